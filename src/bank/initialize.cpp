@@ -1,0 +1,7 @@
+#include "bank/initialize.h"
+
+namespace kwz {
+
+void RunInitialize(Context&) {}
+
+}  // namespace kwz

@@ -1,0 +1,9 @@
+#pragma once
+#include "app/context.h"
+
+namespace kwz {
+
+// Initialize a question bank (the I choice).
+void RunInitialize(Context& c);
+
+}  // namespace kwz

@@ -1,0 +1,7 @@
+#include "editor/question_editor.h"
+
+namespace kwz {
+
+void RunQuestionEditor(Context&) {}
+
+}  // namespace kwz

@@ -1,0 +1,7 @@
+#include "grading/grade_tests.h"
+
+namespace kwz {
+
+void GradeTests(Context&) {}
+
+}  // namespace kwz

@@ -1,0 +1,25 @@
+#pragma once
+// Code page 437: the character set of the screen, the question bank and the
+// printed pages. One table maps each byte to the glyph it shows; the reverse
+// lookup turns typed Unicode characters back into bytes.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kwz {
+
+// The Unicode character that CP437 byte `code` shows (0 shows as a blank).
+char32_t Cp437ToUnicode(std::uint8_t code);
+// The CP437 byte for a Unicode character, or -1 when CP437 lacks it.
+int UnicodeToCp437(char32_t ch);
+
+std::string Cp437ToUtf8(std::string_view cp437);
+// Characters CP437 lacks become '?'.
+std::string Utf8ToCp437(std::string_view utf8);
+void AppendUtf8(std::string& out, char32_t ch);
+
+// Upper case of the letters a to z only (the program's own rule); other bytes unchanged.
+char UpperAscii(char c);
+std::string UpperAscii(std::string_view text);
+
+}  // namespace kwz

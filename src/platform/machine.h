@@ -1,0 +1,21 @@
+#pragma once
+// The platform services every activity reaches the outside world through.
+namespace kwz {
+
+class Screen;
+class Keyboard;
+class Bell;
+class Clock;
+class Printer;
+class FileTable;
+
+struct Machine {
+  Screen& screen;
+  Keyboard& keyboard;
+  Bell& bell;
+  Clock& clock;
+  Printer& printer;
+  FileTable& files;
+};
+
+}  // namespace kwz

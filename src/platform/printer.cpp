@@ -1,0 +1,158 @@
+#include "platform/printer.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/failure.h"
+
+extern char** environ;
+
+namespace kwz {
+
+void Printer::Print(std::string_view cp437) {
+  for (char c : cp437) {
+    if (width_ > 0 && column_ >= width_) {
+      pending_ += "\r\n";
+      column_ = 0;
+    }
+    pending_ += c;
+    ++column_;
+  }
+}
+
+void Printer::EndLine() {
+  pending_ += "\r\n";
+  column_ = 0;
+}
+
+void Printer::EndJob() {
+  if (pending_.empty()) return;
+  std::string job;
+  job.swap(pending_);
+  column_ = 0;
+  Deliver(job);
+}
+
+void Printer::Abandon() {
+  pending_.clear();
+  column_ = 0;
+}
+
+void FilePrinter::Deliver(const std::string& job) {
+  int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) Fail(FAIL_DEVICE_IO);
+  std::string_view rest = job;
+  while (!rest.empty()) {
+    ssize_t n = ::write(fd, rest.data(), rest.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      Fail(FAIL_DEVICE_IO);
+    }
+    rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+  if (::close(fd) != 0) Fail(FAIL_DEVICE_IO);
+}
+
+namespace {
+
+// Runs a program (found on PATH, no shell) with `input` on its standard input;
+// returns its exit status, or -1 when it could not be started. Its standard
+// output is captured into `output` when given, else discarded.
+int RunProgram(const std::vector<std::string>& argv, const std::string& input, std::string* output) {
+  int in[2], out[2];
+  if (::pipe2(in, O_CLOEXEC) != 0) return -1;
+  if (::pipe2(out, O_CLOEXEC) != 0) {
+    ::close(in[0]);
+    ::close(in[1]);
+    return -1;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  int rc = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(in[0]);
+  ::close(out[1]);
+  if (rc != 0) {
+    ::close(in[1]);
+    ::close(out[0]);
+    return -1;
+  }
+  // A reader that quits early must not kill the program with SIGPIPE.
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, &old);
+  std::string_view rest = input;
+  while (!rest.empty()) {
+    ssize_t n = ::write(in[1], rest.data(), rest.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+  ::close(in[1]);
+  ::sigaction(SIGPIPE, &old, nullptr);
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = ::read(out[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    if (output != nullptr) output->append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(out[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool HasDefaultCupsQueue() {
+  std::string output;
+  if (RunProgram({"lpstat", "-d"}, "", &output) != 0) return false;
+  return output.find("system default destination:") != std::string::npos;
+}
+
+}  // namespace
+
+void CupsPrinter::Deliver(const std::string& job) {
+  std::vector<std::string> argv = {lp_};
+  if (!queue_.empty()) {
+    argv.push_back("-d");
+    argv.push_back(queue_);
+  }
+  for (const char* option : {"cpi=12", "lpi=6"}) {
+    argv.push_back("-o");
+    argv.push_back(option);
+  }
+  // The job's text goes through standard input, never onto the command line.
+  if (RunProgram(argv, Cp437ToUtf8(job), nullptr) != 0) Fail(FAIL_PRINTER_TIMEOUT);
+}
+
+std::unique_ptr<Printer> MakePrinter(std::string_view setting, const std::string& folder) {
+  if (setting.empty()) {
+    if (HasDefaultCupsQueue()) return std::make_unique<CupsPrinter>("");
+    return std::make_unique<FilePrinter>(folder + "/LPT1.PRN");
+  }
+  if (setting == "lp") return std::make_unique<CupsPrinter>("");
+  if (setting.substr(0, 3) == "lp:") return std::make_unique<CupsPrinter>(std::string(setting.substr(3)));
+  return std::make_unique<FilePrinter>(std::string(setting));
+}
+
+}  // namespace kwz

@@ -1,0 +1,62 @@
+#include "support/test_rig.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "platform/cp437.h"
+
+namespace kwz::test {
+
+KeyCode ScriptedKeyboard::PollKey() {
+  if (next_ >= keys_.size()) return KEY_NONE;
+  return keys_[next_++];
+}
+
+KeyCode ScriptedKeyboard::WaitKey() {
+  if (next_ >= keys_.size()) throw ScriptExhausted();
+  return keys_[next_++];
+}
+
+void ScriptedKeyboard::Type(std::string_view utf8) {
+  for (char c : Utf8ToCp437(utf8)) keys_.push_back(static_cast<unsigned char>(c));
+}
+
+TempFolder::TempFolder() {
+  std::random_device rd;
+  path_ = std::filesystem::temp_directory_path() / ("kwiz-test-" + std::to_string(rd()) + std::to_string(rd()));
+  std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::string TempFolder::Read(const std::string& name) const {
+  std::ifstream in(path_ / name, std::ios::binary);
+  if (!in) throw std::runtime_error("no file " + name);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void TempFolder::Write(const std::string& name, std::string_view bytes) const {
+  std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool TempFolder::Exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+
+TestRig::TestRig()
+    : files(folder.Path()),
+      machine{screen, keyboard, bell, clock, printer, files},
+      context(machine) {}
+
+std::string TestRig::Dump() const {
+  std::string out;
+  for (int row = 1; row <= kScreenRows; ++row) out += std::to_string(row) + "|" + screen.RowText(row) + "\n";
+  return out;
+}
+
+}  // namespace kwz::test
