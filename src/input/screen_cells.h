@@ -1,0 +1,32 @@
+#pragma once
+// The lowest layer of the field input: key polling, the cursor with its
+// memory of the last values given, and cells written straight into the
+// screen memory without moving the cursor.
+#include <string_view>
+
+#include "app/context.h"
+#include "platform/key_codes.h"
+
+namespace kwz {
+
+// The waiting key or KEY_NONE at once; never blocks.
+KeyCode PollKey(Context& c);
+// Blocks until a key arrives: what a field does while PollKey finds none.
+KeyCode WaitForKey(Context& c);
+
+// -1 keeps the remembered value of an argument.
+void PlaceCursor(Context& c, int row, int column, int visible, int firstScanLine, int lastScanLine);
+void SetCursorShape(Context& c, int firstScanLine, int lastScanLine);
+// Row and column counted from 0.
+void SetCursorPosition(Context& c, int row0, int column0);
+
+// A block of `rows` x `width` cells from (row, column); one character and
+// one attribute byte per cell, row after row.
+void DrawCells(Context& c, int row, int column, int rows, int width, std::string_view text,
+               std::string_view attributes);
+// One run of `count` cells from screen-memory cell `cellIndex`, taken from
+// `offset` of the two strings; a run past column 80 goes on in the next row.
+void WriteCellRun(Context& c, int count, bool retraceWait, std::string_view text, std::string_view attributes,
+                  int offset, int screenSegment, int cellIndex);
+
+}  // namespace kwz
