@@ -1,7 +1,59 @@
 #include "bank/initialize.h"
 
-namespace kwz {
+#include "app/console_entry.h"
+#include "app/directory_list.h"
+#include "app/screen_toolkit.h"
+#include "bank/bank_files.h"
+#include "platform/files.h"
+#include "platform/screen.h"
 
-void RunInitialize(Context&) {}
+namespace kwz {
+namespace {
+
+constexpr int kMaxBankRecords = 300;
+constexpr std::size_t kMaxNameLength = 8;
+
+}  // namespace
+
+void RunInitialize(Context& c) {
+  Screen& s = c.screen;
+  for (;;) {
+    s.Clear();
+    ShowDirectoryList(c, "*.FIL");
+    s.NewLine();
+    s.NewLine();
+    s.Write("Danger! Danger!  This routine will destroy files already on disk!");
+    s.NewLine();
+    s.NewLine();
+    c.bankName = ItemEntry(c, "What is your file name (8 characters...no extension)");
+    if (c.bankName.size() <= kMaxNameLength) break;
+    AlertTimes(c, 15);
+  }
+
+  OpenBank(c, c.bankName);
+  s.NewLine();
+  s.NewLine();
+  int requested = 0;
+  for (;;) {
+    s.Write("How many questions will you need (MAX 300)");
+    requested = NumericItemEntry(c, "");
+    if (requested <= kMaxBankRecords) break;
+    AlertTimes(c, 15);
+  }
+
+  // Records past the requested size keep their questions: the file is never shortened.
+  const QuestionRecord blank;
+  for (int record = 1; record <= requested; ++record) WriteRecord(c, record, blank);
+  c.files.Close(FILE_BANK);
+
+  WriteCountFile(c, c.bankName, 1);
+
+  s.NewLine();
+  s.Write("What is the path to your word processor?");
+  s.NewLine();
+  s.Write("Example - C:\\WORDPERF\\EXAMS\\");
+  s.NewLine();
+  WritePathFile(c, LineEntry(c, ""));
+}
 
 }  // namespace kwz

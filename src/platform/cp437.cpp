@@ -80,6 +80,16 @@ std::string Cp437ToUtf8(std::string_view cp437) {
   return out;
 }
 
+std::string Cp437TextToUtf8(std::string_view cp437) {
+  std::string out;
+  out.reserve(cp437.size());
+  for (char c : cp437) {
+    auto code = static_cast<std::uint8_t>(c);
+    AppendUtf8(out, code < 32 ? char32_t{code} : Cp437ToUnicode(code));
+  }
+  return out;
+}
+
 std::string Utf8ToCp437(std::string_view utf8) {
   std::string out;
   std::size_t i = 0;

@@ -142,7 +142,7 @@ void CupsPrinter::Deliver(const std::string& job) {
     argv.push_back(option);
   }
   // The job's text goes through standard input, never onto the command line.
-  if (RunProgram(argv, Cp437ToUtf8(job), nullptr) != 0) Fail(FAIL_PRINTER_TIMEOUT);
+  if (RunProgram(argv, Cp437TextToUtf8(job), nullptr) != 0) Fail(FAIL_PRINTER_TIMEOUT);
 }
 
 std::unique_ptr<Printer> MakePrinter(std::string_view setting, const std::string& folder) {
