@@ -1,0 +1,92 @@
+#include "bank/bank_files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "support/test_rig.h"
+
+namespace kwz {
+namespace {
+
+using test::TestRig;
+
+int FailureOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Failure& failure) {
+    return failure.failureNumber;
+  }
+  return 0;
+}
+
+TEST(QuestionRecord, TenBlankFilledFieldsAtTheirOffsets) {
+  QuestionRecord r;
+  EXPECT_EQ(r.Bytes(), std::string(642, ' '));
+  r.SetField(1, "What is 2+2?");
+  r.SetField(5, std::string(75, 'a'));  // cut to 70
+  r.SetField(10, "T");
+  EXPECT_EQ(r.Field(1), "What is 2+2?" + std::string(58, ' '));
+  EXPECT_EQ(r.Bytes().substr(280, 70), std::string(70, 'a'));
+  EXPECT_EQ(r.Bytes()[350], ' ');
+  EXPECT_EQ(r.Bytes().substr(630), "T" + std::string(11, ' '));
+  EXPECT_FALSE(r.FieldBlank(10));
+  r.SetField(10, "");
+  EXPECT_TRUE(r.FieldBlank(10));
+  EXPECT_EQ(QuestionRecord::FieldOffset(10), 630);
+  EXPECT_EQ(QuestionRecord::FieldWidth(9), 70);
+}
+
+TEST(BankFiles, CapacityIsWholeRecordsAndRecordsPastTheEndReadAsCodeZero) {
+  TestRig rig;
+  rig.folder.Write("SMALL.FIL", std::string(1000, ' '));
+  OpenBank(rig.context, "small");
+  EXPECT_EQ(BankCapacity(rig.context), 1);
+  QuestionRecord second = ReadRecord(rig.context, 2);
+  EXPECT_EQ(second.Bytes().substr(0, 358), std::string(358, ' '));
+  EXPECT_EQ(second.Bytes().substr(358), std::string(642 - 358, '\0'));
+  EXPECT_EQ(ReadRecord(rig.context, 5).Bytes(), std::string(642, '\0'));
+}
+
+TEST(BankFiles, ABankOf300RecordsIs192600Bytes) {
+  TestRig rig;
+  OpenBank(rig.context, "BIG");
+  for (int n = 1; n <= 300; ++n) WriteRecord(rig.context, n, QuestionRecord());
+  EXPECT_EQ(BankCapacity(rig.context), 300);
+  rig.files.CloseAll();
+  EXPECT_EQ(rig.folder.Read("BIG.FIL").size(), 192600u);
+}
+
+TEST(BankFiles, CountFileIsANumberLineReadSkippingLeadingBlanks) {
+  TestRig rig;
+  WriteCountFile(rig.context, "MATH", 1);
+  EXPECT_EQ(rig.folder.Read("MATH.REC"), " 1 \r\n");
+  rig.folder.Write("MATH.REC", "   17\r\n");
+  EXPECT_EQ(ReadCountFile(rig.context, "math"), 17);
+  EXPECT_FALSE(rig.files.IsOpen(FILE_COUNT));
+}
+
+TEST(BankFiles, AnEmptyCountFileFails62AndAMissingOne54) {
+  TestRig rig;
+  rig.folder.Write("EMPTY.REC", "");
+  EXPECT_EQ(FailureOf([&] { ReadCountFile(rig.context, "EMPTY"); }), 62);
+  rig.files.AbandonAll();
+  EXPECT_EQ(FailureOf([&] { ReadCountFile(rig.context, "NONE"); }), 54);
+}
+
+TEST(BankFiles, PathFileHoldsTheLineAsTyped) {
+  TestRig rig;
+  WritePathFile(rig.context, "C:\\WP");
+  EXPECT_EQ(rig.folder.Read("PATH.WP"), "C:\\WP\r\n");
+  EXPECT_EQ(ReadPathFile(rig.context), "C:\\WP");
+  WritePathFile(rig.context, "");
+  EXPECT_EQ(rig.folder.Read("PATH.WP"), "\r\n");
+  EXPECT_EQ(ReadPathFile(rig.context), "");
+  std::filesystem::remove(rig.folder.Path() / "PATH.WP");
+  EXPECT_EQ(FailureOf([&] { ReadPathFile(rig.context); }), 54);
+}
+
+}  // namespace
+}  // namespace kwz
