@@ -1,0 +1,25 @@
+# Sourced by the run and test scripts: makes sure the Debian packages the
+# build needs are there. As root it installs what is missing; otherwise it
+# prints the one apt-get line that is needed and stops.
+kwiz_need_packages() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: ${missing[*]}"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" ||
+      { apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"; } ||
+      exit 1
+  else
+    echo "KWIZOMATIC needs some Debian packages. Install them with:"
+    echo "  sudo apt-get install ${missing[*]}"
+    exit 1
+  fi
+}
+
+KWIZ_BUILD_PACKAGES=(g++ make cmake libncurses-dev libgtest-dev tmux)
