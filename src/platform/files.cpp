@@ -207,7 +207,7 @@ void FileTable::OpenForWriting(int number, std::string_view name, bool atomic) {
     file.fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (file.fd < 0) FailErrno();
     ::fchmod(file.fd, 0644);
-    file.tempPath = temp.data();
+    file.tempPath = std::string(temp.data());
   } else {
     file.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (file.fd < 0) FailErrno();
