@@ -1,0 +1,68 @@
+#include "input/screen_cells.h"
+
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+namespace kwz {
+namespace {
+
+// Rows below the 25 visible ones: a cursor placed there cannot be seen.
+constexpr int kHiddenCursorRow0 = 43;
+
+}  // namespace
+
+KeyCode PollKey(Context& c) { return c.keyboard.PollKey(); }
+
+KeyCode WaitForKey(Context& c) { return c.keyboard.WaitKey(); }
+
+void PlaceCursor(Context& c, int row, int column, int visible, int firstScanLine, int lastScanLine) {
+  CursorMemory& m = c.field.cursor;
+  if (row != -1) m.row = row;
+  if (column != -1) m.column = column;
+  if (visible != -1) m.visible = visible;
+  if (firstScanLine != -1) m.firstScanLine = firstScanLine;
+  if (lastScanLine != -1) m.lastScanLine = lastScanLine;
+  if (m.row == 0) m.row = 1;
+  if (m.column == 0) m.column = 1;
+
+  // The shape is given again every time, so a shape changed elsewhere never lingers.
+  SetCursorShape(c, m.firstScanLine, m.lastScanLine);
+  if (m.visible != 0) {
+    SetCursorPosition(c, m.row - 1, m.column - 1);
+  } else {
+    // Hidden by parking it below the screen; the remembered row stays, so
+    // showing it again brings it back where it was.
+    SetCursorPosition(c, kHiddenCursorRow0, m.column - 1);
+  }
+}
+
+void SetCursorShape(Context& c, int firstScanLine, int lastScanLine) {
+  c.screen.SetCursorShape(firstScanLine, lastScanLine);
+}
+
+void SetCursorPosition(Context& c, int row0, int column0) { c.screen.SetCursorPosition(row0, column0); }
+
+void DrawCells(Context& c, int row, int column, int rows, int width, std::string_view text,
+               std::string_view attributes) {
+  const int base = (row - 1) * kScreenColumns + (column - 1);
+  for (int i = 1; i <= rows; ++i) {
+    WriteCellRun(c, width, c.display.colourDisplay, text, attributes, (i - 1) * width, c.display.screenSegment,
+                 base + (i - 1) * kScreenColumns);
+  }
+}
+
+void WriteCellRun(Context& c, int count, bool /*retraceWait*/, std::string_view text, std::string_view attributes,
+                  int offset, int /*screenSegment*/, int cellIndex) {
+  // The cells go straight into the screen model, which shows no snow: the
+  // retrace wait and the segment of the PC adapters have nothing to do here.
+  if (offset < 0) return;
+  for (int k = 0; k < count; ++k) {
+    const std::size_t at = static_cast<std::size_t>(offset + k);
+    if (at >= text.size() || at >= attributes.size()) return;
+    const int index = cellIndex + k;
+    if (index < 0 || index >= kScreenCells) continue;  // nothing outside the screen is written
+    c.screen.PutCell(index, static_cast<std::uint8_t>(text[at]), static_cast<std::uint8_t>(attributes[at]));
+  }
+}
+
+}  // namespace kwz
