@@ -1,7 +1,157 @@
 #include "editor/question_editor.h"
 
-namespace kwz {
+#include <string>
 
-void RunQuestionEditor(Context&) {}
+#include "app/console_entry.h"
+#include "app/directory_list.h"
+#include "app/screen_toolkit.h"
+#include "bank/bank_files.h"
+#include "editor/editor_screen.h"
+#include "editor/search_and_goto.h"
+#include "input/prompt_field.h"
+#include "platform/files.h"
+#include "platform/screen.h"
+
+namespace kwz {
+namespace {
+
+constexpr std::size_t kMaxBankNameLength = 8;
+
+std::string AskBankName(Context& c) {
+  Screen& s = c.screen;
+  for (;;) {
+    s.Clear();
+    ShowDirectoryList(c, "*.FIL");
+    s.NewLine();
+    s.NewLine();
+    std::string name = ItemEntry(c, "What is your file name (8 characters...no extension)");
+    if (name.size() <= kMaxBankNameLength) return name;
+    AlertTimes(c, 15);
+  }
+}
+
+// Eight characters, so that every field starts in column 9.
+std::string FieldLabel(int k) {
+  if (k <= 4) return "Q.Pt " + std::to_string(k) + ": ";
+  if (k <= 9) return std::string("Choi ") + static_cast<char>(k + 60) + ": ";
+  return "Answer: ";
+}
+
+// True for Y: the count file has then been rewritten and every file closed.
+bool ConfirmQuit(Context& c, EditorState& e) {
+  Screen& s = c.screen;
+  s.Locate(2, 1);
+  s.SetCursorVisible(false);
+  s.SetColours(BLINK + COLOUR_WHITE, COLOUR_BLACK);
+  CenterText(c, 2, "ARE YOU SURE (Y/N) ?");
+  if (AskYesNo(c) == 'N') {
+    HighlightOff(c);
+    CenterText(c, 2, std::string(21, ' '));
+    ShowRecordHeader(c, e.currentRecord);
+    return false;
+  }
+  c.files.CloseAll();
+  WriteCountFile(c, c.bankName, e.activeCount);
+  HighlightOff(c);
+  return true;
+}
+
+void WriteCurrentRecord(Context& c, EditorState& e) { WriteRecord(c, e.currentRecord, e.buffer); }
+
+}  // namespace
+
+void LoadRecord(Context& c, EditorState& e) {
+  if (e.currentRecord < 1) e.currentRecord = 1;
+  if (e.currentRecord > e.capacity) e.currentRecord = e.capacity;
+  e.buffer = ReadRecord(c, e.currentRecord);
+  for (int k = 1; k <= kRecordFields; ++k) e.filledFlags[k] = !e.buffer.FieldBlank(k);
+  ShowRecordHeader(c, e.currentRecord);
+  e.editorExitKeys =
+      ExitKeyList({KEY_ENTER, KEY_DOWN, KEY_UP, KEY_F4, KEY_F5, KEY_F2, KEY_F1, KEY_F3, KEY_F10, KEY_F6});
+  for (int k = 1; k <= kRecordFields; ++k) RunRecordField(c, e, k, true);
+  e.currentField = 1;
+}
+
+KeyCode RunRecordField(Context& c, EditorState& e, int k, bool displayOnly) {
+  const int maxLength = QuestionRecord::FieldWidth(k);
+  // An unfilled field starts empty, so the first character typed goes to its first cell.
+  std::string text = (displayOnly || e.filledFlags[k]) ? e.buffer.Field(k) : std::string();
+  bool changed = false;
+  KeyCode exitKey = KEY_ENTER;
+  PromptField(c, maxLength, maxLength + 1, "", k + 3, 1, ATTR_PROMPT, ATTR_FIELD, e.editorExitKeys,
+              displayOnly ? FIELD_DISPLAY_ONLY : FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END, FieldLabel(k), text,
+              changed, exitKey);
+  if (displayOnly) return KEY_ENTER;
+  if (changed) {
+    e.buffer.SetField(k, text);
+    // Also when emptied: the stored blanks are what the teacher left there.
+    e.filledFlags[k] = true;
+  }
+  return exitKey;
+}
+
+void EditRecords(Context& c, EditorState& e) {
+  for (;;) {
+    KeyCode key = RunRecordField(c, e, e.currentField, false);
+    switch (key) {
+      case KEY_ENTER:
+      case KEY_DOWN:
+        e.currentField = e.currentField % kRecordFields + 1;
+        break;
+      case KEY_UP:
+        e.currentField = e.currentField == 1 ? kRecordFields : e.currentField - 1;
+        break;
+      case KEY_F1:
+        WriteCurrentRecord(c, e);
+        e.currentRecord = 1;
+        LoadRecord(c, e);
+        break;
+      case KEY_F2:
+        WriteCurrentRecord(c, e);
+        e.currentRecord = e.activeCount;
+        LoadRecord(c, e);
+        break;
+      case KEY_F3:
+        WriteCurrentRecord(c, e);
+        RunSearch(c, e);
+        break;
+      case KEY_F4:
+        WriteCurrentRecord(c, e);
+        e.currentRecord -= 1;
+        LoadRecord(c, e);
+        break;
+      case KEY_F5:
+        WriteCurrentRecord(c, e);
+        if (e.currentRecord < e.capacity) e.currentRecord += 1;
+        // Paging past the last active record is the one way the bank grows.
+        if (e.currentRecord > e.activeCount) e.activeCount = e.currentRecord;
+        LoadRecord(c, e);
+        break;
+      case KEY_F6:
+        WriteCurrentRecord(c, e);
+        RunGoTo(c, e);
+        break;
+      case KEY_F10:
+        WriteCurrentRecord(c, e);
+        if (ConfirmQuit(c, e)) return;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void RunQuestionEditor(Context& c) {
+  c.bankName = AskBankName(c);
+  DrawEditorScreen(c);
+
+  EditorState e;
+  OpenBank(c, c.bankName);
+  e.capacity = BankCapacity(c);
+  e.activeCount = ReadCountFile(c, c.bankName);
+  e.currentRecord = e.activeCount;
+  LoadRecord(c, e);
+  EditRecords(c, e);
+}
 
 }  // namespace kwz

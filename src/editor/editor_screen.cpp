@@ -1,0 +1,75 @@
+#include "editor/editor_screen.h"
+
+#include <string>
+
+#include "app/number_text.h"
+#include "app/screen_toolkit.h"
+#include "platform/screen.h"
+
+namespace kwz {
+namespace {
+
+struct FunctionKeyLabel {
+  const char* name;
+  const char* caption;
+};
+
+// F7 to F9 are shown with empty captions: they do nothing in the editor.
+constexpr FunctionKeyLabel kFunctionKeyLine[10] = {
+    {"F1", ">FRST "}, {"F2", ">LAST "}, {"F3", ">SRCH "}, {"F4", ">PREV "}, {"F5", ">NEXT "},
+    {"F6", ">GOTO "}, {"F7", ">     "}, {"F8", ">     "}, {"F9", ">     "}, {"F0", ">QUIT"},
+};
+
+// The editor's only help: how the teacher fills a record for each type of question.
+constexpr const char* kHintBox[] = {
+    "  Alt-H is your Help hot key",
+    "  True/False   <+ for True & - for False in CHOI field A and B>",
+    "               <T or F in ANSWER field>",
+    "  Multiple Ch.",
+    "  Fill In      <ANSWER field must be more than 1 character>",
+    "  Short Answer <X in ANSWER field>",
+};
+
+constexpr int kHintFirstRow = 17;
+constexpr int kHintColumn = 10;
+
+}  // namespace
+
+void DrawEditorScreen(Context& c) {
+  Screen& s = c.screen;
+  s.Clear();
+  DetectDisplay(c);
+
+  s.Locate(25, 1);
+  for (const FunctionKeyLabel& key : kFunctionKeyLine) {
+    HighlightOn(c);
+    s.Write(key.name);
+    HighlightOff(c);
+    s.Write(key.caption);
+  }
+
+  s.Locate(kHintFirstRow, 1);
+  bool first = true;
+  for (const char* line : kHintBox) {
+    if (first) {
+      HighlightOn(c);
+    } else {
+      HighlightOff(c);
+    }
+    first = false;
+    s.MoveToColumn(kHintColumn);
+    s.Write(line);
+    s.NewLine();
+  }
+
+  DrawFrame(c, COLOUR_RED, COLOUR_BLACK, 16, 7, 23, 73);
+  HighlightOff(c);
+}
+
+void ShowRecordHeader(Context& c, long recordNumber) {
+  HighlightOff(c);
+  CenterText(c, 2, std::string(12, ' '));
+  CenterText(c, 2, "Record #" + ShortNumberText(recordNumber));
+}
+
+}  // namespace kwz

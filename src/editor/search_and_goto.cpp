@@ -1,0 +1,85 @@
+#include "editor/search_and_goto.h"
+
+#include <string>
+
+#include "app/screen_toolkit.h"
+#include "bank/bank_files.h"
+#include "editor/question_editor.h"
+#include "input/prompt_field.h"
+#include "platform/cp437.h"
+#include "platform/screen.h"
+
+namespace kwz {
+namespace {
+
+void EraseRow2From(Context& c, int column, int count) {
+  c.screen.Locate(2, column);
+  c.screen.Write(std::string(static_cast<std::size_t>(count), ' '));
+}
+
+void EraseEntryArea(Context& c) { EraseRow2From(c, 20, 59); }
+void EraseRow2(Context& c) { EraseRow2From(c, 1, 79); }
+
+}  // namespace
+
+void RunSearch(Context& c, EditorState& e) {
+  SearchState& search = c.search;
+  std::string text = search.lastSearchText;
+  bool changed = false;
+  KeyCode exitKey = KEY_NONE;
+  // Any key that ends a record field ends the entry and starts the search, F10 included.
+  PromptField(c, 20, 21, "", 2, 20, ATTR_PROMPT, ATTR_FIELD, e.editorExitKeys,
+              FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END, "Enter search string: ", text, changed, exitKey);
+  EraseEntryArea(c);
+
+  std::string searchText = UpperAscii(text);
+  HighlightOff(c);
+  CenterText(c, 2, "Now searching for: " + searchText + " Please wait....");
+  if (changed) {
+    search.lastSearchText = searchText;
+    search.searchResumePoint = 1;
+  } else {
+    searchText = search.lastSearchText;
+  }
+
+  // Before the first search of the run there is no previous match to go on from.
+  const long start = search.searchResumePoint < 1 ? 1 : search.searchResumePoint;
+  for (long r = start; r <= e.capacity; ++r) {
+    e.buffer = ReadRecord(c, r);
+    // The joined record, so that a text may run on from one field into the next.
+    if (UpperAscii(e.buffer.Bytes()).find(searchText) != std::string::npos) {
+      e.currentRecord = r;
+      search.searchResumePoint = static_cast<int>(r + 1);
+      EraseRow2(c);
+      LoadRecord(c, e);
+      return;
+    }
+  }
+
+  EraseRow2(c);
+  CenterText(c, 2, searchText + " NOT FOUND!");
+  AlertTimes(c, 30);
+  c.clock.WaitSeconds(3);
+  EraseRow2(c);
+  // The search went through the buffer: the record shown before is read again.
+  LoadRecord(c, e);
+}
+
+void RunGoTo(Context& c, EditorState& e) {
+  EraseEntryArea(c);
+  std::string text;
+  bool changed = false;
+  KeyCode exitKey = KEY_NONE;
+  PromptField(c, 3, 4, "0123456789", 2, 20, ATTR_PROMPT, ATTR_FIELD, ExitKeyList({KEY_ENTER}), FIELD_KEEP_TEXT,
+              "Enter record #: ", text, changed, exitKey);
+  EraseEntryArea(c);
+
+  long number = 0;
+  for (char digit : text) {
+    if (digit >= '0' && digit <= '9') number = number * 10 + (digit - '0');
+  }
+  e.currentRecord = number == 0 ? 1 : number;
+  LoadRecord(c, e);
+}
+
+}  // namespace kwz
