@@ -1,11 +1,18 @@
 #pragma once
+#include <cstddef>
+
 #include "app/context.h"
 
 namespace kwz {
 
 // After a test was written: prints the teacher's key (writing the answer key
 // file on the way) and the student answer sheet, then the menu returns.
-// Files 1 and 2 are still open on entry.
+// Files 1 and 2 are still open on entry; they are closed once the teacher
+// has answered the grading question (N) or the first pass has printed.
 void PrintSheets(Context& c);
+
+// The printer column where a title of this length starts, centred over the
+// 94-character name line (a half to the even column, never before column 1).
+int TitleColumn(std::size_t titleLength);
 
 }  // namespace kwz
