@@ -1,0 +1,134 @@
+#include "assembly/test_setup.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "app/console_entry.h"
+#include "app/directory_list.h"
+#include "app/number_text.h"
+#include "app/screen_toolkit.h"
+#include "assembly/assembly_state.h"
+#include "bank/bank_files.h"
+#include "bank/question_record.h"
+#include "input/prompt_field.h"
+#include "platform/files.h"
+#include "platform/screen.h"
+
+namespace kwz {
+namespace {
+
+constexpr std::size_t kMaxNameLength = 8;
+constexpr int kRefusalAlerts = 15;
+
+void WriteHighlighted(Context& c, std::string_view text) {
+  HighlightOn(c);
+  c.screen.Write(text);
+  HighlightOff(c);
+}
+
+std::string AskName(Context& c, std::string_view word) {
+  c.screen.Write("Test");
+  WriteHighlighted(c, word);
+  return ItemEntry(c, "file... (8 characters...no extension)");
+}
+
+// Whole records in the bank file, measured without opening it: the test text
+// file must be created before the bank file is opened (and perhaps created).
+// A bank file that does not exist holds no records.
+long MeasureBankCapacity(Context& c, const std::string& bankName) {
+  std::error_code ec;
+  auto bytes = std::filesystem::file_size(c.files.Resolve(bankName + ".FIL"), ec);
+  if (ec) return 0;
+  return static_cast<long>(bytes / kRecordLength);
+}
+
+void AskWordProcessorPath(Context& c) {
+  Screen& s = c.screen;
+  TestSetup& setup = c.setup;
+  setup.wordProcessorPath = ReadPathFile(c);
+  s.Write("The path to your word processor is  ");
+  WriteHighlighted(c, setup.wordProcessorPath);
+  s.NewLine();
+  s.Write("Do you wish to change this (Y/N) ?");
+  const char answer = AskYesNo(c);
+  s.Write(std::string(1, answer));
+  s.NewLine();
+  if (answer != 'Y') return;  // kept exactly as stored, with or without a final backslash
+  s.Write("Input ");
+  WriteHighlighted(c, "ENTIRE ");
+  setup.wordProcessorPath = WithFinalSeparator(LineEntry(c, "path "));
+  WritePathFile(c, setup.wordProcessorPath);
+}
+
+}  // namespace
+
+std::string WithFinalSeparator(std::string_view path) {
+  std::string result(path);
+  if (result.empty() || (result.back() != '\\' && result.back() != '/')) result += '\\';
+  return result;
+}
+
+void RunTestSetup(Context& c) {
+  Screen& s = c.screen;
+  TestSetup& setup = c.setup;
+
+  for (;;) {
+    s.Clear();
+    DetectDisplay(c);
+    ShowDirectoryList(c, "*.fil");
+    c.bankName = AskName(c, " INPUT ");
+    if (c.bankName.size() <= kMaxNameLength) break;
+    AlertTimes(c, kRefusalAlerts);
+  }
+
+  for (;;) {
+    setup.outputName = AskName(c, " OUTPUT ");
+    if (setup.outputName.size() <= kMaxNameLength) break;
+    AlertTimes(c, kRefusalAlerts);
+  }
+
+  AskWordProcessorPath(c);
+
+  s.Write("Make sure your printer is on line and set to 12 cpi.");
+  s.NewLine();
+
+  setup.testHeading = ItemEntry(c, "What heading would you like for this test");
+
+  const int activeRecords = ReadCountFile(c, c.bankName);
+  s.Write("There are" + NumberText(activeRecords) + " active records in your file.");
+  s.NewLine();
+
+  // The type lists and the answer key hold 300 questions, and a record past the
+  // end of the bank would become a question of code-0 characters.
+  const long capacity = MeasureBankCapacity(c, c.bankName);
+  for (;;) {
+    setup.requestedCount = NumericItemEntry(c, "How many would you like in your test");
+    if (setup.requestedCount <= kMaxQuestions && setup.requestedCount <= capacity) break;
+    AlertTimes(c, kRefusalAlerts);
+  }
+
+  s.Write("Booklet #'s already used...");
+  s.NewLine();
+  ShowDirectoryList(c, "X?.ANS");
+
+  // One empty line between the listing and the booklet prompt; at the foot of
+  // the screen the listing scrolls up to make room for it on the last row.
+  int row = s.Row() + 1;
+  if (row > kScreenRows) {
+    s.NewLine();
+    row = kScreenRows;
+  }
+  std::string booklet;
+  bool changed = false;
+  KeyCode exitKey = KEY_NONE;
+  PromptField(c, 2, 3, "1234567890", row, 1, ATTR_PROMPT, ATTR_FIELD, ExitKeyList({KEY_ENTER}), FIELD_KEEP_TEXT,
+              "Enter a new booklet # (not already on file!): ", booklet, changed, exitKey);
+  setup.bookletNumber = booklet;
+
+  // The test text file exists from here on, even if the activity stops later.
+  c.files.OpenOutput(FILE_TEST_TEXT, setup.wordProcessorPath + setup.outputName + ".TXT");
+  OpenBank(c, c.bankName);
+}
+
+}  // namespace kwz
