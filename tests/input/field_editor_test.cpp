@@ -2,22 +2,385 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "input/field_keys.h"
 #include "support/test_rig.h"
 
 namespace kwz {
 namespace {
 
-TEST(FieldEditorSmoke, TypesAndEndsWithEnter) {
+using test::Keys;
+
+constexpr int kRow = 5;
+constexpr int kColumn = 10;
+
+const std::string kEnterEsc = ExitKeyList({KEY_ENTER, KEY_ESC});
+
+// One field set-up, a key script (ending in an exit key) and what must come of it.
+struct FieldCase {
+  const char* name;
+  int maxLength;
+  int width;
+  std::string allowed;
+  int flags;
+  std::string text;
+  bool overwrite;  // the insert/overwrite state left by earlier fields
+  std::vector<KeyCode> keys;
+  std::string expectText;
+  int expectCursor;  // text position after the last key
+  bool expectChanged;
+  KeyCode expectExit;
+  int expectAlerts;
+  std::string exitKeys = kEnterEsc;
+};
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
+class FieldEditorCases : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(FieldEditorCases, TextCursorChangedExitAndAlerts) {
+  const FieldCase& fc = GetParam();
   test::TestRig rig;
-  rig.Type("ab").Press(KEY_ENTER);
-  std::string text = "xyz";
+  test::StepRecorder recorder;
+  for (KeyCode k : fc.keys) rig.Press(k);
+  rig.context.field.overwriteMode = fc.overwrite;
+  std::string text = fc.text;
+  bool changed = !fc.expectChanged;
+  KeyCode exitKey = -7;
+  EditField(rig.context, fc.maxLength, fc.width, fc.allowed, kRow, kColumn, ATTR_FIELD, fc.exitKeys, fc.flags,
+            text, changed, exitKey);
+  EXPECT_EQ(text, fc.expectText);
+  ASSERT_FALSE(recorder.steps.empty());
+  EXPECT_EQ(recorder.steps.back().cursor, fc.expectCursor);
+  EXPECT_EQ(changed, fc.expectChanged);
+  EXPECT_EQ(exitKey, fc.expectExit);
+  EXPECT_EQ(rig.bell.rings, fc.expectAlerts);
+  EXPECT_EQ(rig.keyboard.Remaining(), 0u) << "the edit ended before the script's exit key";
+}
+
+const std::string kDigits = "0123456789";
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(KeyScripts, FieldEditorCases, ::testing::Values(
+  // The first-key rule.
+  FieldCase{"FirstCharacterReplacesText", 10, 11, "", 0, "old", false, Keys({"new", KEY_ENTER}), "new", 4, true, KEY_ENTER, 0},
+  FieldCase{"KeepTextAppends", 10, 11, "", FIELD_KEEP_TEXT, "old", false, Keys({"new", KEY_ENTER}), "oldnew", 7, true, KEY_ENTER, 0},
+  FieldCase{"RefusedFirstKeyKeepsRule", 10, 11, kDigits, 0, "42", false, Keys({"x7", KEY_ENTER}), "7", 2, true, KEY_ENTER, 1},
+  FieldCase{"RefusedCursorKeyFirstKeepsRule", 10, 11, "", 0, "42", false, Keys({KEY_RIGHT, "7", KEY_ENTER}), "7", 2, true, KEY_ENTER, 1},
+  FieldCase{"LeftFirstThenEdits", 10, 11, "", 0, "42", false, Keys({KEY_LEFT, "7", KEY_ENTER}), "472", 3, true, KEY_ENTER, 0},
+  FieldCase{"InsertFirstThenEdits", 10, 11, "", 0, "42", false, Keys({KEY_INSERT, "7", KEY_ENTER}), "427", 4, true, KEY_ENTER, 0},
+  FieldCase{"DeleteFirstThenEdits", 10, 11, "", 0, "42", false, Keys({KEY_DELETE, "7", KEY_ENTER}), "427", 4, true, KEY_ENTER, 0},
+  FieldCase{"ClearFirstThenEdits", 10, 11, "", 0, "42", false, Keys({KEY_CLEAR, "78", KEY_ENTER}), "78", 3, true, KEY_ENTER, 0},
+  FieldCase{"HomeFirstThenEdits", 10, 11, "", 0, "42", false, Keys({KEY_HOME, "7", KEY_ENTER}), "742", 2, true, KEY_ENTER, 0},
+  FieldCase{"EndFirstThenEdits", 10, 11, "", 0, "42", false, Keys({KEY_END, "7", KEY_ENTER}), "427", 4, true, KEY_ENTER, 0},
+  FieldCase{"SilentTabFirstThenEdits", 10, 11, "", 0, "42", false, Keys({KEY_TAB, "7", KEY_ENTER}), "427", 4, true, KEY_ENTER, 0},
+  FieldCase{"SilentShiftTabFirstThenEdits", 10, 11, "", 0, "   ", false, Keys({KEY_SHIFT_TAB, "7", KEY_ENTER}), "7   ", 2, true, KEY_ENTER, 0},
+  FieldCase{"OnlyFirstCharacterEmpties", 10, 11, "", 0, "old", false, Keys({"ab", KEY_HOME, "c", KEY_ENTER}), "cab", 2, true, KEY_ENTER, 0},
+
+  // Room, the trailing-space push-out and the full field.
+  FieldCase{"TrailingSpacesPushedOut", 5, 6, "", FIELD_KEEP_TEXT, "ab   ", false, Keys({"xyz", KEY_ENTER}), "abxyz", 5, true, KEY_ENTER, 0},
+  FieldCase{"FullOfTextRefusesInsert", 5, 6, "", FIELD_KEEP_TEXT, "ab   ", false, Keys({"xyzw", KEY_ENTER}), "abxyz", 5, true, KEY_ENTER, 1},
+  FieldCase{"FullOfTextOverwriteReplaces", 5, 6, "", FIELD_KEEP_TEXT, "ab   ", false, Keys({"xyz", KEY_INSERT, "w", KEY_ENTER}), "abxyw", 5, true, KEY_ENTER, 1},
+  FieldCase{"InsertPushesOnlyTrailingSpace", 5, 6, "", FIELD_KEEP_TEXT, "ab  c", false, Keys({KEY_HOME, "x", KEY_ENTER}), "ab  c", 1, false, KEY_ENTER, 1},
+  FieldCase{"TwoDigitsFillSilently", 2, 3, kDigits, FIELD_KEEP_TEXT, "", false, Keys({"12", KEY_ENTER}), "12", 2, true, KEY_ENTER, 0},
+  FieldCase{"ThirdDigitRefusedInInsert", 2, 3, kDigits, FIELD_KEEP_TEXT, "", false, Keys({"123", KEY_ENTER}), "12", 2, true, KEY_ENTER, 1},
+  FieldCase{"ThirdDigitOverwritesWithAlert", 2, 3, kDigits, FIELD_KEEP_TEXT, "", true, Keys({"1234", KEY_ENTER}), "14", 2, true, KEY_ENTER, 2},
+  FieldCase{"StartsFullAlertsOnFirstStore", 3, 4, "", FIELD_KEEP_TEXT, "abc", true, Keys({"x", KEY_ENTER}), "abx", 3, true, KEY_ENTER, 1},
+  FieldCase{"StartsFullFirstInsertDropsLast", 3, 4, "", FIELD_KEEP_TEXT, "abc", false, Keys({"x", KEY_ENTER}), "abx", 3, true, KEY_ENTER, 1},
+  FieldCase{"DeleteOnLastPositionClearsWarning", 3, 4, "", FIELD_KEEP_TEXT, "abc", false, Keys({KEY_DELETE, "z", KEY_ENTER}), "abz", 3, true, KEY_ENTER, 0},
+  FieldCase{"MovingBackClearsWarning", 3, 4, "", FIELD_KEEP_TEXT, "abc", true, Keys({KEY_LEFT, KEY_RIGHT, "z", KEY_ENTER}), "abz", 3, true, KEY_ENTER, 0},
+  FieldCase{"PastEndStartsFullFirstCharLost", 3, 4, "", 3, "abc", false, Keys({"x", KEY_ENTER}), "abc", 4, false, KEY_ENTER, 0},
+  FieldCase{"PastEndStartsFullSecondCharRefused", 3, 4, "", 3, "abc", false, Keys({"xy", KEY_ENTER}), "abc", 4, false, KEY_ENTER, 1},
+  FieldCase{"PastEndOverwriteAlsoRefused", 3, 4, "", 3, "abc", true, Keys({"xy", KEY_ENTER}), "abc", 4, false, KEY_ENTER, 1},
+  FieldCase{"PastEndFillsThenRefuses", 3, 4, "", 3, "", false, Keys({"abcd", KEY_ENTER}), "abc", 4, true, KEY_ENTER, 1},
+  FieldCase{"PastEndTrailingSpaceField", 5, 6, "", 3, "ab   ", false, Keys({"xyz", KEY_ENTER}), "abxyz", 6, true, KEY_ENTER, 0},
+
+  // Movement.
+  FieldCase{"EmptyTextLeftRightBackspaceAlert", 5, 6, "", 0, "", false, Keys({KEY_LEFT, KEY_RIGHT, KEY_BACKSPACE, KEY_ENTER}), "", 1, false, KEY_ENTER, 3},
+  FieldCase{"EmptyTextDeleteTabsEndSilent", 5, 6, "", 0, "", false, Keys({KEY_DELETE, KEY_TAB, KEY_SHIFT_TAB, KEY_END, KEY_ENTER}), "", 1, false, KEY_ENTER, 0},
+  FieldCase{"SpacesOnlyStartsAtOne", 5, 6, "", 0, "   ", false, Keys({KEY_LEFT, KEY_BACKSPACE, KEY_END, KEY_ENTER}), "   ", 1, false, KEY_ENTER, 2},
+  FieldCase{"EndAfterLastNonSpace", 10, 11, "", 1, "ab  ", false, Keys({KEY_HOME, KEY_END, KEY_ENTER}), "ab  ", 3, false, KEY_ENTER, 0},
+  FieldCase{"RightStopsAfterText", 10, 11, "", 1, "ab", false, Keys({KEY_HOME, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_ENTER}), "ab", 3, false, KEY_ENTER, 1},
+  FieldCase{"RightStopsAtLastPosition", 3, 4, "", 1, "abc", false, Keys({KEY_RIGHT, KEY_ENTER}), "abc", 3, false, KEY_ENTER, 1},
+  FieldCase{"TabFiveAhead", 20, 21, "", 1, "abcdefghijkl", false, Keys({KEY_HOME, KEY_TAB, KEY_ENTER}), "abcdefghijkl", 6, false, KEY_ENTER, 0},
+  FieldCase{"TabLoweredToLengthPlusOne", 10, 11, "", 1, "abcde", false, Keys({KEY_HOME, KEY_RIGHT, KEY_RIGHT, KEY_TAB, KEY_ENTER}), "abcde", 6, false, KEY_ENTER, 0},
+  FieldCase{"TabLoweredToLastPosition", 5, 6, "", 1, "abcde", false, Keys({KEY_HOME, KEY_RIGHT, KEY_RIGHT, KEY_TAB, KEY_ENTER}), "abcde", 5, false, KEY_ENTER, 0},
+  FieldCase{"ShiftTabFiveBack", 20, 21, "", 1, "abcdefgh", false, Keys({KEY_SHIFT_TAB, KEY_ENTER}), "abcdefgh", 4, false, KEY_ENTER, 0},
+  FieldCase{"ShiftTabNotBelowOne", 20, 21, "", 1, "abc", false, Keys({KEY_SHIFT_TAB, KEY_ENTER}), "abc", 1, false, KEY_ENTER, 0},
+
+  // Deletion and Ctrl-Y.
+  FieldCase{"BackspaceRemovesBeforeCursor", 10, 11, "", 1, "abc", false, Keys({KEY_LEFT, KEY_BACKSPACE, KEY_ENTER}), "ac", 2, true, KEY_ENTER, 0},
+  FieldCase{"BackspaceAtOneAlerts", 10, 11, "", 1, "ab", false, Keys({KEY_HOME, KEY_BACKSPACE, KEY_ENTER}), "ab", 1, false, KEY_ENTER, 1},
+  FieldCase{"DeleteUnderCursor", 10, 11, "", 1, "abc", false, Keys({KEY_HOME, KEY_DELETE, KEY_ENTER}), "bc", 1, true, KEY_ENTER, 0},
+  FieldCase{"DeleteAtEndDoesNothing", 10, 11, "", 1, "abc", false, Keys({KEY_DELETE, KEY_ENTER}), "abc", 4, false, KEY_ENTER, 0},
+  FieldCase{"ClearEmpties", 10, 11, "", 1, "abc", false, Keys({KEY_CLEAR, KEY_ENTER}), "", 1, true, KEY_ENTER, 0},
+  FieldCase{"SameTextAgainIsUnchanged", 10, 11, "", 1, "abc", false, Keys({KEY_BACKSPACE, "c", KEY_ENTER}), "abc", 4, false, KEY_ENTER, 0},
+
+  // Insert and overwrite storing.
+  FieldCase{"InsertMovesRestRight", 10, 11, "", 1, "abc", false, Keys({KEY_HOME, "x", KEY_ENTER}), "xabc", 2, true, KEY_ENTER, 0},
+  FieldCase{"OverwriteReplaces", 10, 11, "", 1, "abc", true, Keys({KEY_HOME, "x", KEY_ENTER}), "xbc", 2, true, KEY_ENTER, 0},
+  FieldCase{"OverwriteAtEndAppends", 10, 11, "", 1, "abc", true, Keys({"d", KEY_ENTER}), "abcd", 5, true, KEY_ENTER, 0},
+
+  // Accepted characters and their other-case form.
+  FieldCase{"OtherCaseAcceptedKeepsCase", 10, 11, "ABC", 0, "", false, Keys({"adB", KEY_ENTER}), "aB", 3, true, KEY_ENTER, 1},
+  FieldCase{"NoOtherCaseForNonLetters", 10, 11, kDigits, 0, "", false, Keys({"PQ@5", KEY_ENTER}), "5", 2, true, KEY_ENTER, 3},
+  FieldCase{"NoOtherCaseOutsideAsciiLetters", 10, 11, "b", 0, "", false, Keys({"éB", KEY_ENTER}), "B", 2, true, KEY_ENTER, 1},
+  FieldCase{"Cp437CharactersAreCharacters", 10, 11, "", 0, "", false, Keys({"½ü", KEY_ENTER}), "\xAB\x81", 3, true, KEY_ENTER, 0},
+  FieldCase{"ControlKeysRefused", 10, 11, "", 0, "", false, Keys({1, KEY_UNKNOWN, KEY_PAGE_UP, "a", KEY_ENTER}), "a", 2, true, KEY_ENTER, 3},
+
+  // The exit-key list.
+  FieldCase{"UpDownF1RefusedWhenNotExitKeys", 10, 11, "", 0, "", false, Keys({KEY_UP, KEY_DOWN, KEY_F1, KEY_ENTER}), "", 1, false, KEY_ENTER, 3},
+  FieldCase{"EscEnds", 10, 11, "", 0, "ab", false, Keys({"x", KEY_ESC}), "x", 2, true, KEY_ESC, 0},
+  FieldCase{"EnterRefusedWhenNotExitKey", 10, 11, "", 0, "", false, Keys({KEY_ENTER, KEY_ESC}), "", 1, false, KEY_ESC, 1, ExitKeyList({KEY_ESC})},
+  FieldCase{"TypedHIsNotUp", 10, 11, "", 0, "", false, Keys({"H", KEY_UP}), "H", 2, true, KEY_UP, 0, ExitKeyList({KEY_ENTER, KEY_UP})},
+  FieldCase{"FirstOccurrenceAsScanByteWins", 10, 11, "", 0, "", false, Keys({"H", KEY_ENTER}), "H", 2, true, KEY_ENTER, 0, ExitKeyList({KEY_UP, 'H', KEY_ENTER})},
+  FieldCase{"PlainEntryFirstEnds", 10, 11, "", 0, "ab", false, Keys({"H"}), "ab", 3, false, 'H', 0, ExitKeyList({'H', KEY_UP})},
+  FieldCase{"FunctionKeyEnds", 10, 11, "", 3, "ab", false, Keys({"c", KEY_F10}), "abc", 4, true, KEY_F10, 0, ExitKeyList({KEY_ENTER, KEY_DOWN, KEY_UP, KEY_F4, KEY_F5, KEY_F2, KEY_F1, KEY_F3, KEY_F10, KEY_F6})},
+  FieldCase{"ExitTabOnlyEnds", 10, 11, "", 1, "abc", false, Keys({KEY_HOME, KEY_TAB}), "abc", 1, false, KEY_TAB, 0, ExitKeyList({KEY_TAB})},
+  FieldCase{"ExitBackspaceDeletesNothing", 10, 11, "", 1, "abc", false, Keys({KEY_BACKSPACE}), "abc", 4, false, KEY_BACKSPACE, 0, ExitKeyList({KEY_BACKSPACE})},
+  FieldCase{"ExitCharacterNotStored", 10, 11, "", 0, "abc", false, Keys({"y"}), "abc", 4, false, 'y', 0, ExitKeyList({'y', 'n'})},
+
+  // The cut at entry.
+  FieldCase{"CutTextIsEntryText", 3, 4, "", 1, "abcdef", false, Keys({KEY_ENTER}), "abc", 3, false, KEY_ENTER, 0},
+  FieldCase{"CutTextEditedBackIsUnchanged", 3, 4, "", 1, "abcdef", true, Keys({KEY_LEFT, KEY_RIGHT, "c", KEY_ENTER}), "abc", 3, false, KEY_ENTER, 0}
+), [](const ::testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
+// clang-format on
+
+// ---------------------------------------------------------------------------
+
+struct FieldOutcome {
+  std::string text;
   bool changed = false;
   KeyCode exitKey = 0;
-  EditField(rig.context, 5, 6, "", 3, 10, ATTR_FIELD, ExitKeyList({KEY_ENTER}), 0, text, changed, exitKey);
+};
+
+FieldOutcome Edit(test::TestRig& rig, int maxLength, int width, int flags, std::string text,
+                  std::string_view exitKeys = kEnterEsc, int column = kColumn, int attribute = ATTR_FIELD) {
+  FieldOutcome out;
+  out.text = std::move(text);
+  EditField(rig.context, maxLength, width, "", kRow, column, attribute, exitKeys, flags, out.text, out.changed,
+            out.exitKey);
+  return out;
+}
+
+TEST(FieldEditor, ExitKeyListFormat) {
+  EXPECT_EQ(ExitKeyList({KEY_ENTER, KEY_ESC}), std::string("\x0d\x1b"));
+  EXPECT_EQ(ExitKeyList({KEY_F1, KEY_DOWN, KEY_ENTER}), std::string("\0\x3b\0\x50\x0d", 5));
+  EXPECT_EQ(ExitKeyList({}), "");
+}
+
+TEST(FieldEditor, WindowDrawnWithAttributeAndNothingAround) {
+  test::TestRig rig;
+  rig.screen.PutCell((kRow - 1) * 80 + kColumn - 2, '<', 0x07);
+  rig.screen.PutCell((kRow - 1) * 80 + kColumn + 5, '>', 0x07);  // the cell after a 6-cell window
+  rig.Type("ab").Press(KEY_ENTER);
+  Edit(rig, 5, 6, 1, "xy");
+  EXPECT_EQ(rig.Row(kRow), "        <xyab  >");
+  for (int col = kColumn; col < kColumn + 6; ++col) EXPECT_EQ(rig.screen.At(kRow, col).attribute, ATTR_FIELD) << col;
+  EXPECT_EQ(rig.screen.At(kRow, kColumn - 1).attribute, 0x07);
+  EXPECT_EQ(rig.screen.At(kRow, kColumn + 6).attribute, 0x07);
+}
+
+TEST(FieldEditor, CursorFollowsTextPositionDuringEdit) {
+  test::TestRig rig;
+  rig.context.display.colourDisplay = true;
+  test::StepRecorder recorder;
+  std::vector<std::pair<int, int>> seen;  // (row, column) of the shown cursor after each step
+  std::vector<bool> shown;
+  recorder.onStep = [&](const test::RecordedStep&) {
+    seen.emplace_back(rig.screen.Row(), rig.screen.Column());
+    shown.push_back(rig.screen.CursorShown());
+  };
+  rig.Press(KEY_NONE);  // nothing typed ahead: the field is drawn before the first key
+  rig.Type("abc").Press({KEY_HOME, KEY_RIGHT, KEY_ENTER});
+  Edit(rig, 10, 11, 1, "");
+  const std::vector<std::pair<int, int>> expected = {{kRow, 10}, {kRow, 11}, {kRow, 12}, {kRow, 13},
+                                                     {kRow, 10}, {kRow, 11}, {kRow, 11}};
+  EXPECT_EQ(seen, expected);
+  for (bool s : shown) EXPECT_TRUE(s);
+  // At return the cursor is out of sight, its position remembered.
+  EXPECT_FALSE(rig.screen.CursorShown());
+  EXPECT_EQ(rig.context.field.cursor.row, kRow);
+  EXPECT_EQ(rig.context.field.cursor.column, 11);
+  EXPECT_EQ(rig.context.field.cursor.visible, 0);
+}
+
+struct ShapeCase {
+  bool colour;
+  bool overwrite;
+  int first;
+  int last;
+};
+
+class FieldCursorShape : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(FieldCursorShape, UnderlineForInsertBlockForOverwrite) {
+  const ShapeCase& sc = GetParam();
+  test::TestRig rig;
+  rig.context.display.colourDisplay = sc.colour;
+  rig.context.field.overwriteMode = sc.overwrite;
+  test::StepRecorder recorder;
+  int first = -9, last = -9;
+  recorder.onStep = [&](const test::RecordedStep&) {
+    first = rig.screen.CursorFirstScanLine();
+    last = rig.screen.CursorLastScanLine();
+  };
+  rig.Press(KEY_ENTER);
+  Edit(rig, 5, 6, 0, "");
+  EXPECT_EQ(first, sc.first);
+  EXPECT_EQ(last, sc.last);
+  // Hiding keeps the shape.
+  EXPECT_EQ(rig.screen.CursorFirstScanLine(), sc.first);
+  EXPECT_EQ(rig.screen.CursorLastScanLine(), sc.last);
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, FieldCursorShape,
+                         ::testing::Values(ShapeCase{true, false, 6, 7}, ShapeCase{true, true, 0, 7},
+                                           ShapeCase{false, false, 12, 13}, ShapeCase{false, true, 0, 13}));
+
+TEST(FieldEditor, InsertTogglesShapeAtOnce) {
+  test::TestRig rig;
+  rig.context.display.colourDisplay = true;
+  test::StepRecorder recorder;
+  std::vector<int> firstLines;
+  recorder.onStep = [&](const test::RecordedStep&) { firstLines.push_back(rig.screen.CursorFirstScanLine()); };
+  rig.Press({KEY_NONE, KEY_INSERT, KEY_INSERT, KEY_ENTER});
+  Edit(rig, 5, 6, 0, "");
+  EXPECT_EQ(firstLines, (std::vector<int>{6, 0, 6, 6}));
+  EXPECT_FALSE(rig.context.field.overwriteMode);
+}
+
+TEST(FieldEditor, OverwriteModeCarriesToNextField) {
+  test::TestRig rig;
+  rig.context.display.colourDisplay = true;
+  rig.Press({KEY_INSERT, KEY_ENTER});
+  FieldOutcome first = Edit(rig, 10, 11, 1, "abc");
+  EXPECT_TRUE(rig.context.field.overwriteMode);
+
+  test::StepRecorder recorder;
+  int shapeAtStart = -9;
+  recorder.onStep = [&](const test::RecordedStep&) {
+    if (shapeAtStart == -9) shapeAtStart = rig.screen.CursorFirstScanLine();
+  };
+  rig.Press({KEY_HOME, 'x', KEY_ENTER});
+  FieldOutcome second = Edit(rig, 10, 11, 1, "def");
+  EXPECT_EQ(second.text, "xef");
+  EXPECT_EQ(shapeAtStart, 0) << "the next field opens with the block cursor";
+  EXPECT_TRUE(rig.context.field.overwriteMode);
+}
+
+TEST(FieldEditor, DisplayOnlyDrawsCutTextAndReadsNoKey) {
+  test::TestRig rig;
+  test::StepRecorder recorder;
+  rig.Press('z');  // must stay unread
+  FieldOutcome out = Edit(rig, 3, 5, FIELD_DISPLAY_ONLY, "abcdef", "");
+  EXPECT_EQ(out.text, "abc");
+  EXPECT_FALSE(out.changed);
+  EXPECT_EQ(out.exitKey, KEY_ENTER);
+  EXPECT_EQ(rig.keyboard.Remaining(), 1u);
+  EXPECT_EQ(rig.Row(kRow), "         abc");
+  EXPECT_EQ(rig.screen.At(kRow, kColumn + 4).attribute, ATTR_FIELD);
+  EXPECT_EQ(rig.bell.rings, 0);
+  // The cursor went to the end position, ignoring the past-end flag bit, then out of sight.
+  ASSERT_EQ(recorder.steps.size(), 1u);
+  EXPECT_EQ(recorder.steps[0].lastPosition, 3);
+  EXPECT_EQ(recorder.steps[0].cursor, 3);
+  EXPECT_FALSE(rig.screen.CursorShown());
+}
+
+TEST(FieldEditor, BackspaceInScrolledWindowKeepsCursorPlace) {
+  test::TestRig rig;
+  test::StepRecorder recorder;
+  std::vector<std::string> windows;
+  std::vector<int> columns;
+  recorder.onStep = [&](const test::RecordedStep&) {
+    windows.push_back(rig.Row(kRow));
+    columns.push_back(rig.screen.Column());
+  };
+  rig.Press({KEY_NONE, KEY_BACKSPACE, KEY_BACKSPACE, KEY_ENTER});
+  FieldOutcome out = Edit(rig, 20, 5, 1, "abcdefghij");
+  EXPECT_EQ(out.text, "abcdefgh");
+  // The cursor at 11 stands in the window's last cell; each Backspace pulls the text back into view.
+  ASSERT_EQ(windows.size(), 4u);
+  EXPECT_EQ(windows[0], "         ghij");
+  EXPECT_EQ(windows[1], "         fghi");
+  EXPECT_EQ(windows[2], "         efgh");
+  EXPECT_EQ(columns, (std::vector<int>{14, 14, 14, 14}));
+  EXPECT_EQ(recorder.steps[2].firstShown, 5);
+}
+
+TEST(FieldEditor, NarrowWindowScrollsBothWays) {
+  test::TestRig rig;
+  test::StepRecorder recorder;
+  std::vector<std::string> windows;
+  recorder.onStep = [&](const test::RecordedStep&) { windows.push_back(rig.Row(kRow)); };
+  rig.Press(KEY_NONE).Type("abcdef").Press({KEY_HOME, KEY_ENTER});
+  Edit(rig, 10, 4, 0, "");
+  EXPECT_EQ(windows.back(), "         abcd");
+  EXPECT_EQ(windows[6], "         def") << "cursor at 7 in the last cell";
+}
+
+TEST(FieldEditor, UnchangedWindowIsNotRewritten) {
+  test::TestRig rig;
+  test::StepRecorder recorder;
+  const int probe = (kRow - 1) * 80 + (kColumn - 1) + 3;  // the fourth cell of the window
+  recorder.onStep = [&](const test::RecordedStep& s) {
+    if (s.key == KEY_NONE) rig.screen.PutCell(probe, '#', 0x07);  // marks the cell once drawn
+  };
+  rig.Press({KEY_NONE, KEY_LEFT, KEY_HOME, KEY_END, KEY_INSERT});
+  rig.Press(KEY_ENTER);
+  Edit(rig, 10, 11, 1, "abc");
+  EXPECT_EQ(rig.Row(kRow), "         abc#") << "moving the cursor must not redraw the cells";
+
+  test::TestRig rig2;
+  test::StepRecorder recorder2;
+  recorder2.onStep = [&](const test::RecordedStep& s) {
+    if (s.key == KEY_NONE) rig2.screen.PutCell(probe, '#', 0x07);
+  };
+  rig2.Press({KEY_NONE, 'd', KEY_ENTER});
+  Edit(rig2, 10, 11, 1, "abc");
+  EXPECT_EQ(rig2.Row(kRow), "         abcd") << "a changed text redraws the window";
+}
+
+TEST(FieldEditor, WaitsInsteadOfSpinningWhenNoKey) {
+  test::TestRig rig;
+  rig.Type("ab");  // no exit key: after the script the field must block, not spin
+  std::string text;
+  bool changed = false;
+  KeyCode exitKey = 0;
+  EXPECT_THROW(EditField(rig.context, 5, 6, "", kRow, kColumn, ATTR_FIELD, kEnterEsc, 0, text, changed, exitKey),
+               test::ScriptExhausted);
   EXPECT_EQ(text, "ab");
-  EXPECT_TRUE(changed);
-  EXPECT_EQ(exitKey, KEY_ENTER);
-  EXPECT_EQ(rig.Row(3), "         ab");
+  EXPECT_EQ(rig.Row(kRow), "         ab");
+}
+
+TEST(FieldEditor, TextOfSpacesKeptAtReturn) {
+  test::TestRig rig;
+  rig.Press(KEY_ENTER);
+  FieldOutcome out = Edit(rig, 6, 7, 3, "ab  ");
+  EXPECT_EQ(out.text, "ab  ");
+  EXPECT_FALSE(out.changed);
+}
+
+TEST(FieldEditor, EndWarnedFollowsTheRule) {
+  // Full field without past-end: warned at entry, so the first store there already alerts.
+  test::TestRig rig;
+  test::StepRecorder recorder;
+  rig.Press({KEY_NONE, KEY_ENTER});
+  Edit(rig, 3, 4, 1, "abc");
+  ASSERT_FALSE(recorder.steps.empty());
+  EXPECT_TRUE(recorder.steps[0].endWarned);
+  EXPECT_TRUE(recorder.steps[0].firstKey);
+  EXPECT_FALSE(recorder.steps.back().firstKey) << "the exit key counts as handled";
+
+  // With room before the last position the warning is off before the first key.
+  test::TestRig rig2;
+  test::StepRecorder recorder2;
+  rig2.Press({KEY_NONE, KEY_ENTER});
+  Edit(rig2, 4, 5, 1, "ab");
+  EXPECT_FALSE(recorder2.steps[0].endWarned);
 }
 
 }  // namespace
