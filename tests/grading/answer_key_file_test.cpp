@@ -1,0 +1,231 @@
+#include "grading/answer_key_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bank/question_record.h"
+#include "grading/grading_fixtures.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "support/test_rig.h"
+
+namespace kwz {
+namespace {
+
+using test::KeyFileOf;
+using test::SetAnswers;
+using test::TestRig;
+
+struct CellCase {
+  std::string answer;
+  std::string keyCell;
+  std::string studentCell;
+};
+
+TEST(AnswerKeyCells, KeyAndStudentCellOfEveryKindOfAnswer) {
+  const std::vector<CellCase> cases = {
+      {"A", "  A", "  A B C D E "},
+      {"B", "    B", "  A B C D E "},
+      {"C", "      C", "  A B C D E "},
+      {"D", "        D", "  A B C D E "},
+      {"E", "          E", "  A B C D E "},
+      {"T", "    T", "    T   F   "},
+      {"F", "        F", "    T   F   "},
+      {"X", "SHORT ANSWER", "  on paper  "},
+      {"PHOTOSYNTHES", "PHOTOSYNTHES", "------------"},
+      {"RED WINE    ", "RED WINE    ", "------------"},
+      {"a", "", ""},  // letters are compared exactly
+      {"x", "", ""},
+      {"G", "", ""},
+      {" ", "", ""},  // an entirely blank answer field
+      {"", "", ""},
+  };
+  for (const CellCase& k : cases) {
+    EXPECT_EQ(KeyCell(k.answer), k.keyCell) << "answer \"" << k.answer << "\"";
+    EXPECT_EQ(StudentCell(k.answer), k.studentCell) << "answer \"" << k.answer << "\"";
+  }
+}
+
+TEST(AnswerKeyCells, TheKeyLetterStandsOnTheSameLetterOfTheStudentCell) {
+  for (char letter : std::string("ABCDETF")) {
+    const std::string key = KeyCell(std::string(1, letter));
+    const std::string student = StudentCell(std::string(1, letter));
+    ASSERT_FALSE(key.empty());
+    EXPECT_EQ(student[key.size() - 1], letter) << letter;
+    EXPECT_EQ(XMarkLine(key), std::string(key.size() - 1, ' ') + "X") << letter;
+  }
+}
+
+TEST(AnswerKeyCells, FileNameOfTheBooklet) {
+  EXPECT_EQ(AnswerKeyFileName("7"), "X7.ANS");
+  EXPECT_EQ(AnswerKeyFileName("12"), "X12.ANS");
+  EXPECT_EQ(AnswerKeyFileName(""), "X.ANS");
+}
+
+std::vector<std::string> Repeat(const std::string& answer, int times) {
+  return std::vector<std::string>(static_cast<std::size_t>(times), answer);
+}
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+struct KeyFileCase {
+  const char* what;
+  std::vector<std::string> answers;
+  int keyLineCount;
+  std::string file;
+};
+
+TEST(AnswerKeyFile, WrittenForTheLeadingKeyedQuestions) {
+  const std::vector<KeyFileCase> cases = {
+      {"only true/false and multiple choice", {"T", "F", "A", "E"}, 4, KeyFileOf("TFAE")},
+      {"no fill-in but short answers", {"T", "C", "X", "X"}, 2, "\"    X\"\r\n\"      X\"\r\n"},
+      {"first question a fill-in", {"MITOSIS     ", "T", "A"}, 0, ""},
+      {"first question a short answer", {"X", "T"}, 0, ""},
+      {"a lower-case answer ends the file before it", {"A", "B", "c", "D"}, 2, KeyFileOf("AB")},
+      {"the C line", {"C"}, 1, "\"      X\"\r\n"},
+      {"no questions", {}, 0, ""},
+      {"a keyed letter after a fill-in is not written", {"T", "WORD        ", "A"}, 1, KeyFileOf("T")},
+  };
+  for (const KeyFileCase& k : cases) {
+    TestRig rig;
+    rig.context.setup.bookletNumber = "7";
+    SetAnswers(rig.context, k.answers);
+    WriteAnswerKey(rig.context);
+    EXPECT_EQ(rig.context.sheets.keyLineCount, k.keyLineCount) << k.what;
+    ASSERT_TRUE(rig.folder.Exists("X7.ANS")) << k.what;
+    EXPECT_EQ(rig.folder.Read("X7.ANS"), k.file) << k.what;
+    EXPECT_FALSE(rig.files.IsOpen(FILE_ANSWER_KEY)) << k.what;
+  }
+}
+
+TEST(AnswerKeyFile, TenTrueFalseTwentyChoiceFiveFillInThreeShortGiveThirtyLines) {
+  TestRig rig;
+  rig.context.setup.bookletNumber = "3";
+  std::vector<std::string> mc;
+  for (int i = 0; i < 20; ++i) mc.push_back(std::string(1, "DABCE"[i % 5]));
+  SetAnswers(rig.context, Join({Repeat("T", 5), Repeat("F", 5), mc, Repeat("OSMOSIS     ", 5), Repeat("X", 3)}));
+  WriteAnswerKey(rig.context);
+  EXPECT_EQ(rig.context.sheets.keyLineCount, 30);
+  const std::string file = rig.folder.Read("X3.ANS");
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < file.size();) {
+    std::size_t end = file.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos);
+    lines.push_back(file.substr(at, end - at));
+    at = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 30u);
+  EXPECT_EQ(lines[0], "\"    X\"");
+  EXPECT_EQ(lines[9], "\"        X\"");
+  EXPECT_EQ(lines[10], "\"        X\"");  // question 11, the first multiple choice: D
+  EXPECT_EQ(lines[11], "\"  X\"");
+  EXPECT_EQ(lines[29], "\"          X\"");
+}
+
+TEST(AnswerKeyFile, SetsTheKeyCellsAndEmptiesTheCellsOfAnEarlierLongerTest) {
+  TestRig rig;
+  rig.context.setup.bookletNumber = "1";
+  SetAnswers(rig.context, Repeat("B", 200));
+  WriteAnswerKey(rig.context);
+  SetAnswers(rig.context, {"A", "WORD        ", "X", "q"});
+  // The shorter test leaves stale answers behind it in the list, as the assembly does.
+  rig.context.answers.answerKey[5] = "B";
+  WriteAnswerKey(rig.context);
+  const auto& cell = rig.context.sheets.sheetCell;
+  EXPECT_EQ(cell[1], "  A");
+  EXPECT_EQ(cell[2], "WORD        ");
+  EXPECT_EQ(cell[3], "SHORT ANSWER");
+  EXPECT_EQ(cell[4], "");
+  for (int n = 5; n <= kMaxQuestions; ++n) EXPECT_EQ(cell[n], "") << n;
+  EXPECT_EQ(rig.context.sheets.keyLineCount, 1);
+}
+
+TEST(AnswerKeyFile, ReplacesTheKeyOfABookletAlreadyOnFile) {
+  TestRig rig;
+  rig.folder.Write("X4.ANS", KeyFileOf("ABCDEABCDE"));
+  rig.context.setup.bookletNumber = "4";
+  SetAnswers(rig.context, {"E"});
+  WriteAnswerKey(rig.context);
+  EXPECT_EQ(rig.folder.Read("X4.ANS"), "\"          X\"\r\n");
+}
+
+struct ReadCase {
+  const char* what;
+  std::string file;
+  std::vector<std::string> cells;  // the cells read, from cell 1 on
+};
+
+TEST(AnswerKeyFile, ReadBackAsQuotedItems) {
+  const std::vector<ReadCase> cases = {
+      {"an empty file", "", {}},
+      {"lines as written", KeyFileOf("AFC"), {"  X", "        X", "      X"}},
+      {"no line end after the last line", "\"  X\"\r\n\"    X\"", {"  X", "    X"}},
+      {"blanks before the opening quote", "   \"    X\"\r\n", {"    X"}},
+      {"line feeds only", "\"  X\"\n\"      X\"\n", {"  X", "      X"}},
+      {"a line without quotes", "\"  X\"\r\n      X\r\n\"    X\"\r\n", {"  X", "X", "    X"}},
+      {"an unclosed quote ends at its line end", "\"  X\r\n\"    X\"\r\n", {"  X", "    X"}},
+      {"a line longer than a cell is cut to 12 characters", "\"            X       \"\r\n\"  X\"\r\n",
+       {"            ", "  X"}},
+      {"control characters become blanks", "\"\t \x0CX\"\r\n", {"   X"}},
+  };
+  for (const ReadCase& k : cases) {
+    TestRig rig;
+    rig.folder.Write("X9.ANS", k.file);
+    rig.context.setup.bookletNumber = "9";
+    for (auto& cell : rig.context.sheets.sheetCell) cell = "STALE";
+    rig.context.sheets.keyLineCount = 77;
+    ReadAnswerKey(rig.context);
+    const auto& cell = rig.context.sheets.sheetCell;
+    EXPECT_EQ(rig.context.sheets.keyLineCount, static_cast<int>(k.cells.size())) << k.what;
+    for (std::size_t n = 0; n < k.cells.size(); ++n) EXPECT_EQ(cell[n + 1], k.cells[n]) << k.what << ", cell " << n + 1;
+    for (int n = static_cast<int>(k.cells.size()) + 1; n <= kMaxQuestions; ++n)
+      ASSERT_EQ(cell[n], "") << k.what << ", cell " << n;
+    EXPECT_FALSE(rig.files.IsOpen(FILE_ANSWER_KEY)) << k.what;
+  }
+}
+
+TEST(AnswerKeyFile, MoreThanThreeHundredLinesFillEveryCellAndNoMore) {
+  TestRig rig;
+  std::string file;
+  for (int n = 1; n <= 305; ++n) file += n <= 300 ? "\"  X\"\r\n" : "\"          X\"\r\n";
+  rig.folder.Write("X1.ANS", file);
+  rig.context.setup.bookletNumber = "1";
+  ReadAnswerKey(rig.context);
+  EXPECT_EQ(rig.context.sheets.keyLineCount, kMaxQuestions);
+  EXPECT_EQ(rig.context.sheets.sheetCell[300], "  X");
+  EXPECT_FALSE(rig.files.IsOpen(FILE_ANSWER_KEY));
+}
+
+TEST(AnswerKeyFile, WrittenKeyReadsBackAsItsMarkLines) {
+  TestRig rig;
+  rig.context.setup.bookletNumber = "22";
+  SetAnswers(rig.context, {"T", "F", "A", "B", "C", "D", "E", "X"});
+  WriteAnswerKey(rig.context);
+  for (auto& cell : rig.context.sheets.sheetCell) cell.clear();
+  ReadAnswerKey(rig.context);
+  const auto& cell = rig.context.sheets.sheetCell;
+  EXPECT_EQ(rig.context.sheets.keyLineCount, 7);
+  const std::vector<std::string> marks = {"    X", "        X", "  X", "    X", "      X", "        X", "          X"};
+  for (std::size_t n = 0; n < marks.size(); ++n) EXPECT_EQ(cell[n + 1], marks[n]) << n + 1;
+  EXPECT_EQ(cell[8], "");
+}
+
+TEST(AnswerKeyFile, AMissingKeyFileFailsWithFiftyFour) {
+  TestRig rig;
+  rig.context.setup.bookletNumber = "5";
+  try {
+    ReadAnswerKey(rig.context);
+    FAIL() << "no failure for a missing key file";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.failureNumber, FAIL_NOT_OPEN);
+  }
+}
+
+}  // namespace
+}  // namespace kwz

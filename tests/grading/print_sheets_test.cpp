@@ -1,0 +1,230 @@
+#include "grading/print_sheets.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bank/question_record.h"
+#include "grading/grading_fixtures.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "support/test_rig.h"
+
+namespace kwz {
+namespace {
+
+using test::GoldenPage;
+using test::KeyFileOf;
+using test::ScriptExhausted;
+using test::SetAnswers;
+using test::TestRig;
+
+// A rig as the P activity leaves it: the test written, files 1 and 2 open.
+void SetUpTest(TestRig& rig, const std::string& heading, const std::string& booklet,
+               const std::vector<std::string>& answers) {
+  rig.context.setup.testHeading = heading;
+  rig.context.setup.bookletNumber = booklet;
+  SetAnswers(rig.context, answers);
+  rig.files.OpenOutput(FILE_TEST_TEXT, "TEST.TXT");
+  rig.files.OpenRandom(FILE_BANK, "BANK.FIL", kRecordLength);
+}
+
+TEST(PrintSheets, TwentyQuestionsPrintEveryNumberOfSideOneAndCellsOnlyForTheTest) {
+  TestRig rig;
+  SetUpTest(rig, "BIOLOGY", "7", test::Biology20());
+  rig.Type("Y ").Type("Y ");
+  PrintSheets(rig.context);
+  ASSERT_EQ(rig.printer.jobs.size(), 2u);
+  EXPECT_EQ(rig.printer.jobs[0], GoldenPage("key20_side1.txt"));
+  EXPECT_EQ(rig.printer.jobs[1], GoldenPage("sheet20_side1.txt"));
+  EXPECT_EQ(rig.folder.Read("X7.ANS"), KeyFileOf("TFTFTABCDECA"));
+  EXPECT_FALSE(rig.files.IsOpen(FILE_TEST_TEXT));
+  EXPECT_FALSE(rig.files.IsOpen(FILE_BANK));
+  EXPECT_FALSE(rig.files.IsOpen(FILE_ANSWER_KEY));
+  EXPECT_EQ(rig.keyboard.Remaining(), 0u);
+  EXPECT_EQ(rig.bell.rings, 0);
+}
+
+TEST(PrintSheets, AnEarlierLongerTestLeavesNoCellsBehind) {
+  TestRig rig;
+  SetUpTest(rig, "CHEMISTRY", "12", test::Chemistry151());
+  rig.Type("Y ").Type("x").Type("Y ").Type("x");
+  PrintSheets(rig.context);
+  ASSERT_EQ(rig.printer.jobs.size(), 4u);
+  rig.printer.jobs.clear();
+
+  SetUpTest(rig, "BIOLOGY", "7", test::Biology20());
+  // The assembly clears only the entries of the new test; older ones stay in the list.
+  for (int n = 21; n <= 151; ++n) rig.context.answers.answerKey[n] = "A";
+  rig.Type("Y ").Type("Y ");
+  PrintSheets(rig.context);
+  ASSERT_EQ(rig.printer.jobs.size(), 2u);
+  EXPECT_EQ(rig.printer.jobs[0], GoldenPage("key20_side1.txt"));
+  EXPECT_EQ(rig.printer.jobs[1], GoldenPage("sheet20_side1.txt"));
+}
+
+TEST(PrintSheets, MoreThanOneHundredFiftyQuestionsPrintSideTwoAfterThePaperIsAdjusted) {
+  TestRig rig;
+  SetUpTest(rig, "CHEMISTRY", "12", test::Chemistry151());
+  // Keys: grading question, space bar, then the adjust wait, once per pass.
+  rig.Type("Y ");
+  try {
+    PrintSheets(rig.context);
+    FAIL() << "side 2 was printed without waiting for the paper";
+  } catch (const ScriptExhausted&) {
+  }
+  // Side 1 of the key is on paper before the teacher is asked to adjust it.
+  ASSERT_EQ(rig.printer.jobs.size(), 1u);
+  EXPECT_EQ(rig.printer.jobs[0], GoldenPage("key151_side1.txt"));
+  EXPECT_EQ(rig.Row(22), "Adjust paper if necessary and tap any key...");
+  EXPECT_EQ(rig.Row(20), "NOW PRINTING ANSWER SHEET...PLEASE WAIT...");
+
+  TestRig full;
+  SetUpTest(full, "CHEMISTRY", "12", test::Chemistry151());
+  full.Type("Y ").Type("q").Type("Y ").Press(KEY_F1);
+  PrintSheets(full.context);
+  ASSERT_EQ(full.printer.jobs.size(), 4u);
+  EXPECT_EQ(full.printer.jobs[0], GoldenPage("key151_side1.txt"));
+  EXPECT_EQ(full.printer.jobs[1], GoldenPage("key151_side2.txt"));
+  EXPECT_EQ(full.printer.jobs[2], GoldenPage("sheet151_side1.txt"));
+  EXPECT_EQ(full.printer.jobs[3], GoldenPage("sheet151_side2.txt"));
+  EXPECT_EQ(full.Row(22), "");  // the adjust message is blanked out after the key
+  EXPECT_EQ(full.keyboard.Remaining(), 0u);
+  const std::string key = full.folder.Read("X12.ANS");
+  EXPECT_EQ(std::count(key.begin(), key.end(), '\n'), 151);
+}
+
+TEST(PrintSheets, ExactlyOneHundredFiftyQuestionsFitOnOneSide) {
+  TestRig rig;
+  std::vector<std::string> answers = test::Chemistry151();
+  answers.pop_back();
+  SetUpTest(rig, "CHEMISTRY", "12", answers);
+  rig.Type("Y ").Type("Y ");
+  PrintSheets(rig.context);
+  ASSERT_EQ(rig.printer.jobs.size(), 2u);
+  EXPECT_EQ(rig.printer.jobs[0], GoldenPage("key151_side1.txt"));
+  EXPECT_EQ(rig.printer.jobs[1], GoldenPage("sheet151_side1.txt"));
+  EXPECT_EQ(rig.Row(22), "");
+  EXPECT_EQ(rig.keyboard.Remaining(), 0u);
+}
+
+std::string FirstLine(const std::string& job) { return job.substr(0, job.find("\r\n")); }
+std::string SecondLine(const std::string& job) {
+  const std::size_t start = job.find("\r\n") + 2;
+  return job.substr(start, job.find("\r\n", start) - start);
+}
+
+TEST(PrintSheets, TitlesAreCentredOverTheNameLine) {
+  TestRig rig;
+  SetUpTest(rig, "HEALTH", "3", {"T"});
+  rig.Type("Y ").Type("Y ");
+  PrintSheets(rig.context);
+  ASSERT_EQ(rig.printer.jobs.size(), 2u);
+  // 37 and 38 characters: 28.5 rounds to the even 28, and 28 is 28.
+  EXPECT_EQ(FirstLine(rig.printer.jobs[0]), std::string(27, ' ') + "TEACHER'S KEY FOR HEALTH (BOOKLET #3)");
+  EXPECT_EQ(SecondLine(rig.printer.jobs[1]), std::string(27, ' ') + "ANSWER SHEET FOR HEALTH ( BOOKLET #3 )");
+
+  struct Case {
+    std::size_t length;
+    int column;
+  };
+  for (Case k : {Case{37, 28}, Case{38, 28}, Case{39, 28}, Case{41, 26}, Case{0, 47}, Case{93, 1}, Case{94, 1},
+                 Case{95, 1}, Case{200, 1}}) {
+    EXPECT_EQ(TitleColumn(k.length), k.column) << "title of " << k.length << " characters";
+  }
+}
+
+TEST(PrintSheets, AVeryLongHeadingStartsInColumnOneAndIsBrokenAtThePrinterWidth) {
+  TestRig rig;
+  rig.printer.SetWidth(132);  // as at start-up
+  std::string heading;
+  for (int i = 0; i < 12; ++i) heading += "0123456789";  // 120 characters
+  SetUpTest(rig, heading, "", {"A"});
+  rig.Type("Y ").Type("N");
+  PrintSheets(rig.context);
+  ASSERT_EQ(rig.printer.jobs.size(), 1u);
+  const std::string title = "TEACHER'S KEY FOR " + heading + " (BOOKLET #)";  // 150 characters
+  const std::string& job = rig.printer.jobs[0];
+  EXPECT_EQ(job.substr(0, title.size() + 6), title.substr(0, 132) + "\r\n" + title.substr(132) + "\r\n\r\n");
+  EXPECT_TRUE(rig.folder.Exists("X.ANS"));
+}
+
+TEST(PrintSheets, NoAtTheFirstQuestionPrintsNothingAndClosesTheFiles) {
+  TestRig rig;
+  SetUpTest(rig, "BIOLOGY", "7", test::Biology20());
+  rig.Type("?N");
+  PrintSheets(rig.context);
+  EXPECT_TRUE(rig.printer.jobs.empty());
+  EXPECT_EQ(rig.printer.Pending(), "");
+  EXPECT_FALSE(rig.folder.Exists("X7.ANS"));
+  EXPECT_EQ(rig.bell.rings, 1);  // the alert for the refused key
+  EXPECT_EQ(rig.Row(8), "Do you plan to use the grading feature of this program ?");
+  // A second test in the same run can open its files again.
+  EXPECT_NO_THROW(SetUpTest(rig, "BIOLOGY", "7", test::Biology20()));
+}
+
+TEST(PrintSheets, NoAtTheSecondQuestionKeepsTheKeyAndPrintsNoSheet) {
+  TestRig rig;
+  SetUpTest(rig, "BIOLOGY", "7", test::Biology20());
+  rig.Type("y ").Type("n");
+  PrintSheets(rig.context);
+  ASSERT_EQ(rig.printer.jobs.size(), 1u);
+  EXPECT_EQ(rig.printer.jobs[0], GoldenPage("key20_side1.txt"));
+  EXPECT_EQ(rig.folder.Read("X7.ANS"), KeyFileOf("TFTFTABCDECA"));
+  EXPECT_FALSE(rig.files.IsOpen(FILE_TEST_TEXT));
+  EXPECT_FALSE(rig.files.IsOpen(FILE_BANK));
+  // The second pass starts on a cleared screen with its own question.
+  EXPECT_EQ(rig.Row(8), "Do you plan to use the grading feature of this program ?");
+  EXPECT_EQ(rig.Row(16), "");
+}
+
+TEST(PrintSheets, OnlyTheSpaceBarStartsPrinting) {
+  TestRig rig;
+  SetUpTest(rig, "BIOLOGY", "7", test::Biology20());
+  rig.Type("Y").Press(KEY_ENTER).Press(KEY_F5).Type("a");
+  try {
+    PrintSheets(rig.context);
+    FAIL() << "printing started without the space bar";
+  } catch (const ScriptExhausted&) {
+  }
+  EXPECT_EQ(rig.bell.rings, 3);
+  EXPECT_EQ(rig.printer.Pending(), "");
+  EXPECT_EQ(rig.Row(16), "Printer in 12 cpi mode...tap the SPACEBAR...");
+  EXPECT_EQ(rig.Row(20), "");
+}
+
+TEST(PrintSheets, TheStudentPassShowsItsMessages) {
+  TestRig rig;
+  SetUpTest(rig, "BIOLOGY", "7", test::Biology20());
+  rig.Type("Y ").Type("Y");
+  try {
+    PrintSheets(rig.context);
+    FAIL() << "the student sheet was printed without the space bar";
+  } catch (const ScriptExhausted&) {
+  }
+  EXPECT_EQ(rig.Row(8), "Do you plan to use the grading feature of this program ?");
+  EXPECT_EQ(rig.Row(12), "Now calculating the student's choices...please wait...");
+  EXPECT_EQ(rig.Row(16), "Printer in 12 cpi mode...tap the SPACEBAR...");
+  EXPECT_EQ(rig.screen.Row(), 17);  // the printer prompt ends its line
+}
+
+TEST(PrintSheets, TheKeyFileIsWrittenAfterTheTitleLinesAndBeforeTheRows) {
+  TestRig rig;
+  SetUpTest(rig, "HEALTH", "3", {"T"});
+  // A folder in the way of the key file makes its writing fail.
+  std::filesystem::create_directory(rig.folder.Path() / "X3.ANS");
+  rig.Type("Y ");
+  try {
+    PrintSheets(rig.context);
+    FAIL() << "no failure for a key file that cannot be written";
+  } catch (const Failure&) {
+  }
+  EXPECT_TRUE(rig.printer.jobs.empty());
+  EXPECT_EQ(rig.printer.Pending(), std::string(27, ' ') + "TEACHER'S KEY FOR HEALTH (BOOKLET #3)\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace kwz
