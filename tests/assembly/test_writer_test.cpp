@@ -1,0 +1,238 @@
+#include "assembly/test_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "assembly/assembly_fixture.h"
+#include "assembly/classification.h"
+#include "bank/bank_files.h"
+#include "platform/files.h"
+#include "support/test_rig.h"
+
+namespace kwz {
+namespace {
+
+using test::Record;
+using test::TestRig;
+
+const std::string k70(70, ' ');
+std::string F(const std::string& text) { return text + std::string(70 - text.size(), ' '); }
+
+// Runs the tallies and the writer over a bank, the way the P activity does
+// after its dialogue: `keys` are the points answers and the shuffle answer.
+void WriteTest(TestRig& rig, const std::vector<QuestionRecord>& bank, int requested,
+               const std::vector<std::string>& points, const std::string& shuffle) {
+  test::WriteBank(rig.folder, "QUIZ.FIL", bank);
+  Context& c = rig.context;
+  c.setup.requestedCount = requested;
+  c.setup.wordProcessorPath = "";
+  c.setup.outputName = "TEST1";
+  c.files.OpenOutput(FILE_TEST_TEXT, "TEST1.TXT");
+  OpenBank(c, "QUIZ");
+  for (const std::string& p : points) rig.Line(p);
+  rig.Type(shuffle);
+  DivideIntoTypes(c);
+  WriteTestFile(c);
+  c.files.CloseAll();
+}
+
+TEST(TestWriter, NoTrueFalseQuestionsMakeMultipleChoicePartOne) {
+  TestRig rig;
+  WriteTest(rig, test::NoTrueFalseBank(), 12, {"2", "0", "5"}, "N");
+  EXPECT_EQ(rig.folder.Read("TEST1.TXT"), test::Golden("no_true_false.txt"));
+  EXPECT_EQ(rig.context.answers.questionCount, 12);
+}
+
+TEST(TestWriter, EveryTypeInItsOwnNumberedPart) {
+  TestRig rig;
+  WriteTest(rig, test::EveryTypeBank(), 5, {"1", "3", "2", "10"}, "N");
+  EXPECT_EQ(rig.folder.Read("TEST1.TXT"), test::Golden("every_type.txt"));
+}
+
+TEST(TestWriter, AnEmptyTestHoldsOnlyTheGeneralDirections) {
+  TestRig rig;
+  WriteTest(rig, test::EveryTypeBank(), 0, {}, "Y");
+  EXPECT_EQ(rig.folder.Read("TEST1.TXT"), test::Golden("empty.txt"));
+  EXPECT_EQ(rig.context.answers.questionCount, 0);
+  // The shuffle question is still asked (and the Y answered).
+  EXPECT_EQ(rig.keyboard.Remaining(), 0u);
+}
+
+TEST(TestWriter, TheNumberPaddingPutsTheTextInColumnSeven) {
+  const QuestionRecord r = Record({{1, "Text"}, {10, "east"}});
+  EXPECT_EQ(QuestionBlock(9, r)[0], " 9    " + F("Text"));
+  EXPECT_EQ(QuestionBlock(10, r)[0], " 10   " + F("Text"));
+  EXPECT_EQ(QuestionBlock(99, r)[0], " 99   " + F("Text"));
+  EXPECT_EQ(QuestionBlock(100, r)[0], " 100  " + F("Text"));
+  EXPECT_EQ(QuestionBlock(300, r)[0], " 300  " + F("Text"));
+}
+
+TEST(TestWriter, QuestionLinesStopAtTheFirstBeginningWithABlank) {
+  const QuestionRecord all = Record({{1, "one"}, {2, "two"}, {3, "three"}, {4, "four"}, {5, "a"}, {10, "A"}});
+  const std::vector<std::string> four = {" 1    " + F("one"), "      " + F("two"), "      " + F("three"),
+                                         "      " + F("four"), "", "   A. " + F("a"), "", ""};
+  EXPECT_EQ(QuestionBlock(1, all), four);
+  // Line 3 begins with a blank: line 4 is not written although it holds text.
+  const QuestionRecord gap = Record({{1, "one"}, {2, "two"}, {3, " three"}, {4, "four"}, {5, "a"}, {10, "A"}});
+  const std::vector<std::string> two = {" 1    " + F("one"), "      " + F("two"), "", "   A. " + F("a"), "", ""};
+  EXPECT_EQ(QuestionBlock(1, gap), two);
+}
+
+TEST(TestWriter, ChoiceDisplayTexts) {
+  const QuestionRecord r = Record({{5, "+"}, {6, "-anything"}, {7, "plain"}, {8, " +late"}});
+  EXPECT_EQ(ChoiceDisplayText(r, 5), "True");
+  EXPECT_EQ(ChoiceDisplayText(r, 6), "False");
+  EXPECT_EQ(ChoiceDisplayText(r, 7), F("plain"));
+  EXPECT_EQ(ChoiceDisplayText(r, 8), F(" +late"));
+  EXPECT_EQ(ChoiceDisplayText(r, 9), k70);
+}
+
+TEST(TestWriter, ATrueFalseRecordWithAnXAnswerGetsBothForms) {
+  // Choice A "+" decides true/false; the X answer still adds the two empty lines.
+  const QuestionRecord r = Record({{1, "Odd one"}, {5, "+"}, {6, "-"}, {10, "X"}});
+  const std::vector<std::string> block = {" 1    " + F("Odd one"), "", "", "", "      <T>rue  or  <F>alse", "", ""};
+  EXPECT_EQ(QuestionBlock(1, r), block);
+}
+
+TEST(TestWriter, AnswerKeyEntryIsDecidedByTheSecondCharacter) {
+  struct Case {
+    const char* answer;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"A", "A"},
+      {"east", "east        "},
+      {"A B", "A"},
+      {"", " "},
+      {"x", "x"},
+      {"AB", "AB          "},
+      {" B", " B          "},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AnswerKeyEntry(Record({{10, c.answer}})), c.expected) << '"' << c.answer << '"';
+}
+
+TEST(TestWriter, TheAnswerKeyFollowsTheTestsNumbering) {
+  TestRig rig;
+  WriteTest(rig, test::NoTrueFalseBank(), 12, {"2", "0", "5"}, "N");
+  const auto& key = rig.context.answers.answerKey;
+  // Multiple choice 1-7 (records 1-5, 8, 12), fill-in 8-10 (6, 9, 11), short answer 11-12 (7, 10).
+  const std::vector<std::string> expected = {"A", "B", "C", "C", "AB          ", "B", "X.          ",
+                                             "east        ", " ", "A", "x", "X"};
+  for (int n = 1; n <= 12; ++n) EXPECT_EQ(key[static_cast<std::size_t>(n)], expected[static_cast<std::size_t>(n - 1)]) << n;
+}
+
+TEST(TestWriter, AnEarlierTestsAnswerKeyIsReplacedUpToTheNewCount) {
+  TestRig rig;
+  auto& key = rig.context.answers.answerKey;
+  std::fill(key.begin(), key.end(), std::string("old"));
+  WriteTest(rig, test::EveryTypeBank(), 3, {"1", "1", "1"}, "N");
+  EXPECT_EQ(key[1], "T");
+  EXPECT_EQ(key[2], "B");
+  EXPECT_EQ(key[3], "100         ");
+  EXPECT_EQ(key[4], "old");  // outside the requested range
+}
+
+TEST(TestWriter, TheProgressLinesOnTheScreen) {
+  TestRig rig;
+  WriteTest(rig, test::EveryTypeBank(), 5, {"1", "3", "2", "10"}, "N");
+  // The last question's number over the start of "Now sending your test to an ASCII disk file -> ...".
+  EXPECT_EQ(rig.Row(14), "Now printing question # 5 n ASCII disk file -> TEST1.TXT");
+  EXPECT_EQ(rig.Row(15), "");
+  EXPECT_EQ(rig.Row(16), "Do you want to RANDOMIZE the order of questions within each part (Y/N) ?");
+  // The accepted key is not shown.
+  EXPECT_EQ(rig.screen.At(16, 75).character, ' ');
+}
+
+TEST(TestWriter, TheShuffleQuestionRefusesOtherKeys) {
+  TestRig rig;
+  WriteTest(rig, test::EveryTypeBank(), 5, {"1", "3", "2", "10"}, "q\x1bn");
+  EXPECT_EQ(rig.bell.rings, 2);
+  EXPECT_EQ(rig.folder.Read("TEST1.TXT"), test::Golden("every_type.txt"));
+}
+
+// The record numbers of the questions as written, read back from their first lines.
+std::vector<int> WrittenOrder(const std::string& text) {
+  std::vector<int> order;
+  std::size_t at = 0;
+  while ((at = text.find("Record ", at)) != std::string::npos) {
+    at += 7;
+    order.push_back(std::stoi(text.substr(at, 3)));
+  }
+  return order;
+}
+
+std::vector<QuestionRecord> NumberedBank(int multipleChoice, int shortAnswers) {
+  std::vector<QuestionRecord> bank;
+  for (int i = 1; i <= multipleChoice + shortAnswers; ++i) {
+    const bool mc = i <= multipleChoice;
+    bank.push_back(Record({{1, "Record " + std::to_string(i)}, {5, mc ? "choice" : ""}, {10, mc ? "A" : "X"}}));
+  }
+  return bank;
+}
+
+TEST(TestWriterShuffle, EachPartIsAPermutationAndTheNumberingRunsOn) {
+  TestRig rig;
+  WriteTest(rig, NumberedBank(12, 8), 20, {"1", "1"}, "Y");
+  const std::string text = rig.folder.Read("TEST1.TXT");
+  const std::vector<int> order = WrittenOrder(text);
+  ASSERT_EQ(order.size(), 20u);
+  std::vector<int> first(order.begin(), order.begin() + 12), second(order.begin() + 12, order.end());
+  std::vector<int> sortedFirst = first, sortedSecond = second;
+  std::sort(sortedFirst.begin(), sortedFirst.end());
+  std::sort(sortedSecond.begin(), sortedSecond.end());
+  EXPECT_EQ(sortedFirst, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  EXPECT_EQ(sortedSecond, (std::vector<int>{13, 14, 15, 16, 17, 18, 19, 20}));
+  EXPECT_NE(first, sortedFirst);  // with the rig's fixed clock the order is not the record order
+  EXPECT_NE(second, sortedSecond);
+  // The second part begins with question 13.
+  EXPECT_NE(text.find("\r\n 13   Record "), std::string::npos);
+  EXPECT_NE(text.find("     PART 2 SHORT ANSWER\r\n"), std::string::npos);
+  // The answer key follows the shuffled questions.
+  EXPECT_EQ(rig.context.answers.answerKey[13], "X");
+  EXPECT_EQ(rig.context.answers.answerKey[12], "A");
+}
+
+TEST(TestWriterShuffle, TheSameClockGivesTheSameOrderAndAnotherClockAnother) {
+  auto orderAt = [](long seconds) {
+    TestRig rig;
+    rig.clock.seconds = seconds;
+    WriteTest(rig, NumberedBank(30, 0), 30, {"1"}, "Y");
+    return WrittenOrder(rig.folder.Read("TEST1.TXT"));
+  };
+  EXPECT_EQ(orderAt(1000), orderAt(1000));
+  EXPECT_NE(orderAt(1000), orderAt(2000));
+}
+
+TEST(TestWriterShuffle, TheAnswerNKeepsRecordOrder) {
+  TestRig rig;
+  WriteTest(rig, NumberedBank(6, 4), 10, {"1", "1"}, "N");
+  EXPECT_EQ(WrittenOrder(rig.folder.Read("TEST1.TXT")), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+TEST(TestWriterShuffle, APartOfOneQuestionTakesOneDrawOnly) {
+  TestRig rig;
+  WriteTest(rig, NumberedBank(1, 0), 1, {"1"}, "Y");
+  // The generator was seeded from the clock and drew exactly once.
+  RandomFractions expected(0);
+  expected.Seed(static_cast<std::uint32_t>(rig.clock.seconds));
+  expected.Next();
+  EXPECT_EQ(rig.context.random.Next(), expected.Next());
+}
+
+TEST(TestWriterShuffle, ThreeHundredQuestionsAreEachPlacedOnce) {
+  TestRig rig;
+  WriteTest(rig, NumberedBank(300, 0), 300, {"1"}, "Y");
+  const std::vector<int> order = WrittenOrder(rig.folder.Read("TEST1.TXT"));
+  ASSERT_EQ(order.size(), 300u);
+  EXPECT_EQ(std::set<int>(order.begin(), order.end()).size(), 300u);
+  EXPECT_EQ(*std::min_element(order.begin(), order.end()), 1);
+  EXPECT_EQ(*std::max_element(order.begin(), order.end()), 300);
+}
+
+}  // namespace
+}  // namespace kwz
