@@ -1,0 +1,130 @@
+#include "input/prompt_field.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "input/field_keys.h"
+#include "support/test_rig.h"
+
+namespace kwz {
+namespace {
+
+struct Asked {
+  std::string text;
+  bool changed = false;
+  KeyCode exitKey = 0;
+};
+
+Asked Ask(test::TestRig& rig, int maxLength, int width, std::string_view allowed, int row, int column,
+          std::string_view exitKeys, int flags, std::string_view prompt, std::string text = "") {
+  Asked a;
+  a.text = std::move(text);
+  PromptField(rig.context, maxLength, width, allowed, row, column, ATTR_PROMPT, ATTR_FIELD, exitKeys, flags, prompt,
+              a.text, a.changed, a.exitKey);
+  return a;
+}
+
+TEST(PromptField, PromptAndFieldInTheirColours) {
+  test::TestRig rig;
+  rig.screen.Locate(24, 3);
+  rig.Type("12").Press(KEY_ENTER);
+  Asked a = Ask(rig, 3, 4, "0123456789", 2, 20, ExitKeyList({KEY_ENTER}), FIELD_KEEP_TEXT, "Enter record #: ");
+  EXPECT_EQ(a.text, "12");
+  EXPECT_TRUE(a.changed);
+  EXPECT_EQ(a.exitKey, KEY_ENTER);
+  EXPECT_EQ(rig.Row(2), std::string(19, ' ') + "Enter record #: 12");
+  for (int col = 20; col <= 35; ++col) EXPECT_EQ(rig.screen.At(2, col).attribute, ATTR_PROMPT) << col;
+  for (int col = 36; col <= 39; ++col) EXPECT_EQ(rig.screen.At(2, col).attribute, ATTR_FIELD) << col;
+  EXPECT_EQ(rig.screen.At(2, 19).attribute, 0x07);
+  EXPECT_EQ(rig.screen.At(2, 40).attribute, 0x07);
+  EXPECT_FALSE(rig.screen.CursorShown());
+}
+
+TEST(PromptField, DisplayOnlyDrawsPromptToo) {
+  test::TestRig rig;
+  rig.Press('x');  // never read
+  const std::string field(75, 'q');
+  Asked a = Ask(rig, 70, 71, "", 4, 1, "", FIELD_DISPLAY_ONLY, "Q.Pt 1: ", field);
+  EXPECT_EQ(a.text, std::string(70, 'q'));
+  EXPECT_FALSE(a.changed);
+  EXPECT_EQ(a.exitKey, KEY_ENTER);
+  EXPECT_EQ(rig.Row(4), "Q.Pt 1: " + std::string(70, 'q'));
+  EXPECT_EQ(rig.screen.At(4, 8).attribute, ATTR_PROMPT);
+  EXPECT_EQ(rig.screen.At(4, 9).attribute, ATTR_FIELD);
+  EXPECT_EQ(rig.screen.At(4, 79).attribute, ATTR_FIELD);
+  EXPECT_EQ(rig.screen.At(4, 80).attribute, 0x07);
+  EXPECT_EQ(rig.keyboard.Remaining(), 1u);
+}
+
+TEST(PromptField, LongerPromptMovesFieldRight) {
+  for (const std::string booklet : {"7", "12"}) {
+    test::TestRig rig;
+    test::StepRecorder recorder;
+    int cursorColumn = 0;
+    recorder.onStep = [&](const test::RecordedStep&) { cursorColumn = rig.screen.Column(); };
+    rig.Press({KEY_NONE, KEY_ENTER});
+    const std::string prompt = "How many tests of booklet # " + booklet + " do you have to check ? ";
+    Ask(rig, 2, 3, "1234567890", 14, 1, ExitKeyList({KEY_ENTER, KEY_ESC}), FIELD_KEEP_TEXT, prompt);
+    const int fieldColumn = 53 + static_cast<int>(booklet.size());
+    EXPECT_EQ(cursorColumn, fieldColumn) << booklet;
+    EXPECT_EQ(rig.screen.At(14, fieldColumn - 1).attribute, ATTR_PROMPT) << booklet;
+    EXPECT_EQ(rig.screen.At(14, fieldColumn).attribute, ATTR_FIELD) << booklet;
+    EXPECT_EQ(rig.screen.At(14, fieldColumn + 2).attribute, ATTR_FIELD) << booklet;
+    EXPECT_EQ(rig.screen.At(14, fieldColumn + 3).attribute, 0x07) << booklet;
+  }
+}
+
+TEST(PromptField, RecordNumberRefusesLettersAndEditorKeys) {
+  test::TestRig rig;
+  rig.Type("a1.").Press({KEY_F5, KEY_UP, KEY_DOWN}).Type("2").Press(KEY_ENTER);
+  Asked a = Ask(rig, 3, 4, "0123456789", 2, 20, ExitKeyList({KEY_ENTER}), FIELD_KEEP_TEXT, "Enter record #: ");
+  EXPECT_EQ(a.text, "12");
+  EXPECT_EQ(a.exitKey, KEY_ENTER);
+  EXPECT_EQ(rig.bell.rings, 5);
+}
+
+TEST(PromptField, EscTellsItselfFromEnter) {
+  test::TestRig rig;
+  rig.Type("3").Press(KEY_ESC);
+  Asked a = Ask(rig, 2, 3, "1234567890", 12, 1, ExitKeyList({KEY_ENTER, KEY_ESC}), FIELD_KEEP_TEXT,
+                "What is the booklet # ? (ESC to return to MENU) ");
+  EXPECT_EQ(a.exitKey, KEY_ESC);
+  EXPECT_EQ(a.text, "3");
+  EXPECT_EQ(rig.Row(12), "What is the booklet # ? (ESC to return to MENU) 3");
+}
+
+TEST(PromptField, PromptRepaintedOnEveryCall) {
+  test::TestRig rig;
+  rig.Press(KEY_ENTER);
+  Ask(rig, 12, 13, "", 13, 1, ExitKeyList({KEY_ENTER}), 3, "Answer: ", "T");
+  // Something overwrites the prompt; the next call for the field paints it again.
+  rig.screen.Locate(13, 1);
+  rig.screen.Write("########");
+  rig.Press(KEY_ENTER);
+  Ask(rig, 12, 13, "", 13, 1, ExitKeyList({KEY_ENTER}), 3, "Answer: ", "T");
+  EXPECT_EQ(rig.Row(13), "Answer: T");
+  EXPECT_EQ(rig.screen.At(13, 1).attribute, ATTR_PROMPT);
+}
+
+TEST(PromptField, PromptDoesNotMoveCursorOrTouchRestOfRow) {
+  test::TestRig rig;
+  rig.screen.Locate(9, 1);
+  rig.screen.Write("left");
+  rig.screen.Locate(9, 70);
+  rig.screen.Write("right");
+  rig.Press(KEY_ENTER);
+  Ask(rig, 3, 4, "", 9, 10, ExitKeyList({KEY_ENTER}), FIELD_KEEP_TEXT, "P: ");
+  EXPECT_EQ(rig.Row(9), "left     P:" + std::string(58, ' ') + "right");
+}
+
+TEST(PromptField, EmptyPromptDrawsNothing) {
+  test::TestRig rig;
+  rig.Press(KEY_ENTER);
+  Ask(rig, 1, 1, "", 25, 80, ExitKeyList({KEY_ENTER}), FIELD_DISPLAY_ONLY, "", "z");
+  EXPECT_EQ(rig.Row(25), std::string(79, ' ') + "z");
+  for (int row = 1; row <= 24; ++row) EXPECT_EQ(rig.Row(row), "") << row;
+}
+
+}  // namespace
+}  // namespace kwz
