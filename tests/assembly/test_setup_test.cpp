@@ -1,0 +1,314 @@
+#include "assembly/test_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/main_menu.h"
+#include "app/screen_toolkit.h"
+#include "assembly/assembly_fixture.h"
+#include "input/field_editor.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "support/test_rig.h"
+
+namespace kwz {
+namespace {
+
+using test::TestRig;
+
+// A folder with the bank QUIZ (five questions, count file 5) and PATH.WP naming the folder WP.
+void PrepareBank(TestRig& rig, const std::string& path = "WP\\") {
+  test::WriteBank(rig.folder, "QUIZ.FIL", test::EveryTypeBank());
+  rig.folder.Write("QUIZ.REC", " 5 \r\n");
+  rig.folder.Write("PATH.WP", path + "\r\n");
+  std::filesystem::create_directory(rig.folder.Path() / "WP");
+}
+
+// Runs the dialogue alone; a script that runs out ends it where it stands.
+bool RunSetup(TestRig& rig) {
+  try {
+    RunTestSetup(rig.context);
+    return true;
+  } catch (const test::ScriptExhausted&) {
+    return false;
+  }
+}
+
+// The keys of a whole dialogue with the answer N at the path question.
+void TypeDialogue(TestRig& rig, const std::string& count = "5", const std::string& booklet = "7") {
+  rig.Line("QUIZ").Line("TEST1").Type("N").Line("Chapter 3").Line(count).Type(booklet).Press(KEY_ENTER);
+}
+
+int FreeBytesRowEnd(const std::string& row) { return row.size() >= 11 && row.substr(row.size() - 11) == " Bytes free"; }
+
+TEST(TestSetup, TheDialogueAsTheTeacherSeesIt) {
+  TestRig rig;
+  PrepareBank(rig);
+  rig.folder.Write("X7.ANS", "");
+  rig.folder.Write("X12.ANS", "");  // two digits: not listed as used
+  HighlightOff(rig.context);  // the colours the menu leaves
+  TypeDialogue(rig);
+  ASSERT_TRUE(RunSetup(rig)) << rig.Dump();
+  EXPECT_EQ(rig.Row(1), "");
+  EXPECT_EQ(rig.Row(2), "QUIZ    .FIL");
+  EXPECT_TRUE(FreeBytesRowEnd(rig.Row(3))) << rig.Row(3);
+  EXPECT_EQ(rig.Row(4), "Test INPUT file... (8 characters...no extension)? QUIZ");
+  EXPECT_EQ(rig.Row(5), "Test OUTPUT file... (8 characters...no extension)? TEST1");
+  EXPECT_EQ(rig.Row(6), "The path to your word processor is  WP\\");
+  EXPECT_EQ(rig.Row(7), "Do you wish to change this (Y/N) ?N");
+  EXPECT_EQ(rig.Row(8), "Make sure your printer is on line and set to 12 cpi.");
+  EXPECT_EQ(rig.Row(9), "What heading would you like for this test? Chapter 3");
+  EXPECT_EQ(rig.Row(10), "There are 5  active records in your file.");
+  EXPECT_EQ(rig.Row(11), "How many would you like in your test? 5");
+  EXPECT_EQ(rig.Row(12), "Booklet #'s already used...");
+  EXPECT_EQ(rig.Row(13), "");
+  EXPECT_EQ(rig.Row(14), "X7      .ANS");
+  EXPECT_TRUE(FreeBytesRowEnd(rig.Row(15))) << rig.Row(15);
+  EXPECT_EQ(rig.Row(16), "");
+  EXPECT_EQ(rig.Row(17), "Enter a new booklet # (not already on file!): 7");
+  EXPECT_EQ(rig.bell.rings, 0);
+
+  // The highlighted words, yellow on black, between cyan text.
+  EXPECT_EQ(rig.screen.At(4, 1).attribute, 3);
+  EXPECT_EQ(rig.screen.At(4, 5).attribute, 14);   // " INPUT "
+  EXPECT_EQ(rig.screen.At(4, 11).attribute, 14);
+  EXPECT_EQ(rig.screen.At(4, 12).attribute, 3);
+  EXPECT_EQ(rig.screen.At(5, 5).attribute, 14);   // " OUTPUT "
+  EXPECT_EQ(rig.screen.At(5, 13).attribute, 3);
+  EXPECT_EQ(rig.screen.At(6, 37).attribute, 14);  // the path
+  EXPECT_EQ(rig.screen.At(6, 36).attribute, 3);
+  // The booklet prompt in columns 1-46, its field in columns 47-49.
+  EXPECT_EQ(rig.screen.At(17, 46).attribute, ATTR_PROMPT);
+  EXPECT_EQ(rig.screen.At(17, 47).attribute, ATTR_FIELD);
+  EXPECT_EQ(rig.screen.At(17, 49).attribute, ATTR_FIELD);
+
+  const TestSetup& setup = rig.context.setup;
+  EXPECT_EQ(rig.context.bankName, "QUIZ");
+  EXPECT_EQ(setup.outputName, "TEST1");
+  EXPECT_EQ(setup.wordProcessorPath, "WP\\");
+  EXPECT_EQ(setup.testHeading, "Chapter 3");
+  EXPECT_EQ(setup.requestedCount, 5);
+  EXPECT_EQ(setup.bookletNumber, "7");
+  // Files 1 and 2 are left open; the test text file exists (empty) already.
+  EXPECT_TRUE(rig.files.IsOpen(FILE_TEST_TEXT));
+  EXPECT_TRUE(rig.files.IsOpen(FILE_BANK));
+  EXPECT_FALSE(rig.files.IsOpen(FILE_COUNT));
+  EXPECT_FALSE(rig.files.IsOpen(FILE_PATH_WP));
+  EXPECT_EQ(rig.folder.Read("WP/TEST1.TXT"), "");
+  EXPECT_EQ(rig.folder.Read("PATH.WP"), "WP\\\r\n");  // not rewritten
+}
+
+TEST(TestSetup, ABankNameOfNineCharactersStartsAgainOnAClearedScreen) {
+  TestRig rig;
+  PrepareBank(rig);
+  rig.Line("NINECHARS").Line("EIGHTCHR");
+  EXPECT_FALSE(RunSetup(rig));
+  EXPECT_EQ(rig.bell.rings, 15);
+  EXPECT_EQ(rig.Row(2), "QUIZ    .FIL");
+  EXPECT_EQ(rig.Row(4), "Test INPUT file... (8 characters...no extension)? EIGHTCHR");
+  EXPECT_EQ(rig.Row(5), "Test OUTPUT file... (8 characters...no extension)?");
+  EXPECT_EQ(rig.context.bankName, "EIGHTCHR");
+}
+
+TEST(TestSetup, AnOutputNameOfNineCharactersIsAskedAgainBelow) {
+  TestRig rig;
+  PrepareBank(rig);
+  rig.Line("QUIZ").Line("NINECHARS").Line("EIGHTCHR");
+  EXPECT_FALSE(RunSetup(rig));
+  EXPECT_EQ(rig.bell.rings, 15);
+  EXPECT_EQ(rig.Row(4), "Test INPUT file... (8 characters...no extension)? QUIZ");
+  EXPECT_EQ(rig.Row(5), "Test OUTPUT file... (8 characters...no extension)? NINECHARS");
+  EXPECT_EQ(rig.Row(6), "Test OUTPUT file... (8 characters...no extension)? EIGHTCHR");
+  EXPECT_EQ(rig.Row(7), "The path to your word processor is  WP\\");
+  EXPECT_EQ(rig.context.setup.outputName, "EIGHTCHR");
+}
+
+TEST(TestSetup, TheChangeQuestionRefusesOtherKeysAndEchoesUpperCase) {
+  TestRig rig;
+  PrepareBank(rig);
+  rig.Line("QUIZ").Line("TEST1").Type("x").Press(KEY_F1).Type("y");
+  EXPECT_FALSE(RunSetup(rig));
+  EXPECT_EQ(rig.bell.rings, 2);
+  EXPECT_EQ(rig.Row(7), "Do you wish to change this (Y/N) ?Y");
+  EXPECT_EQ(rig.Row(8), "Input ENTIRE path");
+  EXPECT_EQ(rig.screen.At(8, 7).attribute, 14);  // "ENTIRE " highlighted
+  EXPECT_EQ(rig.screen.At(8, 14).attribute, 3);
+}
+
+TEST(TestSetup, AChangedPathGetsItsFinalSeparatorAndIsStored) {
+  struct Case {
+    std::string typed, stored;
+  };
+  const std::vector<Case> cases = {
+      {"D:\\WP", "D:\\WP\\"},
+      {"D:\\WP\\", "D:\\WP\\"},
+      {"", "\\"},
+      {"WP/", "WP/"},
+      {"docs/tests", "docs/tests\\"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WithFinalSeparator(c.typed), c.stored) << c.typed;
+  }
+  TestRig rig;
+  PrepareBank(rig, "OLD\\");
+  rig.Line("QUIZ").Line("TEST1").Type("Y").Line("wp").Line("").Line("0").Press(KEY_ENTER);
+  ASSERT_TRUE(RunSetup(rig)) << rig.Dump();
+  EXPECT_EQ(rig.Row(8), "Input ENTIRE path wp");
+  EXPECT_EQ(rig.Row(9), "Make sure your printer is on line and set to 12 cpi.");
+  EXPECT_EQ(rig.folder.Read("PATH.WP"), "wp\\\r\n");
+  EXPECT_EQ(rig.context.setup.wordProcessorPath, "wp\\");
+  EXPECT_TRUE(rig.folder.Exists("WP/TEST1.TXT"));
+}
+
+TEST(TestSetup, AStoredPathWithoutBackslashIsJoinedToTheName) {
+  TestRig rig;
+  PrepareBank(rig, "WP");
+  TypeDialogue(rig);
+  ASSERT_TRUE(RunSetup(rig)) << rig.Dump();
+  EXPECT_EQ(rig.context.setup.wordProcessorPath, "WP");
+  EXPECT_TRUE(rig.folder.Exists("WPTEST1.TXT"));
+  EXPECT_FALSE(rig.folder.Exists("WP/TEST1.TXT"));
+}
+
+TEST(TestSetup, APathWithForwardSlashesReachesItsFolder) {
+  TestRig rig;
+  PrepareBank(rig, "WP/");
+  std::filesystem::create_directories(rig.folder.Path() / "WP" / "exams");
+  rig.Line("QUIZ").Line("TEST1").Type("Y").Line("wp/exams/").Line("").Line("0").Press(KEY_ENTER);
+  ASSERT_TRUE(RunSetup(rig)) << rig.Dump();
+  EXPECT_EQ(rig.folder.Read("PATH.WP"), "wp/exams/\r\n");
+  EXPECT_TRUE(rig.folder.Exists("WP/exams/TEST1.TXT"));
+}
+
+TEST(TestSetup, AnExistingTestFileIsReplaced) {
+  TestRig rig;
+  PrepareBank(rig);
+  rig.folder.Write("WP/TEST1.TXT", "an older test");
+  TypeDialogue(rig);
+  ASSERT_TRUE(RunSetup(rig));
+  EXPECT_EQ(rig.folder.Read("WP/TEST1.TXT"), "");
+}
+
+TEST(TestSetup, ACountAbove300OrAboveTheBankIsRefused) {
+  TestRig rig;
+  PrepareBank(rig);  // five records in the bank file
+  rig.Line("QUIZ").Line("TEST1").Type("N").Line("").Line("301").Line("6").Line("5").Press(KEY_ENTER);
+  ASSERT_TRUE(RunSetup(rig)) << rig.Dump();
+  EXPECT_EQ(rig.bell.rings, 30);
+  EXPECT_EQ(rig.Row(11), "How many would you like in your test? 301");
+  EXPECT_EQ(rig.Row(12), "How many would you like in your test? 6");
+  EXPECT_EQ(rig.Row(13), "How many would you like in your test? 5");
+  EXPECT_EQ(rig.Row(14), "Booklet #'s already used...");
+  EXPECT_EQ(rig.context.setup.requestedCount, 5);
+}
+
+TEST(TestSetup, ACountOfNoneOrBelowIsAccepted) {
+  for (const char* typed : {"0", "-4", "many"}) {
+    TestRig rig;
+    PrepareBank(rig);
+    TypeDialogue(rig, typed);
+    ASSERT_TRUE(RunSetup(rig)) << typed;
+    EXPECT_EQ(rig.bell.rings, 0) << typed;
+    EXPECT_LE(rig.context.setup.requestedCount, 0) << typed;
+  }
+}
+
+TEST(TestSetup, TheActiveCountIsOnlyShown) {
+  TestRig rig;
+  PrepareBank(rig);
+  rig.folder.Write("QUIZ.REC", " 2 \r\n");
+  TypeDialogue(rig, "5");
+  ASSERT_TRUE(RunSetup(rig));
+  EXPECT_EQ(rig.Row(10), "There are 2  active records in your file.");
+  EXPECT_EQ(rig.context.setup.requestedCount, 5);
+}
+
+TEST(TestSetup, TheBookletFieldTakesTwoDigitsOnly) {
+  TestRig rig;
+  PrepareBank(rig);
+  TypeDialogue(rig, "5", "1a23");
+  ASSERT_TRUE(RunSetup(rig));
+  EXPECT_EQ(rig.context.setup.bookletNumber, "12");
+  EXPECT_EQ(rig.bell.rings, 2);  // the letter and the third digit
+}
+
+TEST(TestSetup, AnEmptyBookletNumberIsAccepted) {
+  TestRig rig;
+  PrepareBank(rig);
+  rig.context.setup.bookletNumber = "9";
+  TypeDialogue(rig, "5", "");
+  ASSERT_TRUE(RunSetup(rig));
+  EXPECT_EQ(rig.context.setup.bookletNumber, "");
+}
+
+TEST(TestSetup, AtTheFootOfTheScreenTheBookletPromptIsOnTheLastRow) {
+  TestRig rig;
+  PrepareBank(rig);
+  // Enough used booklets to fill the listing down to the last row.
+  for (int n = 0; n <= 9; ++n) rig.folder.Write("X" + std::to_string(n) + ".ANS", "");
+  // Refused names push the dialogue down the screen first.
+  rig.Line("QUIZ");
+  for (int i = 0; i < 8; ++i) rig.Line("TOOLONGNAME");
+  rig.Line("TEST1").Type("N").Line("").Line("5").Type("3").Press(KEY_ENTER);
+  ASSERT_TRUE(RunSetup(rig)) << rig.Dump();
+  EXPECT_EQ(rig.Row(25), "Enter a new booklet # (not already on file!): 3") << rig.Dump();
+  EXPECT_EQ(rig.Row(24), "");
+  EXPECT_TRUE(FreeBytesRowEnd(rig.Row(23))) << rig.Dump();
+  EXPECT_EQ(rig.screen.At(25, 47).attribute, ATTR_FIELD);
+  EXPECT_EQ(rig.context.setup.bookletNumber, "3");
+}
+
+// The whole program from the menu, stopped where the handler waits for the space bar.
+std::string FailureRow(TestRig& rig) {
+  try {
+    RunProgram(rig.context);
+  } catch (const test::ScriptExhausted&) {
+  }
+  return rig.Row(24);
+}
+
+TEST(TestSetupFailures, AMissingPathFileIsReported54) {
+  TestRig rig;
+  PrepareBank(rig);
+  std::filesystem::remove(rig.folder.Path() / "PATH.WP");
+  rig.Type("P").Line("QUIZ").Line("TEST1");
+  EXPECT_EQ(FailureRow(rig), "Handler caught run-time error 54 ...press SPACEBAR to resume!");
+  EXPECT_FALSE(rig.folder.Exists("WP/TEST1.TXT"));
+}
+
+TEST(TestSetupFailures, AMissingCountFileIsReported54) {
+  TestRig rig;
+  PrepareBank(rig);
+  rig.Type("P").Line("NOBANK").Line("TEST1").Type("N").Line("heading");
+  EXPECT_EQ(FailureRow(rig), "Handler caught run-time error 54 ...press SPACEBAR to resume!");
+  EXPECT_EQ(rig.Row(9), "What heading would you like for this test? heading");
+}
+
+TEST(TestSetupFailures, AMissingWordProcessorFolderIsReported76BeforeTheBankIsOpened) {
+  TestRig rig;
+  PrepareBank(rig, "NOWHERE\\");
+  std::filesystem::remove(rig.folder.Path() / "QUIZ.FIL");  // a bank without records: only 0 is accepted
+  rig.Type("P");
+  TypeDialogue(rig, "0");
+  EXPECT_EQ(FailureRow(rig), "Handler caught run-time error 76 ...press SPACEBAR to resume!");
+  // The test text file comes first: the bank file was never opened, so never created.
+  EXPECT_FALSE(rig.folder.Exists("QUIZ.FIL"));
+}
+
+TEST(TestSetupFailures, TheMenuReturnsAfterTheSpaceBarAndTheFilesAreFree) {
+  TestRig rig;
+  PrepareBank(rig, "NOWHERE\\");
+  rig.Type("P");
+  TypeDialogue(rig);
+  rig.Type(" Q");
+  RunProgram(rig.context);
+  EXPECT_EQ(rig.keyboard.Remaining(), 0u);
+  EXPECT_FALSE(rig.files.IsOpen(FILE_TEST_TEXT));
+  EXPECT_FALSE(rig.files.IsOpen(FILE_BANK));
+}
+
+}  // namespace
+}  // namespace kwz
