@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "kwizomatic: %s\n", e.what());
       return 1;
     }
+    if (stopSignal == 0) terminal->Show();  // the last screen, with "Program terminated..."
     terminal->End();
   }  // the files still open are closed here
 

@@ -1,0 +1,310 @@
+#include "e2e/tmux_session.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace kwz::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::milliseconds kPollInterval{20};
+
+// Runs a program (no shell) with the given environment; its standard output
+// comes back, its exit status goes to `status`.
+std::string Run(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int* status) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  std::vector<char*> env;
+  for (const auto& e : environment) env.push_back(const_cast<char*>(e.c_str()));
+  env.push_back(nullptr);
+  pid_t pid = 0;
+  int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  std::string out;
+  if (spawned == 0) {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(pipeFds[0]);
+  int waitStatus = 0;
+  if (spawned == 0) waitpid(pid, &waitStatus, 0);
+  if (status) *status = spawned != 0 ? 127 : (WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128);
+  return out;
+}
+
+std::string Unique() {
+  static std::atomic<int> counter{0};
+  std::random_device rd;
+  return std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" + std::to_string(rd() % 100000);
+}
+
+std::vector<std::string> SplitRows(const std::string& text) {
+  std::vector<std::string> rows;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    rows.push_back(line);
+  }
+  return rows;
+}
+
+std::string ShellQuote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// The folder for the socket, the output log and the printer file; it is
+// not the program's working folder, so the program's listings stay clean.
+fs::path PrivateFolder(const std::string& id) {
+  fs::path dir = fs::temp_directory_path() / ("kwiz-tmux-" + id);
+  fs::create_directories(dir);
+  return dir;
+}
+
+}  // namespace
+
+bool TmuxSession::Available() {
+  int status = 0;
+  std::vector<std::string> env;
+  if (const char* path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);
+  Run({"tmux", "-V"}, env, &status);
+  return status == 0;
+}
+
+TmuxSession::TmuxSession() : TmuxSession(Options{}) {}
+
+TmuxSession::TmuxSession(Options options) {
+  const std::string id = Unique();
+  socket_ = "kwiz-" + id;
+  target_ = "kwiz";
+  const fs::path privateDir = PrivateFolder(id);
+  outputFile_ = privateDir / "output.bin";
+  if (options.folder.empty()) {
+    folder_ = fs::temp_directory_path() / ("kwiz-e2e-" + id);
+    fs::create_directories(folder_);
+    ownFolder_ = true;
+  } else {
+    folder_ = options.folder;
+  }
+
+  const char* path = std::getenv("PATH");
+  const char* home = std::getenv("HOME");
+  environment_ = {std::string("PATH=") + (path ? path : "/usr/bin:/bin"),
+                  std::string("HOME=") + (home ? home : "/tmp"), "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
+                  "TERM=" + options.term, "TMUX_TMPDIR=" + privateDir.string()};
+
+  std::vector<std::pair<std::string, std::string>> programEnv = {
+      {"KWIZOMATIC_PRINTER", (privateDir / "LPT1.PRN").string()}};
+  for (const auto& [name, value] : options.environment) {
+    bool replaced = false;
+    for (auto& [n, v] : programEnv)
+      if (n == name) v = value, replaced = true;
+    if (!replaced) programEnv.emplace_back(name, value);
+  }
+  printerFile_ = privateDir / "LPT1.PRN";
+  for (const auto& [n, v] : programEnv)
+    if (n == "KWIZOMATIC_PRINTER") printerFile_ = v;
+
+  // The program starts only once the output log is piped, so that not one
+  // byte it writes is missed. The shell around it records the exit status
+  // (128 + n after signal n) in a file of its own: tmux's own record of a
+  // dead pane's status is not always there.
+  const fs::path go = privateDir / "go";
+  statusFile_ = privateDir / "status";
+  std::string command = "while [ ! -e " + ShellQuote(go.string()) + " ]; do sleep 0.01; done; " +
+                        ShellQuote(options.program.empty() ? std::string(KWIZ_BINARY) : options.program);
+  for (const auto& a : options.arguments) command += " " + ShellQuote(a);
+  command += "; echo $? > " + ShellQuote(statusFile_.string() + ".new") + "; mv " +
+             ShellQuote(statusFile_.string() + ".new") + " " + ShellQuote(statusFile_.string());
+
+  std::vector<std::string> args = {"tmux", "-L", socket_, "-f", "/dev/null", "start-server", ";",
+                                   "set-option", "-g", "default-terminal", options.term, ";",
+                                   "set-option", "-g", "status", "off", ";",
+                                   "set-option", "-g", "remain-on-exit", "on", ";",
+                                   "set-option", "-g", "history-limit", "0", ";",
+                                   "new-session", "-d", "-s", target_, "-x", std::to_string(options.columns),
+                                   "-y", std::to_string(options.rows), "-c", folder_.string()};
+  for (const auto& [n, v] : programEnv) {
+    args.push_back("-e");
+    args.push_back(n + "=" + v);
+  }
+  args.insert(args.end(), {"--", "sh", "-c", command});
+  int status = 0;
+  Tmux(args, &status);
+  if (status != 0) throw std::runtime_error("tmux could not start a session");
+  Tmux({"pipe-pane", "-o", "-t", target_, "cat >> " + ShellQuote(outputFile_.string())});
+  // The pipe is open once its file exists.
+  for (auto end = Clock::now() + kDefaultTimeout; !fs::exists(outputFile_) && Clock::now() < end;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  std::ofstream(go).put('\n');
+}
+
+TmuxSession::~TmuxSession() {
+  int status = 0;
+  Tmux({"kill-server"}, &status);
+  std::error_code ec;
+  fs::remove_all(outputFile_.parent_path(), ec);
+  if (ownFolder_) fs::remove_all(folder_, ec);
+}
+
+std::string TmuxSession::Tmux(const std::vector<std::string>& arguments, int* status) const {
+  std::vector<std::string> argv = arguments;
+  if (argv.empty() || argv[0] != "tmux") argv.insert(argv.begin(), {"tmux", "-L", socket_});
+  return Run(argv, environment_, status);
+}
+
+std::string TmuxSession::Format(const std::string& format) const {
+  std::string out = Tmux({"display-message", "-p", "-t", target_, format});
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+void TmuxSession::SendText(std::string_view utf8) {
+  Tmux({"send-keys", "-t", target_, "-l", std::string(utf8)});
+}
+
+void TmuxSession::SendKey(std::string_view tmuxKeyName) {
+  Tmux({"send-keys", "-t", target_, std::string(tmuxKeyName)});
+}
+
+std::vector<std::string> TmuxSession::Capture() const {
+  return SplitRows(Tmux({"capture-pane", "-p", "-t", target_}));
+}
+
+std::string TmuxSession::Row(int row) const {
+  std::vector<std::string> rows = Capture();
+  if (row < 1 || row > static_cast<int>(rows.size())) return {};
+  return rows[static_cast<std::size_t>(row - 1)];
+}
+
+std::string TmuxSession::CaptureWithColours() const { return Tmux({"capture-pane", "-p", "-e", "-t", target_}); }
+
+std::string TmuxSession::Dump() const {
+  std::string out = "screen:\n";
+  int row = 1;
+  for (const auto& line : Capture()) {
+    out += (row < 10 ? " " : "") + std::to_string(row) + "|" + line + "\n";
+    ++row;
+  }
+  return out;
+}
+
+bool TmuxSession::WaitForText(std::string_view text, Timeout timeout) const {
+  for (auto end = Clock::now() + timeout;;) {
+    for (const auto& line : Capture())
+      if (line.find(text) != std::string::npos) return true;
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+bool TmuxSession::WaitForRow(int row, std::string_view text, Timeout timeout) const {
+  for (auto end = Clock::now() + timeout;;) {
+    if (Row(row) == text) return true;
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+void TmuxSession::WaitForQuiet(Timeout quiet, Timeout timeout) const {
+  auto end = Clock::now() + timeout;
+  std::string last = Output();
+  auto lastChange = Clock::now();
+  while (Clock::now() < end && Clock::now() - lastChange < quiet) {
+    std::this_thread::sleep_for(kPollInterval);
+    std::string now = Output();
+    if (now != last) {
+      last = std::move(now);
+      lastChange = Clock::now();
+    }
+  }
+}
+
+std::string TmuxSession::Output() const {
+  std::ifstream in(outputFile_, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+int TmuxSession::Bells() const {
+  int count = 0;
+  for (char c : Output())
+    if (c == '\a') ++count;
+  return count;
+}
+
+bool TmuxSession::WaitForBells(int count, Timeout timeout) const {
+  for (auto end = Clock::now() + timeout;;) {
+    if (Bells() >= count) return true;
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+void TmuxSession::Resize(int columns, int rows) {
+  Tmux({"resize-window", "-t", target_, "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
+
+bool TmuxSession::Exited() const { return fs::exists(statusFile_); }
+
+bool TmuxSession::WaitForExit(Timeout timeout) const {
+  for (auto end = Clock::now() + timeout;;) {
+    if (Exited()) return true;
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+int TmuxSession::ExitStatus() const {
+  std::ifstream in(statusFile_);
+  int status = -1;
+  if (!(in >> status)) return -1;
+  return status;
+}
+
+int TmuxSession::ProcessId() const {
+  // The program is the one child of the pane's shell, once it has started.
+  const std::string shell = Format("#{pane_pid}");
+  for (auto end = Clock::now() + kDefaultTimeout;;) {
+    std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
+    int pid = 0;
+    if (children >> pid) {
+      // Still the shell's sleep while it waits to start the program?
+      std::ifstream exe("/proc/" + std::to_string(pid) + "/comm");
+      std::string name;
+      exe >> name;
+      if (name != "sleep") return pid;
+    }
+    if (Clock::now() >= end) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+}  // namespace kwz::test

@@ -1,0 +1,113 @@
+#pragma once
+// Runs the real kwizomatic in a tmux session of its own, so that a test can
+// type at it and read its screen as the teacher would see it.
+//
+//   if (!kwz::test::TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+//   kwz::test::TmuxSession kwiz;                  // 80 x 25, fresh folder
+//   ASSERT_TRUE(kwiz.WaitForText("KWIZOMATIC Version 1.0")) << kwiz.Dump();
+//   kwiz.SendText("e");                           // literal keys
+//   kwiz.SendKey("F5");                           // named keys, as tmux names them
+//   EXPECT_EQ(kwiz.Row(5), "...");                // rows 1-25, trailing blanks trimmed
+//   EXPECT_TRUE(kwiz.WaitForBells(1));            // BEL bytes the program sent
+//   kwiz.SendText("q");
+//   EXPECT_TRUE(kwiz.WaitForExit());
+//   EXPECT_EQ(kwiz.ExitStatus(), 0);
+//
+// Every session has its own tmux server on a private socket, and a clean
+// environment (PATH, HOME, a UTF-8 locale, TERM, KWIZOMATIC_PRINTER = the
+// file PrinterFile(), plus what the options add). Waits
+// poll every 20 ms up to a timeout: tests never sleep blindly.
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kwz::test {
+
+class TmuxSession {
+ public:
+  struct Options {
+    // The program's working folder; empty: a fresh folder, removed at the end.
+    std::filesystem::path folder;
+    int columns = 80;
+    int rows = 25;
+    std::string term = "xterm-256color";
+    // Added to (or replacing) the clean environment, e.g. {"NO_COLOR", "1"}.
+    std::vector<std::pair<std::string, std::string>> environment;
+    // Arguments for the program (it takes none; for testing its refusal).
+    std::vector<std::string> arguments;
+    // The program to run; empty: the kwizomatic of this build.
+    std::string program;
+  };
+
+  using Timeout = std::chrono::milliseconds;
+  static constexpr Timeout kDefaultTimeout{3000};
+
+  // True when tmux can be run here.
+  static bool Available();
+
+  TmuxSession();
+  explicit TmuxSession(Options options);
+  ~TmuxSession();  // kills the server (and the program, if it still runs)
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  const std::filesystem::path& Folder() const { return folder_; }
+  // The file KWIZOMATIC_PRINTER names (outside the working folder, unless
+  // the options name another printer).
+  const std::filesystem::path& PrinterFile() const { return printerFile_; }
+
+  // Keys. SendText types UTF-8 text literally; SendKey takes tmux key names:
+  // Enter, Escape, Tab, BTab, BSpace, Up, Down, Left, Right, Home, End, IC,
+  // DC, PPage, NPage, F1 ... F12, C-y, M-h, ...
+  void SendText(std::string_view utf8);
+  void SendKey(std::string_view tmuxKeyName);
+
+  // The screen now: one string per row (UTF-8, trailing blanks trimmed).
+  std::vector<std::string> Capture() const;
+  // Row 1 to rows of the screen now.
+  std::string Row(int row) const;
+  // The screen with colour escapes (capture-pane -e), one row a line.
+  std::string CaptureWithColours() const;
+  // The screen numbered row by row, for failure messages.
+  std::string Dump() const;
+
+  // Waits until `text` appears somewhere on the screen / on row `row`
+  // exactly (trimmed). False at the timeout.
+  bool WaitForText(std::string_view text, Timeout timeout = kDefaultTimeout) const;
+  bool WaitForRow(int row, std::string_view text, Timeout timeout = kDefaultTimeout) const;
+  // Waits until no more than ~`quiet` passes without the screen changing.
+  void WaitForQuiet(Timeout quiet = Timeout(150), Timeout timeout = kDefaultTimeout) const;
+
+  // BEL bytes the program has written so far, and a wait for at least `count`.
+  int Bells() const;
+  bool WaitForBells(int count, Timeout timeout = kDefaultTimeout) const;
+  // Every byte the program has written since the start (as the terminal got it).
+  std::string Output() const;
+
+  void Resize(int columns, int rows);
+
+  bool Exited() const;
+  bool WaitForExit(Timeout timeout = kDefaultTimeout) const;
+  // The exit status once it has exited (128 + n after signal n), else -1.
+  int ExitStatus() const;
+  // The program's process id (to send it a signal); -1 when it is not running.
+  int ProcessId() const;
+
+ private:
+  std::string Tmux(const std::vector<std::string>& arguments, int* status = nullptr) const;
+  std::string Format(const std::string& format) const;
+
+  std::string socket_;
+  std::string target_;
+  std::filesystem::path folder_;
+  bool ownFolder_ = false;
+  std::filesystem::path outputFile_;
+  std::filesystem::path printerFile_;
+  std::filesystem::path statusFile_;
+  std::vector<std::string> environment_;  // for the tmux client and server
+};
+
+}  // namespace kwz::test
