@@ -67,7 +67,7 @@ Terminal::Terminal(Screen& screen) : screen_(screen) {
   nonl();
   keypad(stdscr, TRUE);
   set_escdelay(kEscapeDelayMs);
-  display_ = std::make_unique<TerminalDisplay>(screen_, WantsMonochrome());
+  display_ = std::make_unique<TerminalDisplay>(screen_, WantsMonochrome(), stdout);
   screen_.SetVideoMode(display_->Colours() == TerminalDisplay::Palette::Monochrome ? 7 : 3);
 
   // What a crash writes before the program dies: leave the alternate

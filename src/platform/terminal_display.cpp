@@ -19,11 +19,19 @@ std::string Capability(const char* name) {
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(const Screen& screen, bool monochrome)
-    : screen_(screen), palette_(Palette::Monochrome) {
+TerminalDisplay::TerminalDisplay(const Screen& screen, bool monochrome, std::FILE* output)
+    : screen_(screen), output_(output), palette_(Palette::Monochrome) {
   if (!monochrome && has_colors() && start_color() == OK) palette_ = COLORS >= 16 ? Palette::Sixteen : Palette::Eight;
   shapeSet_ = Capability("Ss");
   shapeReset_ = Capability("Se");
+}
+
+// A sequence curses does not send itself (the cursor shape), to the
+// terminal's output at once; curses has nothing buffered between updates.
+void TerminalDisplay::Send(const char* sequence) {
+  if (sequence == nullptr || output_ == nullptr) return;
+  std::fputs(sequence, output_);  // the shape sequences have no padding
+  std::fflush(output_);
 }
 
 short TerminalDisplay::PairFor(int foreground, int background) {
@@ -115,7 +123,7 @@ void TerminalDisplay::Show() {
     cursorVisibility_ = 0;
   }
   if (visible && !shapeSet_.empty() && shape != shape_) {
-    putp(tiparm(shapeSet_.c_str(), shape == Shape::Block ? 2 : 4));
+    Send(tiparm(shapeSet_.c_str(), shape == Shape::Block ? 2 : 4));
     shape_ = shape;
   }
   wmove(stdscr, screen_.Row() - 1, screen_.Column() - 1);
@@ -133,7 +141,7 @@ void TerminalDisplay::Invalidate() {
 }
 
 void TerminalDisplay::RestoreCursorShape() {
-  if (shape_ != Shape::Unknown && !shapeReset_.empty()) putp(shapeReset_.c_str());
+  if (shape_ != Shape::Unknown && !shapeReset_.empty()) Send(shapeReset_.c_str());
   shape_ = Shape::Unknown;
 }
 

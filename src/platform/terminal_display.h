@@ -5,6 +5,7 @@
 // bright ones, or monochrome), and the cursor follows the model's position,
 // visibility and shape (block for overwrite, underline for insert).
 #include <array>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
@@ -17,9 +18,10 @@ class TerminalDisplay {
  public:
   enum class Palette { Sixteen, Eight, Monochrome };
 
-  // Curses must be started (initscr or newterm). `monochrome` forces the
-  // monochrome palette (NO_COLOR, a terminal without colours).
-  TerminalDisplay(const Screen& screen, bool monochrome);
+  // Curses must be started (initscr or newterm) with `output` as the
+  // terminal's output. `monochrome` forces the monochrome palette (NO_COLOR,
+  // a terminal without colours).
+  TerminalDisplay(const Screen& screen, bool monochrome, std::FILE* output);
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
 
@@ -43,8 +45,10 @@ class TerminalDisplay {
   void ShowCursor();
   void ShowNotice();
   short PairFor(int foreground, int background);
+  void Send(const char* sequence);
 
   const Screen& screen_;
+  std::FILE* output_;
   Palette palette_;
   std::array<Cell, kScreenCells> shown_{};
   bool shownValid_ = false;
