@@ -1,0 +1,131 @@
+// Random key streams over random field set-ups: after every key the field's
+// rules hold and the drawn window shows exactly the text from firstShown on.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "input/field_editor.h"
+#include "input/field_keys.h"
+#include "support/test_rig.h"
+
+namespace kwz {
+namespace {
+
+struct FieldSetUp {
+  int maxLength, width, row, column, attribute, flags;
+  std::string allowed, text;
+  bool overwrite, colour;
+};
+
+std::string Describe(const FieldSetUp& s, const std::vector<KeyCode>& keys) {
+  std::ostringstream out;
+  out << "maxLength " << s.maxLength << " width " << s.width << " row " << s.row << " column " << s.column
+      << " flags " << s.flags << " allowed '" << s.allowed << "' text '" << s.text << "' overwrite "
+      << s.overwrite << " colour " << s.colour << " keys";
+  for (KeyCode k : keys) out << ' ' << k;
+  return out.str();
+}
+
+TEST(FieldEditorProperty, InvariantsHoldAfterEveryKey) {
+  const std::vector<KeyCode> pool = {
+      KEY_LEFT, KEY_RIGHT, KEY_HOME, KEY_END,   KEY_TAB, KEY_SHIFT_TAB, KEY_BACKSPACE, KEY_DELETE, KEY_INSERT,
+      KEY_CLEAR, KEY_UP,   KEY_F5,  KEY_ESC,   1,       'a',           'b',           'A',        'B',
+      'z',      ' ',       '1',     '9',       130 /* CP437 e-acute */, 200, KEY_NONE};
+  const std::string textChars = "ab AB1 z";
+  const std::vector<std::string> allowedChoices = {"", "", "AB1 ", "ab", "0123456789"};
+  const std::vector<int> flagChoices = {0, 1, 2, 3, 3, FIELD_DISPLAY_ONLY};
+  const std::string exitKeys = ExitKeyList({KEY_ENTER, KEY_F1});
+
+  std::mt19937 rng(20240611u);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+
+  for (int run = 0; run < 400; ++run) {
+    FieldSetUp s;
+    s.maxLength = 1 + pick(12);
+    s.width = 1 + pick(15);
+    s.row = 1 + pick(25);
+    s.column = 1 + pick(81 - s.width);
+    s.attribute = pick(256);
+    s.flags = flagChoices[static_cast<std::size_t>(pick(static_cast<int>(flagChoices.size())))];
+    s.allowed = allowedChoices[static_cast<std::size_t>(pick(static_cast<int>(allowedChoices.size())))];
+    const int textLength = pick(16);
+    for (int i = 0; i < textLength; ++i) s.text += textChars[static_cast<std::size_t>(pick(8))];
+    s.overwrite = pick(2) == 1;
+    s.colour = pick(2) == 1;
+
+    std::vector<KeyCode> keys;
+    const int count = pick(40);
+    for (int i = 0; i < count; ++i) keys.push_back(pool[static_cast<std::size_t>(pick(static_cast<int>(pool.size())))]);
+    keys.push_back(pick(4) == 0 ? KEY_F1 : KEY_ENTER);
+    const std::string where = Describe(s, keys);
+
+    test::TestRig rig;
+    rig.context.display.colourDisplay = s.colour;
+    rig.context.field.overwriteMode = s.overwrite;
+    for (KeyCode k : keys) rig.Press(k);
+
+    test::StepRecorder recorder;
+    int checked = 0;
+    recorder.onStep = [&](const test::RecordedStep& st) {
+      ++checked;
+      const int length = static_cast<int>(st.text.size());
+      ASSERT_GE(st.cursor, 1) << where;
+      ASSERT_LE(st.cursor, st.lastPosition) << where;
+      ASSERT_LE(st.cursor, length + 1) << where;
+      ASSERT_LE(length, s.maxLength) << where;
+      ASSERT_GE(st.firstShown, 1) << where;
+      ASSERT_GE(st.cursor - st.firstShown, 0) << where;
+      ASSERT_LT(st.cursor - st.firstShown, s.width) << where;
+      const int expectedLast =
+          s.flags != FIELD_DISPLAY_ONLY && (s.flags & FIELD_CURSOR_PAST_END) ? s.maxLength + 1 : s.maxLength;
+      ASSERT_EQ(st.lastPosition, expectedLast) << where;
+
+      // The window shows the text from firstShown on, filled up with blanks.
+      std::string window = static_cast<std::size_t>(st.firstShown - 1) < st.text.size()
+                               ? st.text.substr(static_cast<std::size_t>(st.firstShown - 1),
+                                                static_cast<std::size_t>(s.width))
+                               : std::string();
+      window.resize(static_cast<std::size_t>(s.width), ' ');
+      for (int k = 0; k < s.width; ++k) {
+        const Cell& cell = rig.screen.At(s.row, s.column + k);
+        ASSERT_EQ(cell.character, static_cast<std::uint8_t>(window[static_cast<std::size_t>(k)]))
+            << where << " cell " << k;
+        ASSERT_EQ(cell.attribute, s.attribute) << where << " cell " << k;
+      }
+
+      ASSERT_TRUE(rig.screen.CursorShown()) << where;
+      ASSERT_EQ(rig.screen.Row(), s.row) << where;
+      ASSERT_EQ(rig.screen.Column(), s.column + st.cursor - st.firstShown) << where;
+      const int last = s.colour ? 7 : 13;
+      ASSERT_EQ(rig.screen.CursorFirstScanLine(), rig.context.field.overwriteMode ? 0 : last - 1) << where;
+      ASSERT_EQ(rig.screen.CursorLastScanLine(), last) << where;
+    };
+
+    std::string text = s.text;
+    bool changed = false;
+    KeyCode exitKey = 0;
+    EditField(rig.context, s.maxLength, s.width, s.allowed, s.row, s.column, s.attribute, exitKeys, s.flags, text,
+              changed, exitKey);
+    if (HasFatalFailure()) return;
+
+    const std::string entry = s.text.substr(0, static_cast<std::size_t>(s.maxLength));
+    EXPECT_EQ(changed, text != entry) << where;
+    EXPECT_FALSE(rig.screen.CursorShown()) << where;
+    if (s.flags == FIELD_DISPLAY_ONLY) {
+      EXPECT_EQ(text, entry) << where;
+      EXPECT_EQ(exitKey, KEY_ENTER) << where;
+      EXPECT_EQ(checked, 1) << where;
+      EXPECT_EQ(rig.keyboard.Taken(), 0u) << where;
+    } else {
+      EXPECT_EQ(exitKey, keys.back()) << where;
+      EXPECT_EQ(rig.keyboard.Remaining(), 0u) << where;
+      EXPECT_GE(checked, 1) << where;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kwz
