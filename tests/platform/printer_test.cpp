@@ -90,7 +90,8 @@ TEST(Printer, CupsJobsGoThroughLpAsUtf8WithTheQueueAndPitch) {
   p.Print("\xC9 \"$(x)\"");
   p.EndLine();
   p.EndJob();
-  EXPECT_EQ(folder.Read("args"), "-d\nkwiz queue;rm -rf\n-o\ncpi=12\n-o\nlpi=6\n");
+  EXPECT_EQ(folder.Read("args"), "-d\nkwiz queue;rm -rf\n-o\ncpi=12\n-o\nlpi=6\n-o\npage-left=12\n-o\npage-right=0\n-o\npage-top=18\n-o\n"
+            "page-bottom=18\n");
   EXPECT_EQ(folder.Read("job"), "╔ \"$(x)\"\r\n");
 }
 
