@@ -194,6 +194,30 @@ TEST(MenuEndToEnd, MonochromeTerminalShowsNoColours) {
   EXPECT_NE(colours.find("\x1b[1m<I>"), std::string::npos) << colours;
 }
 
+TEST(MenuEndToEnd, EightColourTerminalShowsBrightAsBold) {
+  SKIP_WITHOUT_TMUX();
+  TmuxSession::Options options;
+  options.term = "xterm";  // 8 colours, 64 pairs
+  TmuxSession kwiz(options);
+  ASSERT_TRUE(WaitForMenu(kwiz)) << kwiz.Dump();
+  EXPECT_EQ(kwiz.Capture(), MenuRows()) << kwiz.Dump();
+  std::string colours = kwiz.CaptureWithColours();
+  EXPECT_NE(colours.find("\x1b[1m\x1b[33m<I>"), std::string::npos) << colours;
+  EXPECT_EQ(colours.find("\x1b[93m"), std::string::npos) << "no bright colours on 8 colours" << colours;
+}
+
+TEST(MenuEndToEnd, UnknownTerminalTypeIsRefused) {
+  SKIP_WITHOUT_TMUX();
+  TmuxSession::Options options;
+  options.term = "no-such-terminal-kwiz";
+  TmuxSession kwiz(options);
+  ASSERT_TRUE(kwiz.WaitForExit()) << kwiz.Dump();
+  EXPECT_EQ(kwiz.ExitStatus(), 1);
+  EXPECT_NE(kwiz.Output().find("kwizomatic: the terminal type (TERM) is not known."), std::string::npos)
+      << kwiz.Output();
+  EXPECT_EQ(kwiz.Output().find("\x1b["), std::string::npos) << "nothing was sent to the terminal";
+}
+
 TEST(ProgramArguments, HelpVersionAndRefusal) {
   SKIP_WITHOUT_TMUX();
   struct Case {

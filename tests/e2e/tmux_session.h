@@ -84,7 +84,9 @@ class TmuxSession {
   // BEL bytes the program has written so far, and a wait for at least `count`.
   int Bells() const;
   bool WaitForBells(int count, Timeout timeout = kDefaultTimeout) const;
-  // Every byte the program has written since the start (as the terminal got it).
+  // Every byte the program has written since the start (as the terminal got
+  // it). Once the program has ended, look here for what it printed last:
+  // tmux may scroll the dead pane's screen.
   std::string Output() const;
 
   void Resize(int columns, int rows);
