@@ -1,0 +1,74 @@
+// The real program in a real (tmux) terminal: a question typed into a bank
+// made beforehand, paged past with F5 and kept with F10 and Y.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/tmux_session.h"
+#include "support/test_rig.h"
+
+namespace kwz::test {
+namespace {
+
+std::string Field(const std::string& cp437, std::size_t width) {
+  std::string s = cp437;
+  s.resize(width, ' ');
+  return s;
+}
+
+TEST(EditorEndToEnd, AQuestionTypedIsStoredAndTheCountRaised) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed: the end-to-end tests need it";
+  TempFolder folder;
+  const std::string blank(642, ' ');
+  folder.Write("QUIZ.FIL", blank + blank + blank);
+  folder.Write("QUIZ.REC", " 1 \r\n");
+
+  TmuxSession::Options options;
+  options.folder = folder.Path();
+  TmuxSession kwiz(options);
+  ASSERT_TRUE(kwiz.WaitForText("Alt-H is your on line HELP hot key")) << kwiz.Dump();
+  kwiz.SendText("e");
+  ASSERT_TRUE(kwiz.WaitForText("What is your file name (8 characters...no extension)?")) << kwiz.Dump();
+  EXPECT_EQ(kwiz.Row(2), "QUIZ    .FIL");
+  kwiz.SendText("QUIZ");
+  kwiz.SendKey("Enter");
+  ASSERT_TRUE(kwiz.WaitForRow(2, std::string(34, ' ') + "Record # 1")) << kwiz.Dump();
+  EXPECT_EQ(kwiz.Row(25), "F1>FRST F2>LAST F3>SRCH F4>PREV F5>NEXT F6>GOTO F7>     F8>     F9>     F0>QUIT");
+
+  kwiz.SendText("Où est le café?");
+  for (int i = 0; i < 4; ++i) kwiz.SendKey("Down");
+  kwiz.SendText("Paris");
+  kwiz.SendKey("Enter");
+  kwiz.SendText("Lyon ½");
+  for (int i = 0; i < 4; ++i) kwiz.SendKey("Up");
+  kwiz.SendText("(one city)");
+  kwiz.SendKey("Up");
+  kwiz.SendKey("Up");
+  kwiz.SendText("A");  // the answer field, reached by Up from line 1
+  ASSERT_TRUE(kwiz.WaitForRow(13, "Answer: A")) << kwiz.Dump();
+  EXPECT_EQ(kwiz.Row(4), "Q.Pt 1: Où est le café?");
+  EXPECT_EQ(kwiz.Row(5), "Q.Pt 2: (one city)");
+  EXPECT_EQ(kwiz.Row(9), "Choi B: Lyon ½");
+
+  kwiz.SendKey("F5");
+  ASSERT_TRUE(kwiz.WaitForRow(2, std::string(34, ' ') + "Record # 2")) << kwiz.Dump();
+  EXPECT_EQ(kwiz.Row(4), "Q.Pt 1:");
+  kwiz.SendKey("F10");
+  ASSERT_TRUE(kwiz.WaitForText("ARE YOU SURE (Y/N) ?")) << kwiz.Dump();
+  kwiz.SendText("y");
+  ASSERT_TRUE(kwiz.WaitForText("Alt-H is your on line HELP hot key")) << kwiz.Dump();
+  kwiz.SendText("q");
+  ASSERT_TRUE(kwiz.WaitForExit()) << kwiz.Dump();
+  EXPECT_EQ(kwiz.ExitStatus(), 0);
+  EXPECT_EQ(kwiz.Bells(), 0);
+
+  const std::string record1 = Field("O\x97 est le caf\x82?", 70) + Field("(one city)", 70) + Field("", 70) +
+                              Field("", 70) + Field("Paris", 70) + Field("Lyon \xAB", 70) + Field("", 70) +
+                              Field("", 70) + Field("", 70) + Field("A", 12);
+  ASSERT_EQ(record1.size(), 642u);
+  EXPECT_EQ(folder.Read("QUIZ.FIL"), record1 + blank + blank);
+  EXPECT_EQ(folder.Read("QUIZ.REC"), " 2 \r\n");
+}
+
+}  // namespace
+}  // namespace kwz::test
