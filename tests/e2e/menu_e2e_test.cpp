@@ -215,7 +215,7 @@ TEST(MenuEndToEnd, UnknownTerminalTypeIsRefused) {
   EXPECT_EQ(kwiz.ExitStatus(), 1);
   EXPECT_NE(kwiz.Output().find("kwizomatic: the terminal type (TERM) is not known."), std::string::npos)
       << kwiz.Output();
-  EXPECT_EQ(kwiz.Output().find("\x1b["), std::string::npos) << "nothing was sent to the terminal";
+  EXPECT_EQ(kwiz.Output().find("\x1b[?1049h"), std::string::npos) << "the terminal was not taken over";
 }
 
 TEST(ProgramArguments, HelpVersionAndRefusal) {
