@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/main_menu.h"
+#include "platform/keyboard.h"
 #include "bank/question_record.h"
 #include "editor/editor_fixture.h"
 #include "platform/files.h"
@@ -435,6 +440,61 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"AnEmptyBankFile", true, "", true, " 1 \r\n", 63},
                       FailureCase{"ABankShorterThanARecord", true, std::string(641, ' '), true, " 1 \r\n", 63}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// The rig's keys, with something done just before key number `at` (from 0) is taken.
+class KeyboardWithHooks : public Keyboard {
+ public:
+  explicit KeyboardWithHooks(test::ScriptedKeyboard& keys) : keys_(keys) {}
+  void At(std::size_t at, std::function<void()> hook) { hooks_.emplace_back(at, std::move(hook)); }
+  KeyCode PollKey() override {
+    Check();
+    return keys_.PollKey();
+  }
+  KeyCode WaitKey() override {
+    Check();
+    return keys_.WaitKey();
+  }
+
+ private:
+  void Check() {
+    for (auto& [at, hook] : hooks_) {
+      if (hook && keys_.Taken() == at) {
+        auto run = std::move(hook);
+        hook = nullptr;
+        run();
+      }
+    }
+  }
+  test::ScriptedKeyboard& keys_;
+  std::vector<std::pair<std::size_t, std::function<void()>>> hooks_;
+};
+
+TEST(QuestionEditorFailures, ACountFileThatCannotBeRewrittenKeepsTheRecordsWritten) {
+  TestRig rig;
+  MakeBank(rig, "MATH", BlankRecords(2), " 1 \r\n");
+  rig.Type("E").Line("MATH").Type("kept").Press(KEY_F5).Type("also kept").Press(KEY_F10);
+  const std::size_t yes = rig.keyboard.Remaining();
+  rig.Type("Y").Type(" ").Type("Q");
+  KeyboardWithHooks keys(rig.keyboard);
+  // While the question is asked, the count file's name comes to belong to a folder.
+  keys.At(yes, [&] {
+    std::filesystem::remove(rig.folder.Path() / "MATH.REC");
+    std::filesystem::create_directory(rig.folder.Path() / "MATH.REC");
+    rig.folder.Write("MATH.REC/inside", "x");
+  });
+  std::string reported;
+  keys.At(yes + 1, [&] { reported = rig.Row(24); });
+  Machine machine{rig.screen, keys, rig.bell, rig.clock, rig.printer, rig.files};
+  Context c(machine);
+  RunProgram(c);
+  EXPECT_EQ(reported.rfind("Handler caught run-time error ", 0), 0u) << reported;
+  EXPECT_EQ(rig.Row(23), "Program terminated...");
+  EXPECT_EQ(RecordOnDisk(rig, "MATH", 1).Field(1), Padded("kept", 70));
+  EXPECT_EQ(RecordOnDisk(rig, "MATH", 2).Field(1), Padded("also kept", 70));
+  EXPECT_TRUE(std::filesystem::is_directory(rig.folder.Path() / "MATH.REC"));
+  EXPECT_FALSE(rig.files.IsOpen(FILE_BANK));
+  EXPECT_FALSE(rig.files.IsOpen(FILE_COUNT));
+}
 
 TEST(QuestionEditorFailures, ABankNameTheDiskRefusesIsReported) {
   TestRig rig;
