@@ -1,8 +1,6 @@
 #include "assembly/test_setup.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "app/console_entry.h"
 #include "app/directory_list.h"
@@ -37,10 +35,7 @@ std::string AskName(Context& c, std::string_view word) {
 // file must be created before the bank file is opened (and perhaps created).
 // A bank file that does not exist holds no records.
 long MeasureBankCapacity(Context& c, const std::string& bankName) {
-  std::error_code ec;
-  auto bytes = std::filesystem::file_size(c.files.Resolve(bankName + ".FIL"), ec);
-  if (ec) return 0;
-  return static_cast<long>(bytes / kRecordLength);
+  return static_cast<long>(c.files.SizeOf(bankName + ".FIL") / kRecordLength);
 }
 
 void AskWordProcessorPath(Context& c) {

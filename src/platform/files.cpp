@@ -418,6 +418,15 @@ std::vector<DirectoryEntry> FileTable::Find(std::string_view pattern) const {
   return found;
 }
 
+std::uintmax_t FileTable::SizeOf(std::string_view dosName) const {
+  struct stat st {};
+  if (::stat(Resolve(dosName).c_str(), &st) != 0) {
+    if (errno == ENOENT) return 0;
+    FailErrno();
+  }
+  return static_cast<std::uintmax_t>(st.st_size);
+}
+
 std::uintmax_t FileTable::FreeBytes() const {
   struct statvfs st {};
   if (::statvfs(folder_.c_str(), &st) != 0) return 0;

@@ -73,6 +73,8 @@ class FileTable {
   // Names in the current folder that match a DOS pattern, sorted.
   std::vector<DirectoryEntry> Find(std::string_view pattern) const;
   std::uintmax_t FreeBytes() const;
+  // Bytes in the named file without opening it under a number; 0 when it does not exist.
+  std::uintmax_t SizeOf(std::string_view dosName) const;
 
   // The path on this machine for a DOS name (existing entries matched
   // without regard to case). Failure 64 when the name is not a DOS name.
