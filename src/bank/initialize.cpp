@@ -1,9 +1,9 @@
 #include "bank/initialize.h"
 
 #include "app/console_entry.h"
-#include "app/directory_list.h"
 #include "app/screen_toolkit.h"
 #include "bank/bank_files.h"
+#include "bank/bank_name_dialogue.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 
@@ -11,24 +11,12 @@ namespace kwz {
 namespace {
 
 constexpr int kMaxBankRecords = 300;
-constexpr std::size_t kMaxNameLength = 8;
 
 }  // namespace
 
 void RunInitialize(Context& c) {
   Screen& s = c.screen;
-  for (;;) {
-    s.Clear();
-    ShowDirectoryList(c, "*.FIL");
-    s.NewLine();
-    s.NewLine();
-    s.Write("Danger! Danger!  This routine will destroy files already on disk!");
-    s.NewLine();
-    s.NewLine();
-    c.bankName = ItemEntry(c, "What is your file name (8 characters...no extension)");
-    if (c.bankName.size() <= kMaxNameLength) break;
-    AlertTimes(c, 15);
-  }
+  c.bankName = AskBankName(c, "Danger! Danger!  This routine will destroy files already on disk!");
 
   OpenBank(c, c.bankName);
   s.NewLine();

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/console_entry.h"
-#include "app/directory_list.h"
 #include "app/screen_toolkit.h"
 #include "bank/bank_files.h"
+#include "bank/bank_name_dialogue.h"
 #include "editor/editor_screen.h"
 #include "editor/search_and_goto.h"
 #include "input/prompt_field.h"
@@ -14,21 +14,6 @@
 
 namespace kwz {
 namespace {
-
-constexpr std::size_t kMaxBankNameLength = 8;
-
-std::string AskBankName(Context& c) {
-  Screen& s = c.screen;
-  for (;;) {
-    s.Clear();
-    ShowDirectoryList(c, "*.FIL");
-    s.NewLine();
-    s.NewLine();
-    std::string name = ItemEntry(c, "What is your file name (8 characters...no extension)");
-    if (name.size() <= kMaxBankNameLength) return name;
-    AlertTimes(c, 15);
-  }
-}
 
 // Eight characters, so that every field starts in column 9.
 std::string FieldLabel(int k) {

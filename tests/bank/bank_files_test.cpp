@@ -11,16 +11,8 @@
 namespace kwz {
 namespace {
 
+using test::FailureNumberOf;
 using test::TestRig;
-
-int FailureOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Failure& failure) {
-    return failure.failureNumber;
-  }
-  return 0;
-}
 
 TEST(QuestionRecord, TenBlankFilledFieldsAtTheirOffsets) {
   QuestionRecord r;
@@ -71,9 +63,9 @@ TEST(BankFiles, CountFileIsANumberLineReadSkippingLeadingBlanks) {
 TEST(BankFiles, AnEmptyCountFileFails62AndAMissingOne54) {
   TestRig rig;
   rig.folder.Write("EMPTY.REC", "");
-  EXPECT_EQ(FailureOf([&] { ReadCountFile(rig.context, "EMPTY"); }), 62);
+  EXPECT_EQ(FailureNumberOf([&] { ReadCountFile(rig.context, "EMPTY"); }), 62);
   rig.files.AbandonAll();
-  EXPECT_EQ(FailureOf([&] { ReadCountFile(rig.context, "NONE"); }), 54);
+  EXPECT_EQ(FailureNumberOf([&] { ReadCountFile(rig.context, "NONE"); }), 54);
 }
 
 TEST(BankFiles, PathFileHoldsTheLineAsTyped) {
@@ -85,7 +77,7 @@ TEST(BankFiles, PathFileHoldsTheLineAsTyped) {
   EXPECT_EQ(rig.folder.Read("PATH.WP"), "\r\n");
   EXPECT_EQ(ReadPathFile(rig.context), "");
   std::filesystem::remove(rig.folder.Path() / "PATH.WP");
-  EXPECT_EQ(FailureOf([&] { ReadPathFile(rig.context); }), 54);
+  EXPECT_EQ(FailureNumberOf([&] { ReadPathFile(rig.context); }), 54);
 }
 
 }  // namespace

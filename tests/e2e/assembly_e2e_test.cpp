@@ -10,16 +10,10 @@
 
 #include "assembly/assembly_fixture.h"
 #include "e2e/tmux_session.h"
+#include "support/test_rig.h"
 
 namespace kwz::test {
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -95,8 +89,8 @@ TEST(AssemblyEndToEnd, TheWholeDialogueWritesTheTestFile) {
   EXPECT_EQ(kwiz.ExitStatus(), 0);
   EXPECT_EQ(kwiz.Bells(), 0);
 
-  EXPECT_EQ(ReadFile(folder / "WP" / "EXAM1.TXT"), Golden("every_type.txt"));
-  EXPECT_EQ(ReadFile(folder / "PATH.WP"), "WP\\\r\n");
+  EXPECT_EQ(ReadWholeFile(folder / "WP" / "EXAM1.TXT"), Golden("every_type.txt"));
+  EXPECT_EQ(ReadWholeFile(folder / "PATH.WP"), "WP\\\r\n");
 }
 
 }  // namespace

@@ -6,16 +6,10 @@
 #include <string>
 
 #include "e2e/tmux_session.h"
+#include "support/test_rig.h"
 
 namespace kwz::test {
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 TEST(InitializeEndToEnd, CreatesTheBankItsCountFileAndPathFile) {
   if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed: the end-to-end tests need it";
@@ -40,9 +34,9 @@ TEST(InitializeEndToEnd, CreatesTheBankItsCountFileAndPathFile) {
   EXPECT_EQ(kwiz.ExitStatus(), 0);
   EXPECT_EQ(kwiz.Bells(), 15);
 
-  EXPECT_EQ(ReadFile(kwiz.Folder() / "History.FIL"), std::string(3 * 642, ' '));
-  EXPECT_EQ(ReadFile(kwiz.Folder() / "History.REC"), " 1 \r\n");
-  EXPECT_EQ(ReadFile(kwiz.Folder() / "PATH.WP"), "C:\\WP\\\r\n");
+  EXPECT_EQ(ReadWholeFile(kwiz.Folder() / "History.FIL"), std::string(3 * 642, ' '));
+  EXPECT_EQ(ReadWholeFile(kwiz.Folder() / "History.REC"), " 1 \r\n");
+  EXPECT_EQ(ReadWholeFile(kwiz.Folder() / "PATH.WP"), "C:\\WP\\\r\n");
 }
 
 }  // namespace

@@ -11,17 +11,11 @@
 #include <vector>
 
 #include "e2e/tmux_session.h"
+#include "support/test_rig.h"
 #include "grading/grading_fixtures.h"
 
 namespace kwz::test {
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 std::string Field(const std::string& text, std::size_t width) {
   std::string s = text;
@@ -185,15 +179,15 @@ TEST(RoadEndToEnd, OneTestFromAnEmptyFolderToItsGradedSheet) {
   EXPECT_EQ(kwiz.ExitStatus(), 0);
   EXPECT_EQ(kwiz.Bells(), 0);
 
-  EXPECT_EQ(ReadFile(folder / "ROAD.FIL"), Record("Water is wet.", "+", "", "T") +
+  EXPECT_EQ(ReadWholeFile(folder / "ROAD.FIL"), Record("Water is wet.", "+", "", "T") +
                                                Record("Two plus two?", "3", "4", "B") +
                                                Record("The sun is a ____.", "", "", "STAR") +
                                                Record("Explain rain.", "", "", "X"));
-  EXPECT_EQ(ReadFile(folder / "ROAD.REC"), " 4 \r\n");
-  EXPECT_EQ(ReadFile(folder / "PATH.WP"), "WP\\\r\n");
-  EXPECT_EQ(ReadFile(folder / "WP" / "ROADTEST.TXT"), RoadTestText());
-  EXPECT_EQ(ReadFile(folder / "X5.ANS"), "\"    X\"\r\n\"    X\"\r\n");
-  EXPECT_EQ(ReadFile(kwiz.PrinterFile()),
+  EXPECT_EQ(ReadWholeFile(folder / "ROAD.REC"), " 4 \r\n");
+  EXPECT_EQ(ReadWholeFile(folder / "PATH.WP"), "WP\\\r\n");
+  EXPECT_EQ(ReadWholeFile(folder / "WP" / "ROADTEST.TXT"), RoadTestText());
+  EXPECT_EQ(ReadWholeFile(folder / "X5.ANS"), "\"    X\"\r\n\"    X\"\r\n");
+  EXPECT_EQ(ReadWholeFile(kwiz.PrinterFile()),
             GoldenPage("road_key.txt") + GoldenPage("road_sheet.txt") + GoldenPage("road_marks.txt"));
 }
 

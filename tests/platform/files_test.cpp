@@ -12,29 +12,21 @@
 namespace kwz {
 namespace {
 
+using test::FailureNumberOf;
 using test::TempFolder;
-
-int FailureOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Failure& failure) {
-    return failure.failureNumber;
-  }
-  return 0;
-}
 
 TEST(Files, FailureNumbersOfMisuse) {
   TempFolder folder;
   FileTable files(folder.Path());
   files.OpenRandom(2, "BANK.FIL", 10);
-  EXPECT_EQ(FailureOf([&] { files.OpenRandom(2, "OTHER.FIL", 10); }), 55);
-  EXPECT_EQ(FailureOf([&] { files.GetRecord(2, 0); }), 63);
-  EXPECT_EQ(FailureOf([&] { files.PutRecord(2, -1, "x"); }), 63);
-  EXPECT_EQ(FailureOf([&] { files.ReadLine(3); }), 54);
-  EXPECT_EQ(FailureOf([&] { files.ReadLine(2); }), 54);  // open, but not for reading
+  EXPECT_EQ(FailureNumberOf([&] { files.OpenRandom(2, "OTHER.FIL", 10); }), 55);
+  EXPECT_EQ(FailureNumberOf([&] { files.GetRecord(2, 0); }), 63);
+  EXPECT_EQ(FailureNumberOf([&] { files.PutRecord(2, -1, "x"); }), 63);
+  EXPECT_EQ(FailureNumberOf([&] { files.ReadLine(3); }), 54);
+  EXPECT_EQ(FailureNumberOf([&] { files.ReadLine(2); }), 54);  // open, but not for reading
   folder.Write("EMPTY.REC", "");
   files.OpenInput(4, "EMPTY.REC");
-  EXPECT_EQ(FailureOf([&] { files.ReadNumber(4); }), 62);
+  EXPECT_EQ(FailureNumberOf([&] { files.ReadNumber(4); }), 62);
 }
 
 TEST(Files, RandomRecordsReadZerosPastTheEndAndNeverShorten) {
@@ -67,8 +59,8 @@ TEST(Files, AMissingInputFileIsPassedOverAndTheFirstReadFails54) {
   FileTable files(folder.Path());
   EXPECT_NO_THROW(files.OpenInput(4, "NONE.REC"));
   EXPECT_FALSE(files.IsOpen(4));
-  EXPECT_EQ(FailureOf([&] { files.ReadNumber(4); }), 54);
-  EXPECT_EQ(FailureOf([&] { files.AtEnd(4); }), 54);
+  EXPECT_EQ(FailureNumberOf([&] { files.ReadNumber(4); }), 54);
+  EXPECT_EQ(FailureNumberOf([&] { files.AtEnd(4); }), 54);
 }
 
 TEST(Files, NamesAreFoundWithoutRegardToCase) {
@@ -89,21 +81,21 @@ TEST(Files, NamesDosWouldRefuseFail64) {
   FileTable files(folder.Path());
   for (const char* name : {".TXT", "NINECHARS.FIL", "A.TEXT", "A B.TXT", "A*.TXT", "A?.TXT", "DIR\\"}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(FailureOf([&] { files.OpenOutput(1, name); }), 64);
+    EXPECT_EQ(FailureNumberOf([&] { files.OpenOutput(1, name); }), 64);
   }
 }
 
 TEST(Files, OperatingSystemErrorsBecomeFailureNumbers) {
   TempFolder folder;
   FileTable files(folder.Path());
-  EXPECT_EQ(FailureOf([&] { files.OpenOutput(1, "NOWHERE\\TEST.TXT"); }), 76);
+  EXPECT_EQ(FailureNumberOf([&] { files.OpenOutput(1, "NOWHERE\\TEST.TXT"); }), 76);
   std::filesystem::create_directory(folder.Path() / "SUB.FIL");
-  EXPECT_EQ(FailureOf([&] { files.OpenRandom(2, "SUB.FIL", 642); }), 75);
+  EXPECT_EQ(FailureNumberOf([&] { files.OpenRandom(2, "SUB.FIL", 642); }), 75);
   if (::geteuid() != 0) {
     std::filesystem::create_directory(folder.Path() / "locked");
     std::filesystem::permissions(folder.Path() / "locked", std::filesystem::perms::owner_read |
                                                                std::filesystem::perms::owner_exec);
-    EXPECT_EQ(FailureOf([&] { files.OpenOutput(1, "LOCKED\\T.TXT"); }), 75);
+    EXPECT_EQ(FailureNumberOf([&] { files.OpenOutput(1, "LOCKED\\T.TXT"); }), 75);
   }
   EXPECT_EQ(FailureForErrno(ENOSPC), 61);
   EXPECT_EQ(FailureForErrno(EROFS), 70);
@@ -151,7 +143,7 @@ TEST(Files, SequentialReadsOfNumbersLinesAndQuotedItems) {
   EXPECT_EQ(files.ReadQuotedItem(3), "rest");
   EXPECT_EQ(files.ReadQuotedItem(3), "open");  // an unclosed quote ends at its line end
   EXPECT_TRUE(files.AtEnd(3));
-  EXPECT_EQ(FailureOf([&] { files.ReadQuotedItem(3); }), 62);
+  EXPECT_EQ(FailureNumberOf([&] { files.ReadQuotedItem(3); }), 62);
 }
 
 TEST(Files, DosPatterns) {

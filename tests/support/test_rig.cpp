@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/cp437.h"
+#include "platform/failure.h"
 
 namespace kwz::test {
 
@@ -20,6 +21,22 @@ KeyCode ScriptedKeyboard::WaitKey() {
 
 void ScriptedKeyboard::Type(std::string_view utf8) {
   for (char c : Utf8ToCp437(utf8)) keys_.push_back(static_cast<unsigned char>(c));
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+int FailureNumberOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Failure& failure) {
+    return failure.failureNumber;
+  }
+  return 0;
 }
 
 TempFolder::TempFolder() {

@@ -3,6 +3,7 @@
 // keys, a bell that counts, a clock that does not wait, a printer that keeps
 // its jobs and a temporary folder as the current directory.
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -63,6 +64,11 @@ class CapturePrinter : public Printer {
  protected:
   void Deliver(const std::string& job) override { jobs.push_back(job); }
 };
+
+// The whole file as bytes ("" when it cannot be read).
+std::string ReadWholeFile(const std::filesystem::path& path);
+// The failure number `f` raises, or 0 when it raises none.
+int FailureNumberOf(const std::function<void()>& f);
 
 class TempFolder {
  public:

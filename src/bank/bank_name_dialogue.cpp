@@ -1,0 +1,29 @@
+#include "bank/bank_name_dialogue.h"
+
+#include "app/console_entry.h"
+#include "app/directory_list.h"
+#include "app/screen_toolkit.h"
+#include "platform/screen.h"
+
+namespace kwz {
+
+std::string AskBankName(Context& c, std::string_view warning) {
+  constexpr std::size_t kMaxNameLength = 8;
+  Screen& s = c.screen;
+  for (;;) {
+    s.Clear();
+    ShowDirectoryList(c, "*.FIL");
+    s.NewLine();
+    s.NewLine();
+    if (!warning.empty()) {
+      s.Write(warning);
+      s.NewLine();
+      s.NewLine();
+    }
+    std::string name = ItemEntry(c, "What is your file name (8 characters...no extension)");
+    if (name.size() <= kMaxNameLength) return name;
+    AlertTimes(c, 15);
+  }
+}
+
+}  // namespace kwz
