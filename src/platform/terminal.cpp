@@ -122,9 +122,15 @@ bool Terminal::ReadInput(int timeoutMs, Input& input) {
 
 // One decoded key from what curses has or the terminal sends at once; an
 // Esc waits the escape delay for the rest. False when no key is complete.
+// Keys typed while the terminal is too small are dropped: the teacher cannot
+// see the screen they would act on.
 bool Terminal::TakeDecodedKey(KeyCode& key) {
   Input input;
-  while (!decoder_.HasKey()) {
+  while (!decoder_.HasKey() || display_->TooSmall()) {
+    if (decoder_.HasKey()) {
+      decoder_.TakeKey();
+      continue;
+    }
     const int timeout = decoder_.NeedsMore() ? kEscapeDelayMs : 0;
     if (!ReadInput(timeout, input)) {
       if (!decoder_.NeedsMore()) return false;

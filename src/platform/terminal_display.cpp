@@ -79,6 +79,8 @@ void TerminalDisplay::DrawCell(int index, const Cell& cell) {
   mvwadd_wch(stdscr, index / kScreenColumns, index % kScreenColumns, &out);
 }
 
+bool TerminalDisplay::TooSmall() const { return LINES < kScreenRows || COLS < kScreenColumns; }
+
 void TerminalDisplay::ShowNotice() {
   if (noticeShown_) return;
   werase(stdscr);
@@ -96,7 +98,7 @@ void TerminalDisplay::ShowNotice() {
 }
 
 void TerminalDisplay::Show() {
-  if (LINES < kScreenRows || COLS < kScreenColumns) {
+  if (TooSmall()) {
     ShowNotice();
     return;
   }

@@ -34,6 +34,8 @@ class TerminalDisplay {
   void RestoreCursorShape();
 
   Palette Colours() const { return palette_; }
+  // The terminal has fewer than 80 columns or 25 rows: the notice is shown instead.
+  bool TooSmall() const;
   // The reset bytes for the cursor shape (Se), empty when the terminal has none.
   const std::string& CursorShapeReset() const { return shapeReset_; }
 

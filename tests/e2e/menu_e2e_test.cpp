@@ -130,6 +130,11 @@ TEST(MenuEndToEnd, SmallTerminalShowsNoticeUntilEnlarged) {
   TmuxSession kwiz(options);
   ASSERT_TRUE(kwiz.WaitForText("KWIZOMATIC needs a terminal of 80 columns and 25 rows.")) << kwiz.Dump();
   EXPECT_FALSE(kwiz.WaitForText("KWIZOMATIC Version 1.0", TmuxSession::Timeout(100)));
+  // Keys typed blind while the menu cannot be seen do nothing: no quitting, no alert.
+  kwiz.SendText("xq");
+  kwiz.WaitForQuiet();
+  EXPECT_FALSE(kwiz.Exited());
+  EXPECT_EQ(kwiz.Bells(), 0);
   kwiz.Resize(80, 25);
   ASSERT_TRUE(WaitForMenu(kwiz)) << kwiz.Dump();
   EXPECT_EQ(kwiz.Capture(), MenuRows()) << kwiz.Dump();
