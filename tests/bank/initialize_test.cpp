@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <string>
 
 #include "app/main_menu.h"
@@ -123,6 +126,58 @@ TEST(Initialize, AnEmptyPathLineIsStoredAsALineEndAlone) {
   TestRig rig;
   Initialize(rig, "T", "1", "");
   EXPECT_EQ(rig.folder.Read("PATH.WP"), "\r\n");
+}
+
+}  // namespace
+}  // namespace kwz
+
+namespace kwz {
+namespace {
+
+// Files may grow to `bytes` at most while it lives: writes beyond fail as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    ::signal(SIGXFSZ, SIG_DFL);
+  }
+
+ private:
+  rlimit old_{};
+};
+
+TEST(Initialize, AFullDiskIsReportedAndTheOldFilesStayAsTheyWere) {
+  TestRig rig;
+  rig.folder.Write("MATH.REC", " 42 \r\n");
+  rig.folder.Write("PATH.WP", "C:\\WP\\\r\n");
+  rig.Type("I").Line("MATH").Line("300").Type(" ").Type("Q");
+  {
+    FileSizeLimit limit(100 * 642);
+    RunProgram(rig.context);
+  }
+  EXPECT_EQ(rig.Row(24), "");  // reported, then the space bar cleared it
+  EXPECT_EQ(rig.folder.Read("MATH.FIL").size(), 100u * 642);
+  EXPECT_EQ(rig.folder.Read("MATH.REC"), " 42 \r\n");
+  EXPECT_EQ(rig.folder.Read("PATH.WP"), "C:\\WP\\\r\n");
+
+  TestRig seen;
+  seen.folder.Write("MATH.REC", " 42 \r\n");
+  seen.Type("I").Line("MATH").Line("300");
+  {
+    FileSizeLimit limit(10 * 642);
+    try {
+      RunProgram(seen.context);
+    } catch (const test::ScriptExhausted&) {
+    }
+  }
+  EXPECT_EQ(seen.Row(24), "Handler caught run-time error 61 ...press SPACEBAR to resume!");
 }
 
 }  // namespace
