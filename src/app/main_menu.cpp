@@ -1,5 +1,7 @@
 #include "app/main_menu.h"
 
+#include <new>
+
 #include "app/console_entry.h"
 #include "app/error_handler.h"
 #include "app/screen_toolkit.h"
@@ -98,6 +100,8 @@ void RunProgram(Context& c) {
       if (!MainMenu(c)) return;
     } catch (const Failure& failure) {
       OnRunTimeError(c, failure.failureNumber);
+    } catch (const std::bad_alloc&) {
+      OnRunTimeError(c, FAIL_OUT_OF_MEMORY);
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 
 #include "app/error_handler.h"
@@ -152,6 +153,48 @@ TEST(ErrorHandler, AFailedActivityIsReportedItsFilesClosedAndTheMenuShown) {
   EXPECT_EQ(rig.bell.rings, 1);
   ExpectMenu(rig);
   EXPECT_FALSE(rig.files.IsOpen(3));
+}
+
+// The first key read runs out of memory; the keys after it come from a script.
+class OutOfMemoryOnce : public Keyboard {
+ public:
+  explicit OutOfMemoryOnce(Keyboard& script) : script_(script) {}
+  KeyCode PollKey() override { return script_.PollKey(); }
+  KeyCode WaitKey() override {
+    if (!thrown_) {
+      thrown_ = true;
+      throw std::bad_alloc();
+    }
+    return script_.WaitKey();
+  }
+
+ private:
+  Keyboard& script_;
+  bool thrown_ = false;
+};
+
+TEST(ErrorHandler, RunningOutOfMemoryIsFailure7) {
+  TestRig rig;
+  rig.Type(" ");
+  OutOfMemoryOnce keyboard(rig.keyboard);
+  Machine machine{rig.screen, keyboard, rig.bell, rig.clock, rig.printer, rig.files};
+  Context context(machine);
+  try {
+    RunProgram(context);
+  } catch (const test::ScriptExhausted&) {
+  }
+  EXPECT_EQ(rig.keyboard.Taken(), 1u);  // the space bar that ended the report
+  ExpectMenu(rig);
+
+  TestRig seen;
+  OutOfMemoryOnce failing(seen.keyboard);
+  Machine seenMachine{seen.screen, failing, seen.bell, seen.clock, seen.printer, seen.files};
+  Context seenContext(seenMachine);
+  try {
+    RunProgram(seenContext);
+  } catch (const test::ScriptExhausted&) {
+  }
+  EXPECT_EQ(seen.Row(24), "Handler caught run-time error 7 ...press SPACEBAR to resume!");
 }
 
 }  // namespace
