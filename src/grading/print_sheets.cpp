@@ -120,7 +120,7 @@ bool PrintPass(Context& c, SheetKind kind) {
 }  // namespace
 
 int TitleColumn(std::size_t titleLength) {
-  const long column = RoundHalfEven(kNameLineLength / 2 - static_cast<double>(titleLength) / 2);
+  const long column = RoundHalfEven((kNameLineLength - static_cast<double>(titleLength)) / 2);
   return static_cast<int>(std::max(column, 1L));
 }
 
