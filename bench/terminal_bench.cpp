@@ -76,11 +76,15 @@ kwz::Screen MenuScreen() {
   return s;
 }
 
+// Every benchmark needs the xterm-256color description to show anything.
+bool TerminalMissing(benchmark::State& state) {
+  if (Terminal().screen) return false;
+  state.SkipWithError("no xterm-256color terminal description");
+  return true;
+}
+
 void ShowMenuFrame(benchmark::State& state) {
-  if (!Terminal().screen) {
-    state.SkipWithError("no xterm-256color terminal description");
-    return;
-  }
+  if (TerminalMissing(state)) return;
   const kwz::Screen menu = MenuScreen();
   kwz::Screen blank;
   blank.SetColours(3, 0, 0);
@@ -100,10 +104,7 @@ void ShowMenuFrame(benchmark::State& state) {
 BENCHMARK(ShowMenuFrame);
 
 void ShowOneChangedCell(benchmark::State& state) {
-  if (!Terminal().screen) {
-    state.SkipWithError("no xterm-256color terminal description");
-    return;
-  }
+  if (TerminalMissing(state)) return;
   kwz::Screen model = MenuScreen();
   kwz::TerminalDisplay display(model, false, Terminal().out);
   display.Show();
@@ -121,10 +122,7 @@ void ShowOneChangedCell(benchmark::State& state) {
 BENCHMARK(ShowOneChangedCell);
 
 void ShowNothingChanged(benchmark::State& state) {
-  if (!Terminal().screen) {
-    state.SkipWithError("no xterm-256color terminal description");
-    return;
-  }
+  if (TerminalMissing(state)) return;
   kwz::Screen model = MenuScreen();
   kwz::TerminalDisplay display(model, false, Terminal().out);
   display.Show();

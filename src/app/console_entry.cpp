@@ -41,7 +41,7 @@ std::string ReadTypedLine(Context& c) {
   for (;;) {
     KeyCode key = c.keyboard.WaitKey();
     if (key == KEY_ENTER) break;
-    if (key == KEY_BACKSPACE || key == 127) {
+    if (key == KEY_BACKSPACE) {
       if (line.empty()) continue;
       line.pop_back();
       int row = s.Row();

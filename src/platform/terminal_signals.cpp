@@ -50,8 +50,6 @@ void InstallStopSignals() {
 
 int StopSignalReceived() { return stopSignal; }
 
-void ClearStopSignal() { stopSignal = 0; }
-
 sigset_t StopSignalSet() {
   sigset_t set;
   sigemptyset(&set);

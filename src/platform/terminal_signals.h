@@ -16,8 +16,6 @@ namespace kwz {
 void InstallStopSignals();
 // The stop signal that arrived, or 0.
 int StopSignalReceived();
-// Forgets a received stop signal (for tests).
-void ClearStopSignal();
 // The set of the stop signals, for blocking them around a wait.
 sigset_t StopSignalSet();
 

@@ -22,7 +22,7 @@ TEST(ConsoleEntry, ItemEntryEchoesPromptAndLineThenEndsTheLine) {
 
 TEST(ConsoleEntry, BackspaceErasesTheLastCharacterOnScreenAndInTheLine) {
   TestRig rig;
-  rig.Type("abx").Press({KEY_BACKSPACE, 127}).Type("c").Press(KEY_ENTER);
+  rig.Type("abx").Press({KEY_BACKSPACE, KEY_BACKSPACE}).Type("c").Press(KEY_ENTER);
   EXPECT_EQ(LineEntry(rig.context, ">"), "ac");
   EXPECT_EQ(rig.Row(1), ">ac");
 }

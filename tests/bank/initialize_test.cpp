@@ -128,11 +128,6 @@ TEST(Initialize, AnEmptyPathLineIsStoredAsALineEndAlone) {
   EXPECT_EQ(rig.folder.Read("PATH.WP"), "\r\n");
 }
 
-}  // namespace
-}  // namespace kwz
-
-namespace kwz {
-namespace {
 
 // Files may grow to `bytes` at most while it lives: writes beyond fail as on a full disk.
 class FileSizeLimit {
