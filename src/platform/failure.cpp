@@ -1,13 +1,18 @@
 #include "platform/failure.h"
 
 #include <cerrno>
+#include <utility>
 
 namespace kwz {
 
-Failure::Failure(int number)
-    : failureNumber(number), message_("run-time failure " + std::to_string(number)) {}
+Failure::Failure(int number, std::string why)
+    : failureNumber(number),
+      reason(std::move(why)),
+      message_("run-time failure " + std::to_string(number) + (reason.empty() ? "" : ": " + reason)) {}
 
 void Fail(int failureNumber) { throw Failure(failureNumber); }
+
+void Fail(int failureNumber, std::string reason) { throw Failure(failureNumber, std::move(reason)); }
 
 int FailureForErrno(int e) {
   switch (e) {

@@ -31,8 +31,11 @@ enum FailureNumber : int {
 
 class Failure : public std::exception {
  public:
-  explicit Failure(int number);
+  explicit Failure(int number, std::string reason = {});
   int failureNumber;
+  // What failed and on what, in plain words for the teacher (for example
+  // "Folder not found: /home/me/tests/"); empty when nothing more is known.
+  std::string reason;
   const char* what() const noexcept override { return message_.c_str(); }
 
  private:
@@ -40,6 +43,7 @@ class Failure : public std::exception {
 };
 
 [[noreturn]] void Fail(int failureNumber);
+[[noreturn]] void Fail(int failureNumber, std::string reason);
 
 // The failure number for an operating-system error code (errno).
 int FailureForErrno(int errnoValue);
