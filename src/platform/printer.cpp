@@ -39,11 +39,13 @@ void Printer::EndJob() {
   job.swap(pending_);
   column_ = 0;
   Deliver(job);
+  jobName_.clear();
 }
 
 void Printer::Abandon() {
   pending_.clear();
   column_ = 0;
+  jobName_.clear();
 }
 
 void FilePrinter::Deliver(const std::string& job) {
@@ -60,6 +62,7 @@ void FilePrinter::Deliver(const std::string& job) {
     rest.remove_prefix(static_cast<std::size_t>(n));
   }
   if (::close(fd) != 0) Fail(FAIL_DEVICE_IO);
+  SetLastJobFile(path_);
 }
 
 namespace {

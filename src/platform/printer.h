@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kwz {
 
@@ -21,13 +22,24 @@ class Printer {
   // Drops an unfinished job (after a failure abandoned it).
   void Abandon();
   const std::string& Pending() const { return pending_; }
+  // What the job being printed is, for printers that keep each job apart
+  // (for example "12-key", "12-sheet", "12-marks-3-side1"); kept until the
+  // job is delivered or abandoned.
+  void NameJob(std::string name) { jobName_ = std::move(name); }
+  const std::string& JobName() const { return jobName_; }
+  // The file the last delivered job was written to; empty when it went to a
+  // print queue.
+  const std::string& LastJobFile() const { return lastJobFile_; }
 
  protected:
   // Receives one whole job: CP437 bytes with CR LF line ends.
   virtual void Deliver(const std::string& job) = 0;
+  void SetLastJobFile(std::string path) { lastJobFile_ = std::move(path); }
 
  private:
   std::string pending_;
+  std::string jobName_;
+  std::string lastJobFile_;
   int width_ = 0;  // 0: no line break
   int column_ = 0;
 };
