@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include "app/console_entry.h"
-#include "app/directory_list.h"
-#include "app/number_text.h"
-#include "app/screen_toolkit.h"
-#include "assembly/assembly_state.h"
+#include "kernel/console_entry.h"
+#include "kernel/directory_list.h"
+#include "kernel/file_numbers.h"
+#include "kernel/number_text.h"
+#include "kernel/screen_toolkit.h"
+#include "kernel/program_state.h"
 #include "bank/bank_files.h"
 #include "bank/question_record.h"
 #include "input/prompt_field.h"

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "app/number_text.h"
+#include "kernel/file_numbers.h"
+#include "kernel/number_text.h"
 #include "platform/files.h"
 
 namespace kwz {

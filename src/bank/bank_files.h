@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/context.h"
+#include "kernel/context.h"
 #include "bank/question_record.h"
 
 namespace kwz {

@@ -1,8 +1,8 @@
 #include "bank/bank_name_dialogue.h"
 
-#include "app/console_entry.h"
-#include "app/directory_list.h"
-#include "app/screen_toolkit.h"
+#include "kernel/console_entry.h"
+#include "kernel/directory_list.h"
+#include "kernel/screen_toolkit.h"
 #include "platform/screen.h"
 
 namespace kwz {

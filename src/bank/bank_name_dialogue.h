@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/context.h"
+#include "kernel/context.h"
 
 namespace kwz {
 

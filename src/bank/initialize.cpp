@@ -1,7 +1,8 @@
 #include "bank/initialize.h"
 
-#include "app/console_entry.h"
-#include "app/screen_toolkit.h"
+#include "kernel/console_entry.h"
+#include "kernel/file_numbers.h"
+#include "kernel/screen_toolkit.h"
 #include "bank/bank_files.h"
 #include "bank/bank_name_dialogue.h"
 #include "platform/files.h"

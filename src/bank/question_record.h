@@ -11,13 +11,6 @@ constexpr int kRecordFields = 10;
 constexpr int FIELD_ANSWER = 10;
 constexpr int FIELD_CHOICE_A = 5;
 
-// File numbers of the program's files.
-constexpr int FILE_TEST_TEXT = 1;
-constexpr int FILE_BANK = 2;
-constexpr int FILE_ANSWER_KEY = 3;
-constexpr int FILE_COUNT = 4;
-constexpr int FILE_PATH_WP = 5;
-
 class QuestionRecord {
  public:
   // A blank record: 642 blanks.

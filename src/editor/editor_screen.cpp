@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/number_text.h"
-#include "app/screen_toolkit.h"
+#include "kernel/number_text.h"
+#include "kernel/screen_toolkit.h"
 #include "platform/screen.h"
 
 namespace kwz {

@@ -1,6 +1,6 @@
 #pragma once
 // The fixed parts of the question editor's screen and its record header.
-#include "app/context.h"
+#include "kernel/context.h"
 
 namespace kwz {
 

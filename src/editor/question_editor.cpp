@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/console_entry.h"
-#include "app/screen_toolkit.h"
+#include "kernel/console_entry.h"
+#include "kernel/screen_toolkit.h"
 #include "bank/bank_files.h"
 #include "bank/bank_name_dialogue.h"
 #include "editor/editor_screen.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/context.h"
+#include "kernel/context.h"
 #include "editor/editor_state.h"
 #include "platform/key_codes.h"
 

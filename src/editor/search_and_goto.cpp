@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/screen_toolkit.h"
+#include "kernel/screen_toolkit.h"
 #include "bank/bank_files.h"
 #include "editor/question_editor.h"
 #include "input/prompt_field.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "bank/question_record.h"
+#include "kernel/file_numbers.h"
 #include "platform/files.h"
 
 namespace kwz {
@@ -61,30 +61,42 @@ int KeyLineCount(const AnswerList& answers) {
   return count;
 }
 
-void WriteAnswerKey(Context& c) {
-  SheetState& sheets = c.sheets;
-  const int count = QuestionsOnSheet(c.answers);
-  for (int n = 1; n <= kMaxQuestions; ++n) {
-    sheets.sheetCell[n] = n <= count ? KeyCell(c.answers.answerKey[n]) : std::string();
-  }
-  sheets.keyLineCount = KeyLineCount(c.answers);
-
-  c.files.OpenOutputAtomic(FILE_ANSWER_KEY, AnswerKeyFileName(c.setup.bookletNumber));
-  // The quotes keep the leading blanks when the line is read back.
-  for (int n = 1; n <= sheets.keyLineCount; ++n) {
-    c.files.WriteLine(FILE_ANSWER_KEY, "\"" + XMarkLine(sheets.sheetCell[n]) + "\"");
-  }
-  c.files.Close(FILE_ANSWER_KEY);
+std::array<std::string, kMaxQuestions + 1> KeyCells(const AnswerList& answers) {
+  std::array<std::string, kMaxQuestions + 1> cells{};
+  const int count = QuestionsOnSheet(answers);
+  for (int n = 1; n <= count; ++n) cells[n] = KeyCell(answers.answerKey[n]);
+  return cells;
 }
 
-void ReadAnswerKey(Context& c) {
-  SheetState& sheets = c.sheets;
-  c.files.OpenInput(FILE_ANSWER_KEY, AnswerKeyFileName(c.setup.bookletNumber));
+std::array<std::string, kMaxQuestions + 1> StudentCells(const AnswerList& answers) {
+  std::array<std::string, kMaxQuestions + 1> cells{};
+  const int count = QuestionsOnSheet(answers);
+  for (int n = 1; n <= count; ++n) cells[n] = StudentCell(answers.answerKey[n]);
+  return cells;
+}
+
+std::vector<std::string> KeyFileLines(const SheetState& sheets) {
+  std::vector<std::string> lines;
+  for (int n = 1; n <= sheets.keyLineCount; ++n) lines.push_back("\"" + XMarkLine(sheets.sheetCell[n]) + "\"");
+  return lines;
+}
+
+void WriteAnswerKey(FileTable& files, std::string_view bookletNumber, const AnswerList& answers,
+                    SheetState& sheets) {
+  sheets.sheetCell = KeyCells(answers);
+  sheets.keyLineCount = KeyLineCount(answers);
+  files.OpenOutputAtomic(FILE_ANSWER_KEY, AnswerKeyFileName(bookletNumber));
+  for (const std::string& line : KeyFileLines(sheets)) files.WriteLine(FILE_ANSWER_KEY, line);
+  files.Close(FILE_ANSWER_KEY);
+}
+
+void ReadAnswerKey(FileTable& files, std::string_view bookletNumber, SheetState& sheets) {
+  files.OpenInput(FILE_ANSWER_KEY, AnswerKeyFileName(bookletNumber));
   int read = 0;
   // A damaged file may hold more lines than the sheet has cells, or longer
   // ones: only what fits in a cell is kept, so no X lands outside its cell.
-  while (read < kMaxQuestions && !c.files.AtEnd(FILE_ANSWER_KEY)) {
-    std::string item = c.files.ReadQuotedItem(FILE_ANSWER_KEY);
+  while (read < kMaxQuestions && !files.AtEnd(FILE_ANSWER_KEY)) {
+    std::string item = files.ReadQuotedItem(FILE_ANSWER_KEY);
     if (item.size() > kCellWidth) item.resize(kCellWidth);
     // A control character would move the print head; it is printed as a blank.
     for (char& ch : item) {
@@ -93,7 +105,7 @@ void ReadAnswerKey(Context& c) {
     }
     sheets.sheetCell[++read] = std::move(item);
   }
-  c.files.Close(FILE_ANSWER_KEY);
+  files.Close(FILE_ANSWER_KEY);
   sheets.keyLineCount = read;
   for (int n = read + 1; n <= kMaxQuestions; ++n) sheets.sheetCell[n].clear();
 }

@@ -2,10 +2,13 @@
 // The answer key file of one booklet ("X" + booklet + ".ANS"): one quoted
 // X-mark line per keyed question, written while the teacher's key is printed
 // and read back when the teacher grades filled-in answer sheets.
+#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "app/context.h"
+#include "kernel/program_state.h"
+#include "platform/files.h"
 
 namespace kwz {
 
@@ -30,13 +33,22 @@ std::string AnswerKeyFileName(std::string_view bookletNumber);
 // The number of leading questions (from question 1) that have a keyed answer.
 int KeyLineCount(const AnswerList& answers);
 
-// Sets the key cells of the test (cells after its last question empty),
-// keyLineCount, and writes the booklet's answer key file as file 3,
-// replacing an older one only once the new one is complete.
-void WriteAnswerKey(Context& c);
+// The teacher's key cells and the student's cells of the test's questions;
+// the cells after its last question are empty.
+std::array<std::string, kMaxQuestions + 1> KeyCells(const AnswerList& answers);
+std::array<std::string, kMaxQuestions + 1> StudentCells(const AnswerList& answers);
+// The lines of the answer key file: the X-mark line of each of the first
+// keyLineCount cells, in double quotes so that leading blanks survive.
+std::vector<std::string> KeyFileLines(const SheetState& sheets);
+
+// Sets the key cells of the test and keyLineCount, and writes the booklet's
+// answer key file as file 3, replacing an older one only once the new one is
+// complete.
+void WriteAnswerKey(FileTable& files, std::string_view bookletNumber, const AnswerList& answers,
+                    SheetState& sheets);
 // Reads the booklet's answer key file (file 3) into the sheet cells from
 // cell 1 on; keyLineCount becomes the number of lines read. A missing file
 // fails with 54 at the first end-of-file test.
-void ReadAnswerKey(Context& c);
+void ReadAnswerKey(FileTable& files, std::string_view bookletNumber, SheetState& sheets);
 
 }  // namespace kwz

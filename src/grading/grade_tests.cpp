@@ -3,12 +3,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/console_entry.h"
-#include "app/directory_list.h"
-#include "app/number_text.h"
-#include "app/screen_toolkit.h"
+#include "kernel/console_entry.h"
+#include "kernel/directory_list.h"
+#include "kernel/number_text.h"
+#include "kernel/screen_toolkit.h"
 #include "grading/answer_key_file.h"
-#include "grading/sheet_layout.h"
+#include "grading/sheet_lines.h"
 #include "input/prompt_field.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
@@ -32,25 +32,13 @@ void ShowMessage(Context& c, std::string_view text) {
   c.screen.Write(text);
 }
 
-// The X marks of one side of one sheet as one print job: two empty lines
-// pass over the name line and the title, then each row on the line where
-// the sheet has it.
+// The X marks of one side of one sheet as one print job.
 void PrintMarks(Context& c, int side) {
-  Printer& p = c.printer;
-  p.EndLine();
-  p.EndLine();
-  const int first = side == 1 ? 0 : kQuestionsPerSide;
-  for (int r = 1; r <= kRowsPerSide; ++r) {
-    std::string line;
-    for (int group = 0; group < kColumnGroups; ++group) {
-      PadToColumn(line, kCellColumns[group]);
-      line += c.sheets.sheetCell[first + r + group * kRowsPerSide];
-    }
-    p.Print(line);
-    p.EndLine();
-    p.EndLine();
+  for (const std::string& line : MarkLines(side, c.sheets.sheetCell)) {
+    c.printer.Print(line);
+    c.printer.EndLine();
   }
-  p.EndJob();
+  c.printer.EndJob();
 }
 
 void CheckSide(Context& c, int side, int testsToCheck) {
@@ -83,7 +71,7 @@ void GradeTests(Context& c) {
     c.setup.bookletNumber = booklet;
     if (exitKey == KEY_ESC) return;
 
-    ReadAnswerKey(c);
+    ReadAnswerKey(c.files, booklet, c.sheets);
 
     std::string count;
     PromptField(c, 2, 3, "1234567890", 14, 1, ATTR_PROMPT, ATTR_FIELD, fieldExits, FIELD_KEEP_TEXT,

@@ -1,12 +1,12 @@
 #include "grading/print_sheets.h"
 
-#include <algorithm>
 #include <string>
+#include <vector>
 
-#include "app/console_entry.h"
-#include "app/number_text.h"
+#include "kernel/console_entry.h"
+#include "kernel/number_text.h"
 #include "grading/answer_key_file.h"
-#include "grading/sheet_layout.h"
+#include "grading/sheet_lines.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
@@ -14,64 +14,11 @@
 namespace kwz {
 namespace {
 
-enum class SheetKind { TeacherKey, AnswerSheet };
-
-constexpr int kNameLineLength = 94;  // the title is centred over the name line
-
-std::string SheetTitle(const Context& c, SheetKind kind) {
-  const std::string& heading = c.setup.testHeading;
-  const std::string& booklet = c.setup.bookletNumber;
-  if (kind == SheetKind::TeacherKey) return "TEACHER'S KEY FOR " + heading + " (BOOKLET #" + booklet + ")";
-  return "ANSWER SHEET FOR " + heading + " ( BOOKLET #" + booklet + " )";
-}
-
-void PrintLine(Context& c, const std::string& line) {
-  c.printer.Print(line);
-  c.printer.EndLine();
-}
-
-void PrintTitle(Context& c, SheetKind kind) {
-  const std::string title = SheetTitle(c, kind);
-  const int column = TitleColumn(title.size());
-  PrintLine(c, std::string(static_cast<std::size_t>(column - 1), ' ') + title);
-}
-
-// Lines 1 and 2 of a side: the teacher's key has its title and an empty
-// line, the answer sheet the student's name line and then its title.
-void PrintSideHeader(Context& c, SheetKind kind, int side) {
-  if (kind == SheetKind::TeacherKey) {
-    PrintTitle(c, kind);
-    PrintLine(c, "");
-    return;
+void PrintLines(Printer& printer, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    printer.Print(line);
+    printer.EndLine();
   }
-  if (side == 1)
-    PrintLine(c, "NAME __________________________________________  DATE ____________  PERIOD ____________ (1 PT)");
-  else
-    PrintLine(c, "NAME ____________________________________________________  DATE ____________  PERIOD ____________");
-  PrintTitle(c, kind);
-}
-
-// Rows 1 to 30 of a side, every number printed, each row followed by an empty line.
-void PrintSideRows(Context& c, int side) {
-  const int first = side == 1 ? 0 : kQuestionsPerSide;
-  for (int r = 1; r <= kRowsPerSide; ++r) {
-    std::string line;
-    for (int group = 0; group < kColumnGroups; ++group) {
-      const int q = first + r + group * kRowsPerSide;
-      PadToColumn(line, kNumberColumns[group]);
-      line += NumberText(q);
-      PadToColumn(line, kCellColumns[group]);
-      line += c.sheets.sheetCell[q];
-    }
-    PrintLine(c, line);
-    PrintLine(c, "");
-  }
-}
-
-void SetStudentCells(Context& c) {
-  const int count = std::clamp(c.answers.questionCount, 0, kMaxQuestions);
-  for (int n = 1; n <= kMaxQuestions; ++n)
-    c.sheets.sheetCell[n] = n <= count ? StudentCell(c.answers.answerKey[n]) : std::string();
 }
 
 // One pass: false when the teacher declines the grading feature.
@@ -88,7 +35,7 @@ bool PrintPass(Context& c, SheetKind kind) {
   if (kind == SheetKind::AnswerSheet) {
     s.Locate(12, 1);
     s.Write("Now calculating the student's choices...please wait...");
-    SetStudentCells(c);
+    c.sheets.sheetCell = StudentCells(c.answers);
   }
   s.Locate(16, 1);
   s.Write("Printer in 12 cpi mode...tap the SPACEBAR...");
@@ -97,9 +44,9 @@ bool PrintPass(Context& c, SheetKind kind) {
   s.Locate(20, 1);
   s.Write("NOW PRINTING ANSWER SHEET...PLEASE WAIT...");
 
-  PrintSideHeader(c, kind, 1);
-  if (kind == SheetKind::TeacherKey) WriteAnswerKey(c);
-  PrintSideRows(c, 1);
+  PrintLines(c.printer, SideHeaderLines(kind, 1, c.setup.testHeading, c.setup.bookletNumber));
+  if (kind == SheetKind::TeacherKey) WriteAnswerKey(c.files, c.setup.bookletNumber, c.answers, c.sheets);
+  PrintLines(c.printer, SideRowLines(1, c.sheets.sheetCell));
   // Each side is a job of its own: it is on paper before the teacher turns it.
   c.printer.EndJob();
 
@@ -109,8 +56,8 @@ bool PrintPass(Context& c, SheetKind kind) {
     WaitAnyKey(c);
     s.Locate(22, 1);
     s.Write(std::string(79, ' '));
-    PrintSideHeader(c, kind, 2);
-    PrintSideRows(c, 2);
+    PrintLines(c.printer, SideHeaderLines(kind, 2, c.setup.testHeading, c.setup.bookletNumber));
+    PrintLines(c.printer, SideRowLines(2, c.sheets.sheetCell));
     c.printer.EndJob();
   }
   c.files.CloseAll();
@@ -118,11 +65,6 @@ bool PrintPass(Context& c, SheetKind kind) {
 }
 
 }  // namespace
-
-int TitleColumn(std::size_t titleLength) {
-  const long column = RoundHalfEven((kNameLineLength - static_cast<double>(titleLength)) / 2);
-  return static_cast<int>(std::max(column, 1L));
-}
 
 void PrintSheets(Context& c) {
   if (!PrintPass(c, SheetKind::TeacherKey)) return;

@@ -1,7 +1,5 @@
 #pragma once
-#include <cstddef>
-
-#include "app/context.h"
+#include "kernel/context.h"
 
 namespace kwz {
 
@@ -10,9 +8,5 @@ namespace kwz {
 // Files 1 and 2 are still open on entry; they are closed once the teacher
 // has answered the grading question (N) or the first pass has printed.
 void PrintSheets(Context& c);
-
-// The printer column where a title of this length starts, centred over the
-// 94-character name line (a half to the even column, never before column 1).
-int TitleColumn(std::size_t titleLength);
 
 }  // namespace kwz

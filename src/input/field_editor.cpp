@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/screen_toolkit.h"
+#include "kernel/screen_toolkit.h"
 #include "input/field_editor_internal.h"
 #include "input/screen_cells.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/context.h"
+#include "kernel/context.h"
 #include "input/field_editor.h"
 
 namespace kwz {

@@ -4,7 +4,7 @@
 // screen memory without moving the cursor.
 #include <string_view>
 
-#include "app/context.h"
+#include "kernel/context.h"
 #include "platform/key_codes.h"
 
 namespace kwz {

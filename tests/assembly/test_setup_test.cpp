@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/main_menu.h"
-#include "app/screen_toolkit.h"
+#include "kernel/file_numbers.h"
+#include "shell/main_menu.h"
+#include "kernel/screen_toolkit.h"
 #include "assembly/assembly_fixture.h"
 #include "input/field_editor.h"
 #include "platform/failure.h"
@@ -264,7 +265,7 @@ TEST(TestSetup, AtTheFootOfTheScreenTheBookletPromptIsOnTheLastRow) {
 // The whole program from the menu, stopped where the handler waits for the space bar.
 std::string FailureRow(TestRig& rig) {
   try {
-    RunProgram(rig.context);
+    RunMenuLoop(rig.context);
   } catch (const test::ScriptExhausted&) {
   }
   return rig.Row(24);
@@ -304,7 +305,7 @@ TEST(TestSetupFailures, TheMenuReturnsAfterTheSpaceBarAndTheFilesAreFree) {
   rig.Type("P");
   TypeDialogue(rig);
   rig.Type(" Q");
-  RunProgram(rig.context);
+  RunMenuLoop(rig.context);
   EXPECT_EQ(rig.keyboard.Remaining(), 0u);
   EXPECT_FALSE(rig.files.IsOpen(FILE_TEST_TEXT));
   EXPECT_FALSE(rig.files.IsOpen(FILE_BANK));

@@ -1,3 +1,4 @@
+#include "assembly/test_lines.h"
 #include "assembly/test_writer.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,9 @@
 #include <vector>
 
 #include "assembly/assembly_fixture.h"
-#include "assembly/classification.h"
+#include "assembly/tallies.h"
 #include "bank/bank_files.h"
+#include "kernel/file_numbers.h"
 #include "platform/files.h"
 #include "support/test_rig.h"
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "kernel/file_numbers.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "support/test_rig.h"

@@ -7,7 +7,7 @@
 #include <csignal>
 #include <string>
 
-#include "app/main_menu.h"
+#include "shell/main_menu.h"
 #include "support/test_rig.h"
 
 namespace kwz {
@@ -20,7 +20,7 @@ const std::string kBlank(642, ' ');
 // Runs I from the menu with the given name, size and path lines, then Q.
 void Initialize(TestRig& rig, const std::string& name, const std::string& size, const std::string& path) {
   rig.Type("I").Line(name).Line(size).Line(path).Type("Q");
-  RunProgram(rig.context);
+  RunMenuLoop(rig.context);
 }
 
 TEST(Initialize, WritesBlankRecordsTheCountFileAndThePath) {
@@ -37,7 +37,7 @@ TEST(Initialize, TheDialogueAsTheTeacherSeesIt) {
   rig.folder.Write("OLD.FIL", "");
   rig.Type("I").Line("NEW").Line("2").Type("D:\\WP");
   try {
-    RunProgram(rig.context);
+    RunMenuLoop(rig.context);
   } catch (const test::ScriptExhausted&) {
   }
   EXPECT_EQ(rig.Row(1), "");
@@ -60,7 +60,7 @@ TEST(Initialize, TheDialogueAsTheTeacherSeesIt) {
 TEST(Initialize, ANameOfNineCharactersGivesFifteenAlertsAndAFreshScreen) {
   TestRig rig;
   rig.Type("I").Line("NINECHARS").Line("EIGHTCHR").Line("1").Line("").Type("Q");
-  RunProgram(rig.context);
+  RunMenuLoop(rig.context);
   EXPECT_EQ(rig.bell.rings, 15);
   EXPECT_FALSE(rig.folder.Exists("NINECHARS.FIL"));
   EXPECT_EQ(rig.folder.Read("EIGHTCHR.FIL"), kBlank);
@@ -68,7 +68,7 @@ TEST(Initialize, ANameOfNineCharactersGivesFifteenAlertsAndAFreshScreen) {
   TestRig seen;
   seen.Type("I").Line("NINECHARS");
   try {
-    RunProgram(seen.context);
+    RunMenuLoop(seen.context);
   } catch (const test::ScriptExhausted&) {
   }
   EXPECT_EQ(seen.Row(4), "Danger! Danger!  This routine will destroy files already on disk!");
@@ -80,14 +80,14 @@ TEST(Initialize, SizesAbove300AreRefusedAndAskedAgainOnTheNextLine) {
   TestRig rig;
   // 65836 would wrap around to 300 in 16 bits; it is refused like any size above 300.
   rig.Type("I").Line("BIG").Line("301").Line("65836").Line("300").Line("").Type("Q");
-  RunProgram(rig.context);
+  RunMenuLoop(rig.context);
   EXPECT_EQ(rig.bell.rings, 30);
   EXPECT_EQ(rig.folder.Read("BIG.FIL").size(), 192600u);
 
   TestRig seen;
   seen.Type("I").Line("BIG").Line("301");
   try {
-    RunProgram(seen.context);
+    RunMenuLoop(seen.context);
   } catch (const test::ScriptExhausted&) {
   }
   EXPECT_EQ(seen.Row(9), "How many questions will you need (MAX 300)? 301");
@@ -155,7 +155,7 @@ TEST(Initialize, AFullDiskIsReportedAndTheOldFilesStayAsTheyWere) {
   rig.Type("I").Line("MATH").Line("300").Type(" ").Type("Q");
   {
     FileSizeLimit limit(100 * 642);
-    RunProgram(rig.context);
+    RunMenuLoop(rig.context);
   }
   EXPECT_EQ(rig.Row(24), "");  // reported, then the space bar cleared it
   EXPECT_EQ(rig.folder.Read("MATH.FIL").size(), 100u * 642);
@@ -168,7 +168,7 @@ TEST(Initialize, AFullDiskIsReportedAndTheOldFilesStayAsTheyWere) {
   {
     FileSizeLimit limit(10 * 642);
     try {
-      RunProgram(seen.context);
+      RunMenuLoop(seen.context);
     } catch (const test::ScriptExhausted&) {
     }
   }

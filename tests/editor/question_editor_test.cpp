@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/main_menu.h"
+#include "kernel/file_numbers.h"
+#include "shell/main_menu.h"
 #include "platform/keyboard.h"
 #include "bank/question_record.h"
 #include "editor/editor_fixture.h"
@@ -385,7 +386,7 @@ TEST(QuestionEditorQuit, TheMenuComesBackAfterY) {
   TestRig rig;
   MakeBank(rig, "MATH", BlankRecords(2), " 1 \r\n");
   rig.Type("E").Line("MATH").Type("Hello").Press(KEY_F5).Press(KEY_F10).Type("Y").Type("Q");
-  RunProgram(rig.context);
+  RunMenuLoop(rig.context);
   EXPECT_EQ(rig.Row(23), "Program terminated...");
   EXPECT_EQ(rig.folder.Read("MATH.REC"), " 2 \r\n");
   EXPECT_EQ(RecordOnDisk(rig, "MATH", 1).Field(1), Padded("Hello", 70));
@@ -413,7 +414,7 @@ TEST_P(QuestionEditorFailures, AreReportedOnRow24AndTheMenuReturns) {
   const FailureCase& f = GetParam();
   TestRig shown;
   Prepare(shown, f);
-  EXPECT_THROW(RunProgram(shown.context), test::ScriptExhausted);
+  EXPECT_THROW(RunMenuLoop(shown.context), test::ScriptExhausted);
   EXPECT_EQ(shown.Row(24), "Handler caught run-time error " + std::to_string(f.failureNumber) +
                                " ...press SPACEBAR to resume!");
   EXPECT_EQ(shown.Row(25), "F1>FRST F2>LAST F3>SRCH F4>PREV F5>NEXT F6>GOTO F7>     F8>     F9>     F0>QUIT");
@@ -422,7 +423,7 @@ TEST_P(QuestionEditorFailures, AreReportedOnRow24AndTheMenuReturns) {
   Prepare(resumed, f);
   const std::string countBefore = f.countFile ? f.countBytes : "";
   resumed.Type(" Q");
-  RunProgram(resumed.context);
+  RunMenuLoop(resumed.context);
   EXPECT_EQ(resumed.Row(23), "Program terminated...");
   EXPECT_FALSE(resumed.files.IsOpen(FILE_BANK));
   EXPECT_TRUE(resumed.folder.Exists("MATH.FIL"));  // the bank file is opened first
@@ -486,7 +487,7 @@ TEST(QuestionEditorFailures, ACountFileThatCannotBeRewrittenKeepsTheRecordsWritt
   keys.At(yes + 1, [&] { reported = rig.Row(24); });
   Machine machine{rig.screen, keys, rig.bell, rig.clock, rig.printer, rig.files};
   Context c(machine);
-  RunProgram(c);
+  RunMenuLoop(c);
   EXPECT_EQ(reported.rfind("Handler caught run-time error ", 0), 0u) << reported;
   EXPECT_EQ(rig.Row(23), "Program terminated...");
   EXPECT_EQ(RecordOnDisk(rig, "MATH", 1).Field(1), Padded("kept", 70));
@@ -499,7 +500,7 @@ TEST(QuestionEditorFailures, ACountFileThatCannotBeRewrittenKeepsTheRecordsWritt
 TEST(QuestionEditorFailures, ABankNameTheDiskRefusesIsReported) {
   TestRig rig;
   rig.Type("E").Line("A*B");
-  EXPECT_THROW(RunProgram(rig.context), test::ScriptExhausted);
+  EXPECT_THROW(RunMenuLoop(rig.context), test::ScriptExhausted);
   EXPECT_EQ(rig.Row(24), "Handler caught run-time error 64 ...press SPACEBAR to resume!");
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
+#include "kernel/context.h"
 #include "editor/editor_fixture.h"
 #include "platform/clock.h"
 

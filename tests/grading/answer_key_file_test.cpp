@@ -7,6 +7,7 @@
 
 #include "bank/question_record.h"
 #include "grading/grading_fixtures.h"
+#include "kernel/file_numbers.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "support/test_rig.h"
@@ -96,7 +97,7 @@ TEST(AnswerKeyFile, WrittenForTheLeadingKeyedQuestions) {
     TestRig rig;
     rig.context.setup.bookletNumber = "7";
     SetAnswers(rig.context, k.answers);
-    WriteAnswerKey(rig.context);
+    WriteAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.answers, rig.context.sheets);
     EXPECT_EQ(rig.context.sheets.keyLineCount, k.keyLineCount) << k.what;
     ASSERT_TRUE(rig.folder.Exists("X7.ANS")) << k.what;
     EXPECT_EQ(rig.folder.Read("X7.ANS"), k.file) << k.what;
@@ -110,7 +111,7 @@ TEST(AnswerKeyFile, TenTrueFalseTwentyChoiceFiveFillInThreeShortGiveThirtyLines)
   std::vector<std::string> mc;
   for (int i = 0; i < 20; ++i) mc.push_back(std::string(1, "DABCE"[i % 5]));
   SetAnswers(rig.context, Join({Repeat("T", 5), Repeat("F", 5), mc, Repeat("OSMOSIS     ", 5), Repeat("X", 3)}));
-  WriteAnswerKey(rig.context);
+  WriteAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.answers, rig.context.sheets);
   EXPECT_EQ(rig.context.sheets.keyLineCount, 30);
   const std::string file = rig.folder.Read("X3.ANS");
   std::vector<std::string> lines;
@@ -132,11 +133,11 @@ TEST(AnswerKeyFile, SetsTheKeyCellsAndEmptiesTheCellsOfAnEarlierLongerTest) {
   TestRig rig;
   rig.context.setup.bookletNumber = "1";
   SetAnswers(rig.context, Repeat("B", 200));
-  WriteAnswerKey(rig.context);
+  WriteAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.answers, rig.context.sheets);
   SetAnswers(rig.context, {"A", "WORD        ", "X", "q"});
   // The shorter test leaves stale answers behind it in the list, as the assembly does.
   rig.context.answers.answerKey[5] = "B";
-  WriteAnswerKey(rig.context);
+  WriteAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.answers, rig.context.sheets);
   const auto& cell = rig.context.sheets.sheetCell;
   EXPECT_EQ(cell[1], "  A");
   EXPECT_EQ(cell[2], "WORD        ");
@@ -151,7 +152,7 @@ TEST(AnswerKeyFile, ReplacesTheKeyOfABookletAlreadyOnFile) {
   rig.folder.Write("X4.ANS", KeyFileOf("ABCDEABCDE"));
   rig.context.setup.bookletNumber = "4";
   SetAnswers(rig.context, {"E"});
-  WriteAnswerKey(rig.context);
+  WriteAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.answers, rig.context.sheets);
   EXPECT_EQ(rig.folder.Read("X4.ANS"), "\"          X\"\r\n");
 }
 
@@ -180,7 +181,7 @@ TEST(AnswerKeyFile, ReadBackAsQuotedItems) {
     rig.context.setup.bookletNumber = "9";
     for (auto& cell : rig.context.sheets.sheetCell) cell = "STALE";
     rig.context.sheets.keyLineCount = 77;
-    ReadAnswerKey(rig.context);
+    ReadAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.sheets);
     const auto& cell = rig.context.sheets.sheetCell;
     EXPECT_EQ(rig.context.sheets.keyLineCount, static_cast<int>(k.cells.size())) << k.what;
     for (std::size_t n = 0; n < k.cells.size(); ++n) EXPECT_EQ(cell[n + 1], k.cells[n]) << k.what << ", cell " << n + 1;
@@ -196,7 +197,7 @@ TEST(AnswerKeyFile, MoreThanThreeHundredLinesFillEveryCellAndNoMore) {
   for (int n = 1; n <= 305; ++n) file += n <= 300 ? "\"  X\"\r\n" : "\"          X\"\r\n";
   rig.folder.Write("X1.ANS", file);
   rig.context.setup.bookletNumber = "1";
-  ReadAnswerKey(rig.context);
+  ReadAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.sheets);
   EXPECT_EQ(rig.context.sheets.keyLineCount, kMaxQuestions);
   EXPECT_EQ(rig.context.sheets.sheetCell[300], "  X");
   EXPECT_FALSE(rig.files.IsOpen(FILE_ANSWER_KEY));
@@ -206,9 +207,9 @@ TEST(AnswerKeyFile, WrittenKeyReadsBackAsItsMarkLines) {
   TestRig rig;
   rig.context.setup.bookletNumber = "22";
   SetAnswers(rig.context, {"T", "F", "A", "B", "C", "D", "E", "X"});
-  WriteAnswerKey(rig.context);
+  WriteAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.answers, rig.context.sheets);
   for (auto& cell : rig.context.sheets.sheetCell) cell.clear();
-  ReadAnswerKey(rig.context);
+  ReadAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.sheets);
   const auto& cell = rig.context.sheets.sheetCell;
   EXPECT_EQ(rig.context.sheets.keyLineCount, 7);
   const std::vector<std::string> marks = {"    X", "        X", "  X", "    X", "      X", "        X", "          X"};
@@ -220,7 +221,7 @@ TEST(AnswerKeyFile, AMissingKeyFileFailsWithFiftyFour) {
   TestRig rig;
   rig.context.setup.bookletNumber = "5";
   try {
-    ReadAnswerKey(rig.context);
+    ReadAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.sheets);
     FAIL() << "no failure for a missing key file";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.failureNumber, FAIL_NOT_OPEN);

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "app/main_menu.h"
+#include "kernel/file_numbers.h"
+#include "shell/main_menu.h"
 #include "bank/question_record.h"
 #include "grading/grading_fixtures.h"
 #include "grading/print_sheets.h"
@@ -220,7 +221,7 @@ TEST(GradeTests, ABookletWithoutAKeyFileIsReportedWithFiftyFour) {
   TestRig rig;
   rig.Type("G").Line("5");
   try {
-    RunProgram(rig.context);
+    RunMenuLoop(rig.context);
     FAIL() << "the program went on past the failure report";
   } catch (const ScriptExhausted&) {
   }
@@ -231,7 +232,7 @@ TEST(GradeTests, ABookletWithoutAKeyFileIsReportedWithFiftyFour) {
   // After the space bar the menu returns and works as before.
   TestRig resumed;
   resumed.Type("G").Line("5").Type(" G").Press(KEY_ESC).Type("Q");
-  RunProgram(resumed.context);
+  RunMenuLoop(resumed.context);
   EXPECT_EQ(resumed.keyboard.Remaining(), 0u);
 }
 

@@ -1,4 +1,5 @@
 #include "grading/print_sheets.h"
+#include "grading/sheet_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "bank/question_record.h"
 #include "grading/grading_fixtures.h"
+#include "kernel/file_numbers.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "support/test_rig.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/context.h"
+#include "kernel/context.h"
 #include "platform/bell.h"
 #include "platform/clock.h"
 #include "platform/files.h"

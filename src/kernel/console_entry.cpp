@@ -1,0 +1,99 @@
+#include "kernel/console_entry.h"
+
+#include "kernel/number_text.h"
+#include "kernel/screen_toolkit.h"
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+namespace kwz {
+
+char ReadKeyChar(Context& c) {
+  KeyCode key = c.keyboard.WaitKey();
+  if (IsExtendedKey(key)) return '\0';
+  return UpperAscii(static_cast<char>(key));
+}
+
+char AskYesNo(Context& c) {
+  for (;;) {
+    char k = ReadKeyChar(c);
+    if (k == 'Y' || k == 'N') return k;
+    Alert(c);
+  }
+}
+
+void WaitAnyKey(Context& c) { c.keyboard.WaitKey(); }
+
+void WaitForSpace(Context& c) {
+  bool valid = true;
+  for (;;) {
+    if (!valid) Alert(c);
+    valid = ReadKeyChar(c) == ' ';
+    if (valid) return;
+  }
+}
+
+std::string ReadTypedLine(Context& c) {
+  Screen& s = c.screen;
+  const bool wasVisible = s.CursorVisible();
+  s.SetCursorVisible(true);
+  std::string line;
+  for (;;) {
+    KeyCode key = c.keyboard.WaitKey();
+    if (key == KEY_ENTER) break;
+    if (key == KEY_BACKSPACE) {
+      if (line.empty()) continue;
+      line.pop_back();
+      int row = s.Row();
+      int column = s.WrapPending() ? kScreenColumns : s.Column() - 1;
+      if (column < 1) {
+        if (row == 1) continue;
+        --row;
+        column = kScreenColumns;
+      }
+      s.Locate(row, column);
+      s.Write(" ");
+      s.Locate(row, column);
+      continue;
+    }
+    if (IsExtendedKey(key) || key < 32 || key > 254) continue;
+    if (line.size() >= kMaxEntryLength) {
+      Alert(c);
+      continue;
+    }
+    char ch = static_cast<char>(key);
+    line += ch;
+    s.Write(std::string_view(&ch, 1));
+  }
+  s.NewLine();
+  s.SetCursorVisible(wasVisible);
+  return line;
+}
+
+std::string FirstItem(std::string_view line) {
+  std::size_t i = line.find_first_not_of(' ');
+  if (i == std::string_view::npos) return "";
+  line.remove_prefix(i);
+  if (line.front() == '"') {
+    line.remove_prefix(1);
+    return std::string(line.substr(0, line.find('"')));
+  }
+  return std::string(line.substr(0, line.find(',')));
+}
+
+std::string ItemEntry(Context& c, std::string_view prompt) {
+  c.screen.Write(prompt);
+  c.screen.Write("? ");
+  return FirstItem(ReadTypedLine(c));
+}
+
+int NumericItemEntry(Context& c, std::string_view prompt) {
+  return ToWholeNumber(NumberAtStart(ItemEntry(c, prompt)));
+}
+
+std::string LineEntry(Context& c, std::string_view prompt) {
+  c.screen.Write(prompt);
+  return ReadTypedLine(c);
+}
+
+}  // namespace kwz

@@ -1,0 +1,35 @@
+#pragma once
+// The console's own entries: one-key reads, Y/N questions, item entry and
+// line entry with the console's line editing.
+#include <string>
+#include <string_view>
+
+#include "kernel/context.h"
+
+namespace kwz {
+
+constexpr std::size_t kMaxEntryLength = 255;
+
+// One key without echo, upper-cased (a to z only); an extended key is the character of code 0.
+char ReadKeyChar(Context& c);
+// Reads keys until Y or N, sounding the alert for every other key.
+char AskYesNo(Context& c);
+// Waits for any key; the key is not examined.
+void WaitAnyKey(Context& c);
+// Waits for the space bar, sounding the alert for every other key.
+void WaitForSpace(Context& c);
+
+// One typed line (echoed at the cursor, Backspace erases, Enter ends and ends the line).
+std::string ReadTypedLine(Context& c);
+// The item of a typed line: leading blanks skipped, then the text in double
+// quotes or the text up to the first comma.
+std::string FirstItem(std::string_view line);
+
+// Item entry: the prompt, "? ", one typed line; its first item.
+std::string ItemEntry(Context& c, std::string_view prompt);
+// Numeric item entry: the number at the start of the item, rounded to a whole number.
+int NumericItemEntry(Context& c, std::string_view prompt);
+// Line entry: the prompt, then the whole line as typed.
+std::string LineEntry(Context& c, std::string_view prompt);
+
+}  // namespace kwz

@@ -1,0 +1,31 @@
+#include "kernel/directory_list.h"
+
+#include <string>
+
+#include "kernel/number_text.h"
+#include "platform/files.h"
+#include "platform/screen.h"
+
+namespace kwz {
+
+void ShowDirectoryList(Context& c, std::string_view pattern) {
+  Screen& s = c.screen;
+  s.NewLine();
+  auto entries = c.files.Find(pattern);
+  if (entries.empty()) return;  // nothing matches: file not found, passed over
+  constexpr int kEntryWidth = 18;
+  for (const DirectoryEntry& e : entries) {
+    if (s.WrapPending() || s.Column() + kEntryWidth - 1 > kScreenColumns) s.NewLine();
+    std::string text = e.name;
+    text.resize(8, ' ');
+    std::string ext = e.extension;
+    ext.resize(3, ' ');
+    text += "." + ext + (e.isDirectory ? "<DIR> " : "      ");
+    s.Write(text);
+  }
+  s.NewLine();
+  s.Write(ShortNumberText(static_cast<long>(c.files.FreeBytes())) + " Bytes free");
+  s.NewLine();
+}
+
+}  // namespace kwz

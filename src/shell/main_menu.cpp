@@ -1,0 +1,109 @@
+#include "shell/main_menu.h"
+
+#include <new>
+
+#include "kernel/console_entry.h"
+#include "kernel/error_handler.h"
+#include "kernel/screen_toolkit.h"
+#include "shell/print_choice.h"
+#include "bank/initialize.h"
+#include "editor/question_editor.h"
+#include "grading/grade_tests.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/printer.h"
+#include "platform/screen.h"
+
+namespace kwz {
+namespace {
+
+void DrawMenu(Context& c) {
+  Screen& s = c.screen;
+  HighlightOff(c);
+  s.Clear();
+  s.Locate(5, 20);
+  s.SetCursorVisible(false);
+  s.Write("        KWIZOMATIC Version 1.0");
+  s.NewLine();
+  s.Locate(8, 1);
+  struct Line {
+    const char* highlighted;
+    const char* normal;
+    int lineEnds;
+  };
+  static constexpr Line kLines[] = {
+      {"<I>", "nitialize a Test file.", 2},
+      {"<E>", "dit or add questions.", 2},
+      {"<P>", "rint (Test to an ASCII disk file)", 1},
+      {"", "        (Teacher's answer key to LPT1)", 1},
+      {"", "        (Student answer sheet to LPT1).", 2},
+      {"<G>", "rade tests.", 2},
+      {"<Q>", "uit!", 2},
+  };
+  for (const Line& line : kLines) {
+    s.MoveToColumn(20);
+    HighlightOn(c);
+    s.Write(line.highlighted);
+    HighlightOff(c);
+    s.Write(line.normal);
+    for (int i = 0; i < line.lineEnds; ++i) s.NewLine();
+  }
+  s.MoveToColumn(20);
+  HighlightOn(c);
+  s.Write("Alt-H is your on line HELP hot key");
+  s.NewLine();
+  HighlightOff(c);
+  DrawFrame(c, COLOUR_RED, COLOUR_BLACK, 3, 15, 22, 65);
+  HighlightOff(c);
+}
+
+}  // namespace
+
+bool MainMenu(Context& c) {
+  DrawMenu(c);
+  bool menuKeyValid = true;
+  char key = '\0';
+  for (;;) {
+    if (!menuKeyValid) Alert(c);
+    key = ReadKeyChar(c);
+    menuKeyValid = key != '\0' && std::string_view("IEPGQ").find(key) != std::string_view::npos;
+    if (menuKeyValid) break;
+  }
+  switch (key) {
+    case 'Q':
+      c.screen.Locate(23, 1);
+      c.screen.Write("Program terminated...");
+      c.screen.NewLine();
+      c.files.CloseAll();
+      return false;
+    case 'I':
+      RunInitialize(c);
+      break;
+    case 'E':
+      RunQuestionEditor(c);
+      break;
+    case 'P':
+      RunPrintChoice(c);
+      break;
+    case 'G':
+      GradeTests(c);
+      break;
+  }
+  return true;
+}
+
+void RunMenuLoop(Context& c) {
+  // Row 25 belongs to the program (there is no function-key label line here).
+  c.printer.SetWidth(132);
+  for (;;) {
+    try {
+      if (!MainMenu(c)) return;
+    } catch (const Failure& failure) {
+      OnRunTimeError(c, failure.failureNumber);
+    } catch (const std::bad_alloc&) {
+      OnRunTimeError(c, FAIL_OUT_OF_MEMORY);
+    }
+  }
+}
+
+}  // namespace kwz

@@ -1,0 +1,45 @@
+#include "shell/print_choice.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "kernel/file_numbers.h"
+#include "shell/main_menu.h"
+#include "assembly/assembly_fixture.h"
+#include "platform/files.h"
+#include "support/test_rig.h"
+
+namespace kwz {
+namespace {
+
+using test::TestRig;
+
+TEST(PrintChoice, FromTheMenuToTheTestTextFile) {
+  TestRig rig;
+  test::WriteBank(rig.folder, "QUIZ.FIL", test::EveryTypeBank());
+  rig.folder.Write("QUIZ.REC", " 5 \r\n");
+  rig.folder.Write("PATH.WP", "wp\\\r\n");
+  std::filesystem::create_directory(rig.folder.Path() / "WP");
+  rig.Type("P").Line("quiz").Line("EXAM1").Type("N").Line("\"Unit 4, part 2\"").Line("5").Type("42").Press(KEY_ENTER);
+  rig.Line("1").Line("3").Line("2").Line("10").Type("N");
+  // N to the grading question of the sheets, then Q at the menu.
+  rig.Type("NQ");
+  RunMenuLoop(rig.context);
+  EXPECT_EQ(rig.folder.Read("WP/EXAM1.TXT"), test::Golden("every_type.txt"));
+  const Context& c = rig.context;
+  EXPECT_EQ(c.setup.testHeading, "Unit 4, part 2");
+  EXPECT_EQ(c.setup.bookletNumber, "42");
+  EXPECT_EQ(c.answers.questionCount, 5);
+  EXPECT_EQ(c.answers.answerKey[1], "T");
+  EXPECT_EQ(c.answers.answerKey[2], "F");
+  EXPECT_EQ(c.answers.answerKey[5], "X");
+  EXPECT_EQ(c.tallies.totalPoints, 17);
+  // The activity leaves no file open behind it.
+  for (int number = FILE_TEST_TEXT; number <= FILE_PATH_WP; ++number) EXPECT_FALSE(rig.files.IsOpen(number)) << number;
+  EXPECT_EQ(rig.keyboard.Remaining(), 0u);
+}
+
+}  // namespace
+}  // namespace kwz
