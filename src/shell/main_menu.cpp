@@ -4,6 +4,7 @@
 
 #include "kernel/console_entry.h"
 #include "kernel/error_handler.h"
+#include "grading/sheet_lines.h"
 #include "kernel/screen_toolkit.h"
 #include "shell/print_choice.h"
 #include "bank/initialize.h"
@@ -94,7 +95,7 @@ bool MainMenu(Context& c) {
 
 void RunMenuLoop(Context& c) {
   // Row 25 belongs to the program (there is no function-key label line here).
-  c.printer.SetWidth(132);
+  c.printer.SetWidth(kPrinterWidth);
   for (;;) {
     try {
       if (!MainMenu(c)) return;
