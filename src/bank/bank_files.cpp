@@ -15,44 +15,44 @@ std::string WithExtension(std::string_view bankName, const char* extension) {
 
 }  // namespace
 
-void OpenBank(Context& c, std::string_view bankName) {
-  c.files.OpenRandom(FILE_BANK, WithExtension(bankName, ".FIL"), kRecordLength);
+void OpenBank(FileTable& files, std::string_view bankName) {
+  files.OpenRandom(FILE_BANK, WithExtension(bankName, ".FIL"), kRecordLength);
 }
 
-QuestionRecord ReadRecord(Context& c, long recordNumber) {
-  return QuestionRecord::FromBytes(c.files.GetRecord(FILE_BANK, recordNumber));
+QuestionRecord ReadRecord(FileTable& files, long recordNumber) {
+  return QuestionRecord::FromBytes(files.GetRecord(FILE_BANK, recordNumber));
 }
 
-void WriteRecord(Context& c, long recordNumber, const QuestionRecord& record) {
-  c.files.PutRecord(FILE_BANK, recordNumber, record.Bytes());
+void WriteRecord(FileTable& files, long recordNumber, const QuestionRecord& record) {
+  files.PutRecord(FILE_BANK, recordNumber, record.Bytes());
 }
 
-long BankCapacity(Context& c) { return c.files.Length(FILE_BANK) / kRecordLength; }
+long BankCapacity(FileTable& files) { return files.Length(FILE_BANK) / kRecordLength; }
 
-int ReadCountFile(Context& c, std::string_view bankName) {
-  c.files.OpenInput(FILE_COUNT, WithExtension(bankName, ".REC"));
-  int count = ToWholeNumber(c.files.ReadNumber(FILE_COUNT));
-  c.files.Close(FILE_COUNT);
+int ReadCountFile(FileTable& files, std::string_view bankName) {
+  files.OpenInput(FILE_COUNT, WithExtension(bankName, ".REC"));
+  int count = ToWholeNumber(files.ReadNumber(FILE_COUNT));
+  files.Close(FILE_COUNT);
   return count;
 }
 
-void WriteCountFile(Context& c, std::string_view bankName, long count) {
-  c.files.OpenOutputAtomic(FILE_COUNT, WithExtension(bankName, ".REC"));
-  c.files.WriteLine(FILE_COUNT, NumberText(count));
-  c.files.Close(FILE_COUNT);
+void WriteCountFile(FileTable& files, std::string_view bankName, long count) {
+  files.OpenOutputAtomic(FILE_COUNT, WithExtension(bankName, ".REC"));
+  files.WriteLine(FILE_COUNT, NumberText(count));
+  files.Close(FILE_COUNT);
 }
 
-std::string ReadPathFile(Context& c) {
-  c.files.OpenInput(FILE_PATH_WP, "PATH.WP");
-  std::string path = c.files.ReadLine(FILE_PATH_WP);
-  c.files.Close(FILE_PATH_WP);
+std::string ReadPathFile(FileTable& files) {
+  files.OpenInput(FILE_PATH_WP, "PATH.WP");
+  std::string path = files.ReadLine(FILE_PATH_WP);
+  files.Close(FILE_PATH_WP);
   return path;
 }
 
-void WritePathFile(Context& c, std::string_view path) {
-  c.files.OpenOutputAtomic(FILE_PATH_WP, "PATH.WP");
-  c.files.WriteLine(FILE_PATH_WP, path);
-  c.files.Close(FILE_PATH_WP);
+void WritePathFile(FileTable& files, std::string_view path) {
+  files.OpenOutputAtomic(FILE_PATH_WP, "PATH.WP");
+  files.WriteLine(FILE_PATH_WP, path);
+  files.Close(FILE_PATH_WP);
 }
 
 }  // namespace kwz

@@ -5,27 +5,38 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/context.h"
 #include "bank/question_record.h"
+#include "kernel/context.h"
+#include "platform/files.h"
 
 namespace kwz {
 
 // Opens <bankName>.FIL as file 2 (created when absent, never shortened).
-void OpenBank(Context& c, std::string_view bankName);
-QuestionRecord ReadRecord(Context& c, long recordNumber);
-void WriteRecord(Context& c, long recordNumber, const QuestionRecord& record);
+void OpenBank(FileTable& files, std::string_view bankName);
+QuestionRecord ReadRecord(FileTable& files, long recordNumber);
+void WriteRecord(FileTable& files, long recordNumber, const QuestionRecord& record);
 // Whole records in the open bank file.
-long BankCapacity(Context& c);
+long BankCapacity(FileTable& files);
 
 // The active record count from <bankName>.REC: a missing file fails with 54,
 // an empty one with 62.
-int ReadCountFile(Context& c, std::string_view bankName);
+int ReadCountFile(FileTable& files, std::string_view bankName);
 // Replaces <bankName>.REC with the count as number text and CR LF.
-void WriteCountFile(Context& c, std::string_view bankName, long count);
+void WriteCountFile(FileTable& files, std::string_view bankName, long count);
 
 // The first line of PATH.WP (54 when it is missing).
-std::string ReadPathFile(Context& c);
+std::string ReadPathFile(FileTable& files);
 // Replaces PATH.WP with the text, exactly as given, and CR LF.
-void WritePathFile(Context& c, std::string_view path);
+void WritePathFile(FileTable& files, std::string_view path);
+
+// TRANSITION
+inline void OpenBank(Context& c, std::string_view bankName) { OpenBank(c.files, bankName); }
+inline QuestionRecord ReadRecord(Context& c, long n) { return ReadRecord(c.files, n); }
+inline void WriteRecord(Context& c, long n, const QuestionRecord& r) { WriteRecord(c.files, n, r); }
+inline long BankCapacity(Context& c) { return BankCapacity(c.files); }
+inline int ReadCountFile(Context& c, std::string_view bankName) { return ReadCountFile(c.files, bankName); }
+inline void WriteCountFile(Context& c, std::string_view bankName, long count) { WriteCountFile(c.files, bankName, count); }
+inline std::string ReadPathFile(Context& c) { return ReadPathFile(c.files); }
+inline void WritePathFile(Context& c, std::string_view path) { WritePathFile(c.files, path); }
 
 }  // namespace kwz

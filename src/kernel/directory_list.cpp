@@ -8,10 +8,9 @@
 
 namespace kwz {
 
-void ShowDirectoryList(Context& c, std::string_view pattern) {
-  Screen& s = c.screen;
+void ShowDirectoryList(Screen& s, const FileTable& files, std::string_view pattern) {
   s.NewLine();
-  auto entries = c.files.Find(pattern);
+  auto entries = files.Find(pattern);
   if (entries.empty()) return;  // nothing matches: file not found, passed over
   constexpr int kEntryWidth = 18;
   for (const DirectoryEntry& e : entries) {
@@ -24,7 +23,7 @@ void ShowDirectoryList(Context& c, std::string_view pattern) {
     s.Write(text);
   }
   s.NewLine();
-  s.Write(ShortNumberText(static_cast<long>(c.files.FreeBytes())) + " Bytes free");
+  s.Write(ShortNumberText(static_cast<long>(files.FreeBytes())) + " Bytes free");
   s.NewLine();
 }
 

@@ -2,12 +2,17 @@
 #include <string_view>
 
 #include "kernel/context.h"
+#include "platform/files.h"
+#include "platform/screen.h"
 
 namespace kwz {
 
 // Writes the listing of the names in the current folder that match a DOS
 // pattern, from the cursor on: a line end, 18 columns a name, then the free
 // bytes. When nothing matches only the first line end is written.
-void ShowDirectoryList(Context& c, std::string_view pattern);
+void ShowDirectoryList(Screen& screen, const FileTable& files, std::string_view pattern);
+
+// TRANSITION
+inline void ShowDirectoryList(Context& c, std::string_view pattern) { ShowDirectoryList(c.screen, c.files, pattern); }
 
 }  // namespace kwz
