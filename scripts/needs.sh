@@ -1,6 +1,6 @@
-# Sourced by the run and test scripts: makes sure the Debian packages the
-# build needs are there. As root it installs what is missing; otherwise it
-# prints the one apt-get line that is needed and stops.
+# Sourced by the scripts: makes sure the Debian packages they need are there.
+# As root it installs what is missing; otherwise it prints the one apt-get
+# line that is needed and stops.
 kwiz_need_packages() {
   local missing=()
   local pkg
@@ -22,4 +22,10 @@ kwiz_need_packages() {
   fi
 }
 
-KWIZ_BUILD_PACKAGES=(g++ make cmake libncurses-dev libgtest-dev tmux)
+# What building and running the program needs.
+KWIZ_RUN_PACKAGES=(g++ make cmake libncurses-dev)
+# What only the tests need: the test framework, the benchmarks, the terminal
+# the end-to-end tests drive, a private print queue and its text filter.
+KWIZ_TEST_PACKAGES=(libgtest-dev libbenchmark-dev tmux cups cups-client poppler-utils fonts-dejavu-core)
+# What checking the install, the manual page and the Debian package needs.
+KWIZ_PACKAGE_CHECK_PACKAGES=(dpkg-dev file man-db groff-base)

@@ -11,6 +11,7 @@
 #include <langinfo.h>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "kernel/context.h"
 #include "shell/main_menu.h"
@@ -21,14 +22,10 @@
 #include "platform/screen.h"
 #include "platform/terminal.h"
 
-#ifndef KWIZ_VERSION
-#define KWIZ_VERSION "1.0"
-#endif
-
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: kwizomatic [--help | --version]\n"
+    "Usage: kwizomatic [-h | --help | -V | --version]\n"
     "\n"
     "KWIZOMATIC keeps a bank of test questions and turns it into paper tests:\n"
     "it writes the test as a text file, prints the teacher's answer key and the\n"
@@ -44,7 +41,51 @@ constexpr const char* kUsage =
     "                  else the file LPT1.PRN in the current directory\n"
     "  lp              the default CUPS queue\n"
     "  lp:QUEUE        the CUPS queue QUEUE\n"
-    "  anything else   a file or device path; pages are appended to it\n";
+    "  anything else   a file or device path; pages are appended to it\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this help and exit\n"
+    "  -V, --version  show the version and exit\n";
+
+constexpr const char* kHelpHint = "Try 'kwizomatic --help' for more information.\n";
+
+// Bad usage: what is wrong on one line, then where to look.
+int RefuseUsage(const char* what, const char* argument) {
+  std::fprintf(stderr, "kwizomatic: %s '%s'\n", what, argument);
+  std::fputs(kHelpHint, stderr);
+  return 2;
+}
+
+// The program takes no operands and two options. Every argument is checked
+// before any is acted on, so a mistyped line never half runs. The result is
+// the exit status when the program is done, or -1 to go on and start.
+int HandleOptions(int argc, char** argv) {
+  bool help = false;
+  bool version = false;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (optionsEnded || argument.empty() || argument[0] != '-') return RefuseUsage("unexpected argument", argv[i]);
+    if (argument == "--") {
+      optionsEnded = true;
+    } else if (argument == "-h" || argument == "--help") {
+      help = true;
+    } else if (argument == "-V" || argument == "--version") {
+      version = true;
+    } else {
+      return RefuseUsage("unknown option", argv[i]);
+    }
+  }
+  if (help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (version) {
+    std::puts("KWIZOMATIC " KWIZ_VERSION);
+    return 0;
+  }
+  return -1;
+}
 
 // The glyphs of the screen need a UTF-8 terminal; a plain C locale is taken
 // as UTF-8 rather than showing frames as question marks.
@@ -57,18 +98,7 @@ void ChooseLocale() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-      std::puts("KWIZOMATIC " KWIZ_VERSION);
-      return 0;
-    }
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (const int status = HandleOptions(argc, argv); status >= 0) return status;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fputs("kwizomatic: standard input and output must be a terminal.\n", stderr);
     return 1;

@@ -231,10 +231,10 @@ TEST(ProgramArguments, HelpVersionAndRefusal) {
     std::string shown;
   };
   const Case cases[] = {
-      {{"--version"}, 0, "KWIZOMATIC 1.0"},
+      {{"--version"}, 0, std::string("KWIZOMATIC ") + KWIZ_VERSION},
       {{"--help"}, 0, "KWIZOMATIC_PRINTER"},
-      {{"--bogus"}, 2, "Usage: kwizomatic"},
-      {{"--help", "extra"}, 2, "Usage: kwizomatic"},
+      {{"--bogus"}, 2, "kwizomatic: unknown option '--bogus'"},
+      {{"--help", "extra"}, 2, "kwizomatic: unexpected argument 'extra'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments[0]);
