@@ -6,6 +6,7 @@
 #include "app/console_entry.h"
 #include "app/number_text.h"
 #include "grading/answer_key_file.h"
+#include "grading/print_job_names.h"
 #include "grading/sheet_layout.h"
 #include "platform/files.h"
 #include "platform/printer.h"
@@ -97,6 +98,7 @@ bool PrintPass(Context& c, SheetKind kind) {
   s.Locate(20, 1);
   s.Write("NOW PRINTING ANSWER SHEET...PLEASE WAIT...");
 
+  c.printer.NameJob(SheetJobName(c.setup.bookletNumber, kind == SheetKind::TeacherKey, 1));
   PrintSideHeader(c, kind, 1);
   if (kind == SheetKind::TeacherKey) WriteAnswerKey(c);
   PrintSideRows(c, 1);
@@ -109,6 +111,7 @@ bool PrintPass(Context& c, SheetKind kind) {
     WaitAnyKey(c);
     s.Locate(22, 1);
     s.Write(std::string(79, ' '));
+    c.printer.NameJob(SheetJobName(c.setup.bookletNumber, kind == SheetKind::TeacherKey, 2));
     PrintSideHeader(c, kind, 2);
     PrintSideRows(c, 2);
     c.printer.EndJob();
