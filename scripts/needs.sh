@@ -22,4 +22,4 @@ kwiz_need_packages() {
   fi
 }
 
-KWIZ_BUILD_PACKAGES=(g++ make cmake libncurses-dev libgtest-dev tmux)
+KWIZ_BUILD_PACKAGES=(g++ make cmake pkg-config libncurses-dev libcairo2-dev fontconfig fonts-dejavu-core libgtest-dev tmux)
