@@ -25,15 +25,17 @@ using test::PdfWord;
 using test::TestRig;
 
 constexpr double kTolerance = test::kPdfColumn / 10;  // a tenth of a printer column
-constexpr int kLinesPerA4Page = 67;
-
-// A rig whose printer writes PDF files into its folder, on A4 paper.
+// A rig whose printer writes PDF files into its folder, on the paper its
+// setting names (A4 without one).
 struct PdfRig {
   TestRig rig;
   KeepingPdfPrinter printer{rig.folder.Path().string(), (rig.folder.Path() / "papersize").string()};
   Context context{Machine{rig.screen, rig.keyboard, rig.bell, rig.clock, printer, rig.files}};
 
-  PdfRig() { printer.SetWidth(132); }
+  explicit PdfRig(const char* paperSetting = nullptr) {
+    printer.SetWidth(132);
+    if (paperSetting != nullptr) rig.folder.Write("papersize", paperSetting);
+  }
 
   // The key and the sheet of a test just written (files 1 and 2 open).
   void PrintKeyAndSheet(const std::string& booklet, const std::vector<std::string>& answers) {
@@ -55,16 +57,23 @@ struct PdfRig {
 
 TEST(PdfSheets, TheKeyAndTheSheetReadBackAsPrinted) {
   if (!test::HavePdftotext()) GTEST_SKIP() << "no pdftotext: install poppler-utils";
-  PdfRig r;
-  r.PrintKeyAndSheet("7", test::Biology20());
-  ASSERT_EQ(r.printer.files.size(), 2u);
-  EXPECT_EQ(r.printer.files[0], (r.rig.folder.Path() / "7-key.pdf").string());
-  EXPECT_EQ(r.printer.files[1], (r.rig.folder.Path() / "7-sheet.pdf").string());
-  for (std::size_t job = 0; job < 2; ++job) {
-    const auto pages = test::PdfPageLines(r.printer.files[job]);
-    // A side of 62 lines is one page.
-    ASSERT_EQ(pages.size(), 1u) << r.printer.files[job];
-    EXPECT_EQ(pages, test::ExpectedPageLines(r.printer.jobs[job], kLinesPerA4Page)) << r.printer.files[job];
+  struct Case {
+    const char* paperSetting;
+    int linesPerPage;
+  };
+  for (const Case& c : {Case{"a4", 67}, Case{"letter", 63}}) {
+    PdfRig r(c.paperSetting);
+    r.PrintKeyAndSheet("7", test::Biology20());
+    ASSERT_EQ(r.printer.files.size(), 2u);
+    EXPECT_EQ(r.printer.files[0], (r.rig.folder.Path() / "7-key.pdf").string());
+    EXPECT_EQ(r.printer.files[1], (r.rig.folder.Path() / "7-sheet.pdf").string());
+    for (std::size_t job = 0; job < 2; ++job) {
+      const auto pages = test::PdfPageLines(r.printer.files[job]);
+      // A side of 62 lines is one page.
+      ASSERT_EQ(pages.size(), 1u) << r.printer.files[job] << " on " << c.paperSetting;
+      EXPECT_EQ(pages, test::ExpectedPageLines(r.printer.jobs[job], c.linesPerPage))
+          << r.printer.files[job] << " on " << c.paperSetting;
+    }
   }
 }
 
