@@ -8,6 +8,7 @@
 #include "kernel/number_text.h"
 #include "kernel/screen_toolkit.h"
 #include "grading/answer_key_file.h"
+#include "grading/print_job_names.h"
 #include "grading/sheet_lines.h"
 #include "input/prompt_field.h"
 #include "platform/printer.h"
@@ -44,6 +45,7 @@ void PrintMarks(Context& c, int side) {
 void CheckSide(Context& c, int side, int testsToCheck) {
   for (int sheet = 1; sheet <= testsToCheck; ++sheet) {
     ShowMessage(c, side == 1 ? kCheckingSide1 : kCheckingSide2);
+    c.printer.NameJob(MarksJobName(c.setup.bookletNumber, sheet, side));
     PrintMarks(c, side);
     // Also after the last sheet: the teacher takes it out of the printer.
     ShowMessage(c, kInsertNext);

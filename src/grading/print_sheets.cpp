@@ -6,6 +6,7 @@
 #include "kernel/console_entry.h"
 #include "kernel/number_text.h"
 #include "grading/answer_key_file.h"
+#include "grading/print_job_names.h"
 #include "grading/sheet_lines.h"
 #include "platform/files.h"
 #include "platform/printer.h"
@@ -44,6 +45,7 @@ bool PrintPass(Context& c, SheetKind kind) {
   s.Locate(20, 1);
   s.Write("NOW PRINTING ANSWER SHEET...PLEASE WAIT...");
 
+  c.printer.NameJob(SheetJobName(c.setup.bookletNumber, kind == SheetKind::TeacherKey, 1));
   PrintLines(c.printer, SideHeaderLines(kind, 1, c.setup.testHeading, c.setup.bookletNumber));
   if (kind == SheetKind::TeacherKey) WriteAnswerKey(c.files, c.setup.bookletNumber, c.answers, c.sheets);
   PrintLines(c.printer, SideRowLines(1, c.sheets.sheetCell));
@@ -56,6 +58,7 @@ bool PrintPass(Context& c, SheetKind kind) {
     WaitAnyKey(c);
     s.Locate(22, 1);
     s.Write(std::string(79, ' '));
+    c.printer.NameJob(SheetJobName(c.setup.bookletNumber, kind == SheetKind::TeacherKey, 2));
     PrintLines(c.printer, SideHeaderLines(kind, 2, c.setup.testHeading, c.setup.bookletNumber));
     PrintLines(c.printer, SideRowLines(2, c.sheets.sheetCell));
     c.printer.EndJob();

@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "platform/pdf_printer.h"
 
 extern char** environ;
 
@@ -158,6 +160,8 @@ std::unique_ptr<Printer> MakePrinter(std::string_view setting, const std::string
   }
   if (setting == "lp") return std::make_unique<CupsPrinter>("");
   if (setting.substr(0, 3) == "lp:") return std::make_unique<CupsPrinter>(std::string(setting.substr(3)));
+  if (setting.substr(0, 4) == "pdf:")
+    return std::make_unique<PdfPrinter>((std::filesystem::path(folder) / setting.substr(4)).string());
   return std::make_unique<FilePrinter>(std::string(setting));
 }
 

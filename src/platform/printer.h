@@ -76,7 +76,8 @@ class CupsPrinter : public Printer {
 
 // The printer named by the setting KWIZOMATIC_PRINTER (value given here):
 // empty -> the default CUPS queue if lp and a default exist, else LPT1.PRN
-// in `folder`; "lp" or "lp:QUEUE" -> CUPS; anything else -> a file or device.
+// in `folder`; "lp" or "lp:QUEUE" -> CUPS; "pdf:FOLDER" -> a PDF file a job in
+// FOLDER (taken from `folder` when relative); anything else -> a file or device.
 std::unique_ptr<Printer> MakePrinter(std::string_view setting, const std::string& folder);
 
 }  // namespace kwz

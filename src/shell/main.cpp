@@ -41,6 +41,7 @@ constexpr const char* kUsage =
     "                  else the file LPT1.PRN in the current directory\n"
     "  lp              the default CUPS queue\n"
     "  lp:QUEUE        the CUPS queue QUEUE\n"
+    "  pdf:FOLDER      one PDF file a printed side in the folder FOLDER\n"
     "  anything else   a file or device path; pages are appended to it\n"
     "\n"
     "Options:\n"
