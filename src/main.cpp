@@ -20,6 +20,7 @@
 #include "platform/real_clock.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
+#include "tools/command_line.h"
 
 #ifndef KWIZ_VERSION
 #define KWIZ_VERSION "1.0"
@@ -57,9 +58,11 @@ void ChooseLocale() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && kwz::IsToolCommand(argv[1])) return kwz::RunToolCommand(argc, argv);
   if (argc > 1) {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
       std::fputs(kUsage, stdout);
+      std::fputs(kwz::ToolUsage(), stdout);
       return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {

@@ -14,31 +14,47 @@ std::string WithExtension(std::string_view bankName, const char* extension) {
 
 }  // namespace
 
-void OpenBank(Context& c, std::string_view bankName) {
-  c.files.OpenRandom(FILE_BANK, WithExtension(bankName, ".FIL"), kRecordLength);
+void OpenBank(FileTable& files, std::string_view bankName) {
+  files.OpenRandom(FILE_BANK, WithExtension(bankName, ".FIL"), kRecordLength);
 }
 
-QuestionRecord ReadRecord(Context& c, long recordNumber) {
-  return QuestionRecord::FromBytes(c.files.GetRecord(FILE_BANK, recordNumber));
+QuestionRecord ReadRecord(FileTable& files, long recordNumber) {
+  return QuestionRecord::FromBytes(files.GetRecord(FILE_BANK, recordNumber));
 }
 
-void WriteRecord(Context& c, long recordNumber, const QuestionRecord& record) {
-  c.files.PutRecord(FILE_BANK, recordNumber, record.Bytes());
+void WriteRecord(FileTable& files, long recordNumber, const QuestionRecord& record) {
+  files.PutRecord(FILE_BANK, recordNumber, record.Bytes());
 }
 
-long BankCapacity(Context& c) { return c.files.Length(FILE_BANK) / kRecordLength; }
+long BankCapacity(FileTable& files) { return files.Length(FILE_BANK) / kRecordLength; }
 
-int ReadCountFile(Context& c, std::string_view bankName) {
-  c.files.OpenInput(FILE_COUNT, WithExtension(bankName, ".REC"));
-  int count = ToWholeNumber(c.files.ReadNumber(FILE_COUNT));
-  c.files.Close(FILE_COUNT);
+int ReadCountFile(FileTable& files, std::string_view bankName) {
+  files.OpenInput(FILE_COUNT, WithExtension(bankName, ".REC"));
+  int count = ToWholeNumber(files.ReadNumber(FILE_COUNT));
+  files.Close(FILE_COUNT);
   return count;
 }
 
+void WriteCountFile(FileTable& files, std::string_view bankName, long count) {
+  files.OpenOutputAtomic(FILE_COUNT, WithExtension(bankName, ".REC"));
+  files.WriteLine(FILE_COUNT, NumberText(count));
+  files.Close(FILE_COUNT);
+}
+
+void OpenBank(Context& c, std::string_view bankName) { OpenBank(c.files, bankName); }
+
+QuestionRecord ReadRecord(Context& c, long recordNumber) { return ReadRecord(c.files, recordNumber); }
+
+void WriteRecord(Context& c, long recordNumber, const QuestionRecord& record) {
+  WriteRecord(c.files, recordNumber, record);
+}
+
+long BankCapacity(Context& c) { return BankCapacity(c.files); }
+
+int ReadCountFile(Context& c, std::string_view bankName) { return ReadCountFile(c.files, bankName); }
+
 void WriteCountFile(Context& c, std::string_view bankName, long count) {
-  c.files.OpenOutputAtomic(FILE_COUNT, WithExtension(bankName, ".REC"));
-  c.files.WriteLine(FILE_COUNT, NumberText(count));
-  c.files.Close(FILE_COUNT);
+  WriteCountFile(c.files, bankName, count);
 }
 
 std::string ReadPathFile(Context& c) {

@@ -10,6 +10,17 @@
 
 namespace kwz {
 
+class FileTable;
+
+// The same operations on the file layer alone, for the tools that work
+// without the screen.
+void OpenBank(FileTable& files, std::string_view bankName);
+QuestionRecord ReadRecord(FileTable& files, long recordNumber);
+void WriteRecord(FileTable& files, long recordNumber, const QuestionRecord& record);
+long BankCapacity(FileTable& files);
+int ReadCountFile(FileTable& files, std::string_view bankName);
+void WriteCountFile(FileTable& files, std::string_view bankName, long count);
+
 // Opens <bankName>.FIL as file 2 (created when absent, never shortened).
 void OpenBank(Context& c, std::string_view bankName);
 QuestionRecord ReadRecord(Context& c, long recordNumber);
