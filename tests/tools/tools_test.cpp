@@ -224,3 +224,28 @@ TEST(Tools, HelpDescribesEveryTool) {
 
 }  // namespace
 }  // namespace kwz
+
+namespace kwz {
+namespace {
+
+std::string Sample(const std::string& name) {
+  return test::ReadWholeFile(std::filesystem::path(KWIZ_SOURCE_DIR) / "samples" / name);
+}
+
+TEST(Tools, TheSampleInCsvAndInGiftIsOneBankWithNothingToCheck) {
+  TempFolder folder;
+  folder.Write("sample.csv", Sample("sample.csv"));
+  folder.Write("sample.gift", Sample("sample.gift"));
+  ASSERT_EQ(Tool(folder, {"import", "FROMCSV", "sample.csv"}).status, 0);
+  ASSERT_EQ(Tool(folder, {"import", "FROMGIFT", "sample.gift"}).status, 0);
+  EXPECT_EQ(folder.Read("FROMCSV.FIL"), folder.Read("FROMGIFT.FIL"));
+  EXPECT_EQ(folder.Read("FROMCSV.REC"), " 20 \r\n");
+  const ToolRun check = Tool(folder, {"check", "FROMCSV"});
+  EXPECT_EQ(check.status, 0) << check.out;
+  // Both files are what export writes of the bank, so neither drifts from the other.
+  EXPECT_EQ(Tool(folder, {"export", "FROMGIFT"}).out, Sample("sample.csv"));
+  EXPECT_EQ(Tool(folder, {"export", "FROMCSV", "--format", "gift"}).out, Sample("sample.gift"));
+}
+
+}  // namespace
+}  // namespace kwz
