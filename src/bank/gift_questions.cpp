@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <optional>
 #include <utility>
 
@@ -301,9 +302,17 @@ std::string FieldText(const Answer& answer, int width, const std::string& what) 
   return text;
 }
 
+// The text in braces without the general feedback that follows "####".
+Cells WithoutGeneralFeedback(const Cells& block) {
+  for (std::size_t i = 0; i + 3 < block.size(); ++i)
+    if (Is(block[i], U'#') && Is(block[i + 1], U'#') && Is(block[i + 2], U'#') && Is(block[i + 3], U'#'))
+      return Slice(block, 0, i);
+  return block;
+}
+
 // Fills the choices and the answer of a record from the text in braces.
 void SetAnswer(QuestionRecord& record, const Cells& rawBlock, TextPlace open) {
-  const Cells block = Trimmed(rawBlock);
+  const Cells block = Trimmed(WithoutGeneralFeedback(rawBlock));
   if (block.empty()) {  // an essay
     record.SetField(FIELD_ANSWER, "X");
     return;
