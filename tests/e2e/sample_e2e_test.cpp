@@ -96,6 +96,20 @@ TEST(SampleEndToEnd, TheSampleBankIsThereOnTheFirstStartAndPrintsAsItsGoldenTest
   EXPECT_EQ(check.status, 0) << check.out << check.err;
   EXPECT_EQ(check.out, "");
 
+  // A refused import, as the teacher sees it: the place and the reason on standard error, and nothing written.
+  folder.Write("more.gift", "One {T}\n\nTwo {=a ~b ~c ~d ~e ~f}\n");
+  Finished refused = Spawn({KWIZ_BINARY, "import", "SAMPLE", "MORE.GIFT"}, folder.Path());
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err,
+            "kwizomatic: MORE.GIFT:3:21: more than five choices\n"
+            "kwizomatic: nothing was imported into SAMPLE\n");
+  EXPECT_EQ(folder.Read("SAMPLE.REC"), " 20 \r\n");
+  // The usage names the tools.
+  const Finished help = Spawn({KWIZ_BINARY, "--help"}, folder.Path());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("kwizomatic import BANK FILE [--format csv|gift]"), std::string::npos) << help.out;
+
   // A second start leaves the folder alone.
   folder.Write("SAMPLE.REC", " 19 \r\n");
   first = Spawn({"/bin/bash", script, KWIZ_BINARY, folder.Path().string()}, folder.Path());
