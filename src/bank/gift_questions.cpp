@@ -311,7 +311,7 @@ Cells WithoutGeneralFeedback(const Cells& block) {
 }
 
 // Fills the choices and the answer of a record from the text in braces.
-void SetAnswer(QuestionRecord& record, const Cells& rawBlock, TextPlace open) {
+void SetAnswer(QuestionRecord& record, const Cells& rawBlock, TextPlace open, bool plain) {
   const Cells block = Trimmed(WithoutGeneralFeedback(rawBlock));
   if (block.empty()) {  // an essay
     record.SetField(FIELD_ANSWER, "X");
@@ -326,6 +326,8 @@ void SetAnswer(QuestionRecord& record, const Cells& rawBlock, TextPlace open) {
     return;
   }
   const std::vector<Answer> answers = AnswersOf(block);
+  for (const Answer& a : answers)
+    if (auto html = plain ? std::nullopt : HtmlAt(a.text)) Refuse(*html, "HTML in an answer: the bank holds plain text");
   const auto rights = std::count_if(answers.begin(), answers.end(), [](const Answer& a) { return a.mark == '='; });
   const bool choices = rights < static_cast<long>(answers.size());
   for (const Answer& a : answers)
@@ -383,7 +385,7 @@ QuestionRecord RecordOf(const Question& question) {
     if (auto html = HtmlAt(text)) Refuse(*html, "HTML in the question text: the bank holds plain text");
 
   QuestionRecord record;
-  SetAnswer(record, Slice(cells, open + 1, close), cells[open].place);
+  SetAnswer(record, Slice(cells, open + 1, close), cells[open].place, plain);
   const std::vector<std::string> lines = QuestionLines(text, text.empty() ? cells[open].place : text.front().place);
   for (std::size_t k = 0; k < lines.size(); ++k) record.SetField(FIELD_LINE_1 + static_cast<int>(k), lines[k]);
   return record;
@@ -407,8 +409,6 @@ std::string QuestionText(const QuestionRecord& record) {
     if (field > FIELD_LINE_1) text += "\\n";
     text += Escaped(FieldUtf8(record, field));
   }
-  // Text that would read as a format marker or as HTML is marked plain.
-  if (text.find_first_of("<&") != std::string::npos || (!text.empty() && text.front() == '[')) text = "[plain]" + text;
   return text;
 }
 
@@ -467,8 +467,12 @@ GiftText QuestionsToGift(const std::vector<QuestionRecord>& records) {
       gift.losses.push_back({number, "an empty record: left out"});
       continue;
     }
-    const std::string question =
-        "::Q" + std::to_string(number) + ":: " + QuestionText(record) + " " + AnswerBlock(record) + "\n\n";
+    std::string text = QuestionText(record);
+    const std::string block = AnswerBlock(record);
+    // What would read as a format marker or as HTML is marked plain text.
+    if ((text + block).find_first_of("<&") != std::string::npos || (!text.empty() && text.front() == '['))
+      text = "[plain]" + text;
+    const std::string question = "::Q" + std::to_string(number) + ":: " + text + " " + block + "\n\n";
     gift.text += question;
     // What another program, or this one, will read from it.
     try {

@@ -29,6 +29,16 @@ TEST(GiftQuestions, EachTypeAsGiftWritesIt) {
   EXPECT_TRUE(gift.losses.empty());
 }
 
+TEST(GiftQuestions, TextThatLooksLikeHtmlOrAMarkerIsWrittenAsPlainText) {
+  const std::vector<QuestionRecord> records = {
+      Record({{1, "[html] is a marker"}, {10, "X"}}),
+      Record({{1, "Is 1 <b> 2?"}, {5, "<i>yes</i>"}, {6, "&amp;"}, {10, "A"}}),
+  };
+  const GiftText gift = QuestionsToGift(records);
+  EXPECT_EQ(gift.text, "::Q1:: [plain][html] is a marker {}\n\n::Q2:: [plain]Is 1 <b> 2? {=<i>yes</i> ~&amp;}\n\n");
+  EXPECT_TRUE(gift.losses.empty());
+}
+
 TEST(GiftQuestions, SpecialCharactersAreEscaped) {
   const GiftText gift = QuestionsToGift({Record({{1, "a~b=c#d{e}f:g\\h"}, {10, "x:y"}})});
   EXPECT_EQ(gift.text, "::Q1:: a\\~b\\=c\\#d\\{e\\}f\\:g\\\\h {=x\\:y}\n\n");
@@ -133,6 +143,8 @@ TEST(GiftQuestions, RefusesWhatTheBankCannotHoldWithItsLine) {
       {"numeric range", good + "Pi? {#3.14:0.01}", 3, "numeric"},
       {"HTML marker", good + "[html]<p>Q</p>{T}", 3, "HTML"},
       {"HTML tags", good + "::t::Is <b>this</b> bold?{T}", 3, "HTML"},
+      {"HTML in a choice", good + "Q {=<i>a</i> ~b}", 3, "HTML in an answer"},
+      {"HTML entity", good + "Q&nbsp;R {T}", 3, "HTML"},
       {"too long for four lines", good + tooLong + "{T}", 3, "too long for four lines"},
       {"answer longer than 12", good + "Q {=ABCDEFGHIJKLM}", 3, "13 characters long; it holds 12"},
       {"choice longer than 70", good + "Q {=" + std::string(71, 'c') + " ~b}", 3, "choice A is 71 characters"},

@@ -88,6 +88,21 @@ TEST(Tools, ABankWhoseOnlyActiveRecordIsBlankCountsAsEmpty) {
   EXPECT_EQ(Tool(folder, {"export", "EMPTY"}).out, kHeader);
 }
 
+TEST(Tools, TheQuestionsInUseAreNoMoreThanTheBankFileHolds) {
+  TempFolder folder;
+  const std::vector<QuestionRecord> two = {test::EveryTypeBank()[0], test::EveryTypeBank()[1]};
+  folder.Write("SHORT.FIL", Bytes(two));
+  folder.Write("SHORT.REC", " 9 \r\n");  // more than the file holds
+  EXPECT_EQ(Tool(folder, {"export", "SHORT"}).out, QuestionsToCsv(two));
+  folder.Write("one.csv", kHeader + "1,,Third,,,,,,,,,X\r\n");
+  EXPECT_EQ(Tool(folder, {"import", "SHORT", "one.csv"}).status, 0);
+  EXPECT_EQ(folder.Read("SHORT.FIL"), Bytes(two) + Record({{1, "Third"}, {10, "X"}}).Bytes());
+  EXPECT_EQ(folder.Read("SHORT.REC"), " 3 \r\n");
+  folder.Write("NONE.FIL", Bytes(two));
+  folder.Write("NONE.REC", " 0 \r\n");
+  EXPECT_EQ(Tool(folder, {"export", "NONE"}).out, kHeader);
+}
+
 TEST(Tools, ImportIsAllOrNothing) {
   TempFolder folder;
   const std::string before = Bytes(test::EveryTypeBank());
