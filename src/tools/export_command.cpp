@@ -7,6 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/exchange_file.h"
 #include "platform/files.h"
+#include "tools/command_line.h"
 #include "tools/tool_request.h"
 
 namespace kwz {
@@ -30,7 +31,7 @@ int RunExport(const ToolRequest& request, ToolStreams& io) {
   } else {
     WriteExchangeFile(io.folder, request.output, text);
   }
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace kwz

@@ -7,6 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/exchange_file.h"
 #include "platform/files.h"
+#include "tools/command_line.h"
 #include "tools/tool_request.h"
 
 namespace kwz {
@@ -29,7 +30,7 @@ int RunImport(const ToolRequest& request, ToolStreams& io) {
            << (made ? "the new bank " : "") << name << " as records " << first << " to " << bank.ActiveRecords()
            << "\n";
   }
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace kwz

@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,8 +40,8 @@ std::string Drain(int fd) {
 }
 
 // Runs a program in `folder` without a terminal: no input, its output and
-// errors through pipes (errors into a file-backed pipe read after the end, as
-// the tools write little).
+// errors through pipes, read one after the other to their ends (the tools
+// write far less than a pipe holds).
 Finished Spawn(const std::vector<std::string>& argv, const fs::path& folder) {
   int out[2];
   int err[2];
