@@ -155,6 +155,9 @@ int RunTool(const std::vector<std::string>& arguments, const std::filesystem::pa
   } catch (const Failure& failure) {
     err << "kwizomatic: " << (failure.reason.empty() ? failure.what() : failure.reason.c_str()) << "\n";
     return kExitBadInput;
+  } catch (const std::exception& e) {
+    err << "kwizomatic: " << e.what() << "\n";
+    return kExitBadInput;
   }
 }
 
