@@ -72,6 +72,8 @@ void SplitName(std::string_view name, std::string_view& base, std::string_view& 
 
 }  // namespace
 
+std::string FindNameIgnoringCase(const fs::path& dir, const std::string& name) { return FindEntry(dir, name); }
+
 bool IsDosName(std::string_view name) {
   std::string_view base, ext;
   SplitName(name, base, ext);

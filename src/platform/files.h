@@ -25,6 +25,8 @@ bool IsDosName(std::string_view name);
 // DOS wildcard test: "*" fills the rest of the part, "?" matches one
 // character or none at the end of the part; case does not matter.
 bool MatchesDosPattern(std::string_view pattern, std::string_view name);
+// The name of the existing entry of `dir` that is `name` in any case, else `name` itself.
+std::string FindNameIgnoringCase(const std::filesystem::path& dir, const std::string& name);
 
 class FileTable {
  public:

@@ -21,6 +21,7 @@
 #include "platform/real_clock.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
+#include "tools/command_line.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ int HandleOptions(int argc, char** argv) {
   }
   if (help) {
     std::fputs(kUsage, stdout);
+    std::fputs(kwz::ToolUsage(), stdout);
     return 0;
   }
   if (version) {
@@ -99,6 +101,7 @@ void ChooseLocale() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && kwz::IsToolCommand(argv[1])) return kwz::RunToolCommand(argc, argv);
   if (const int status = HandleOptions(argc, argv); status >= 0) return status;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fputs("kwizomatic: standard input and output must be a terminal.\n", stderr);

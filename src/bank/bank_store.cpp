@@ -1,0 +1,75 @@
+#include "bank/bank_store.h"
+
+#include <algorithm>
+
+#include "bank/bank_files.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "kernel/file_numbers.h"
+
+namespace kwz {
+namespace {
+
+constexpr long kInitialCount = 1;  // the count file of a new bank, as Initialize writes it
+
+bool Exists(const FileTable& files, const std::string& name) { return !files.Find(name).empty(); }
+
+// The one way the tools take a bank for writing: the bank file opened as
+// file 2 (created when absent). Whatever keeps two programs from writing one
+// bank at the same time belongs here.
+void OpenBankForWriting(FileTable& files, const std::string& bankName) { OpenBank(files, bankName); }
+
+}  // namespace
+
+NamedBank::NamedBank(FileTable& files, std::string bankName, BankAccess access)
+    : files_(files), name_(std::move(bankName)) {
+  existed_ = Exists(files_, name_ + ".FIL");
+  if (!existed_ && access == BankAccess::Read) Fail(FAIL_FILE_NOT_FOUND, "No bank " + name_ + " here (" + name_ + ".FIL)");
+  if (existed_ && !Exists(files_, name_ + ".REC"))
+    Fail(FAIL_FILE_NOT_FOUND, "The count file " + name_ + ".REC of the bank " + name_ + " is missing");
+  if (!existed_) return;  // a new bank's files are made only when questions go into it
+  if (access == BankAccess::Write) {
+    OpenBankForWriting(files_, name_);
+  } else {
+    OpenBank(files_, name_);
+  }
+  open_ = true;
+  const long capacity = BankCapacity(files_);
+  active_ = std::clamp<long>(ReadCountFile(files_, name_), 0, capacity);
+  if (active_ == 1 && ReadRecord(files_, 1).Bytes() == QuestionRecord().Bytes()) active_ = 0;
+}
+
+NamedBank::~NamedBank() {
+  if (open_) files_.Close(FILE_BANK);
+}
+
+std::vector<QuestionRecord> NamedBank::ActiveQuestions() {
+  std::vector<QuestionRecord> records;
+  for (long n = 1; n <= active_; ++n) records.push_back(ReadRecord(files_, n));
+  return records;
+}
+
+void NamedBank::Append(const std::vector<QuestionRecord>& records) {
+  const long count = active_ + static_cast<long>(records.size());
+  if (count > kMaxBankRecords)
+    Fail(FAIL_ILLEGAL_VALUE, name_ + " would hold " + std::to_string(count) + " questions; a bank holds at most " +
+                                 std::to_string(kMaxBankRecords));
+  if (records.empty() && existed_) return;
+  if (!open_) {
+    OpenBankForWriting(files_, name_);
+    open_ = true;
+  }
+  long n = active_;
+  for (const QuestionRecord& record : records) WriteRecord(files_, ++n, record);
+  if (!existed_) {
+    const QuestionRecord blank;
+    while (n < kMaxBankRecords) WriteRecord(files_, ++n, blank);
+  }
+  files_.Close(FILE_BANK);
+  open_ = false;
+  WriteCountFile(files_, name_, std::max(count, existed_ ? count : kInitialCount));
+  active_ = count;
+  existed_ = true;
+}
+
+}  // namespace kwz

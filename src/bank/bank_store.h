@@ -1,0 +1,47 @@
+#pragma once
+// A named bank of the current folder read and written without the screen, on
+// the same files as the editor: <bankName>.FIL as file 2 and <bankName>.REC.
+#include <string>
+#include <vector>
+
+#include "bank/question_record.h"
+
+namespace kwz {
+
+class FileTable;
+
+constexpr long kMaxBankRecords = 300;
+
+enum class BankAccess { Read, Write };
+
+class NamedBank {
+ public:
+  // Read: the bank must exist (53 with the reason when a file is missing).
+  // Write: an absent bank is made when questions are added to it.
+  NamedBank(FileTable& files, std::string bankName, BankAccess access);
+  ~NamedBank();  // closes file 2
+  NamedBank(const NamedBank&) = delete;
+  NamedBank& operator=(const NamedBank&) = delete;
+
+  const std::string& Name() const { return name_; }
+  bool Existed() const { return existed_; }
+  // The records that hold the bank's questions: 1 to the active record count
+  // (no more than the file holds); none for a bank whose only active record
+  // is blank, as Initialize leaves it.
+  long ActiveRecords() const { return active_; }
+  std::vector<QuestionRecord> ActiveQuestions();
+
+  // Puts the records after the active ones and raises the count file last.
+  // A new bank is made as Initialize makes one of 300 records. Nothing is
+  // written when the bank would hold more than 300.
+  void Append(const std::vector<QuestionRecord>& records);
+
+ private:
+  FileTable& files_;
+  std::string name_;
+  bool existed_ = false;
+  bool open_ = false;
+  long active_ = 0;
+};
+
+}  // namespace kwz

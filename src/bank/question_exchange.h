@@ -1,0 +1,29 @@
+#pragma once
+// Names shared by the question files of other programs.
+#include <string>
+
+#include "bank/classification.h"
+#include "bank/question_record.h"
+
+namespace kwz {
+
+constexpr int kQuestionLines = 4;
+constexpr int kChoices = 5;
+constexpr int kLineWidth = 70;
+constexpr int kAnswerWidth = 12;
+constexpr int FIELD_LINE_1 = 1;
+
+// The field of choice `index` (0 for A to 4 for E).
+constexpr int ChoiceField(int index) { return FIELD_CHOICE_A + index; }
+constexpr char ChoiceLetter(int index) { return static_cast<char>('A' + index); }
+
+// The name of a type, as the CSV file writes it.
+const char* TypeName(QuestionType type);
+
+// A field's text without its trailing blanks, as UTF-8.
+std::string FieldUtf8(const QuestionRecord& record, int field);
+
+// True when all ten fields are blank.
+bool RecordBlank(const QuestionRecord& record);
+
+}  // namespace kwz

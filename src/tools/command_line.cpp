@@ -1,0 +1,169 @@
+#include "tools/command_line.h"
+
+#include <array>
+#include <iostream>
+#include <optional>
+
+#include "bank/exchange_text.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "tools/tool_request.h"
+
+namespace kwz {
+namespace {
+
+constexpr std::size_t kMaxBankName = 8;
+
+constexpr const char* kToolUsage =
+    "\n"
+    "Command-line tools (no terminal needed; they too work in the current directory):\n"
+    "  kwizomatic export BANK [--format csv|gift] [--output FILE]\n"
+    "      writes the questions of BANK as CSV (the default) or GIFT, to standard\n"
+    "      output or to FILE (a FILE ending in .gift is written as GIFT)\n"
+    "  kwizomatic import BANK FILE [--format csv|gift]\n"
+    "      adds the questions of FILE after those of BANK, or makes the bank when\n"
+    "      there is none; the format is taken from .csv, .gift or .txt when not\n"
+    "      given. Nothing is written when any question is refused.\n"
+    "  kwizomatic check BANK\n"
+    "      lists the records of BANK that will not print or grade as meant\n"
+    "\n"
+    "  CSV columns: number,type,line 1,line 2,line 3,line 4,A,B,C,D,E,answer\n"
+    "  Exit status: 0 done, 1 bad input (or check found something), 2 bad usage.\n";
+
+constexpr const char* kHelpHint = "Try 'kwizomatic --help'.";
+
+constexpr std::array<const char*, 3> kCommands = {"export", "import", "check"};
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+ExchangeFormat FormatNamed(const std::string& name) {
+  const std::string lower = Lower(name);
+  if (lower == "csv") return ExchangeFormat::Csv;
+  if (lower == "gift") return ExchangeFormat::Gift;
+  throw UsageError("unknown format \"" + name + "\" (csv or gift)");
+}
+
+std::optional<ExchangeFormat> FormatOfExtension(const std::string& file) {
+  const std::string extension = Lower(std::filesystem::path(file).extension().string());
+  if (extension == ".csv") return ExchangeFormat::Csv;
+  if (extension == ".gift" || extension == ".txt") return ExchangeFormat::Gift;
+  return std::nullopt;
+}
+
+// A bank name as the program takes it: 1 to 8 characters, no extension, no folder.
+std::string BankName(const std::string& typed) {
+  const Cp437Text name = ConvertToCp437(typed);
+  if (!name.ok() || name.bytes.size() > kMaxBankName || name.bytes.find('.') != std::string::npos ||
+      !IsDosName(name.bytes))
+    throw UsageError("\"" + typed + "\" is not a bank name: 1 to 8 letters or digits, no extension, no folder");
+  return name.bytes;
+}
+
+ToolRequest ReadArguments(const std::vector<std::string>& arguments) {
+  ToolRequest request;
+  request.command = arguments.front();
+  std::vector<std::string> words;
+  std::optional<std::string> format;
+  std::optional<std::string> output;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& a = arguments[i];
+    auto value = [&](const std::string& option, std::optional<std::string>& into) {
+      if (into) throw UsageError(option + " is given twice");
+      if (a.size() > option.size() && a[option.size()] == '=') {
+        into = a.substr(option.size() + 1);
+      } else if (i + 1 < arguments.size()) {
+        into = arguments[++i];
+      } else {
+        throw UsageError(option + " needs a value");
+      }
+    };
+    if (a.rfind("--format", 0) == 0 && (a.size() == 8 || a[8] == '=')) {
+      value("--format", format);
+    } else if (a.rfind("--output", 0) == 0 && (a.size() == 8 || a[8] == '=') && request.command == "export") {
+      value("--output", output);
+    } else if (a.size() > 1 && a[0] == '-') {
+      throw UsageError("unknown option " + a + " for " + request.command);
+    } else {
+      words.push_back(a);
+    }
+  }
+  const std::size_t wanted = request.command == "import" ? 2 : 1;
+  if (words.size() != wanted)
+    throw UsageError(request.command + (wanted == 2 ? " needs a bank name and a file" : " needs one bank name"));
+  if (format && request.command == "check") throw UsageError("check takes no --format");
+  request.bank = BankName(words[0]);
+  if (request.command == "import") request.file = words[1];
+  if (output) request.output = *output;
+  const std::string& named = request.command == "import" ? request.file : request.output;
+  if (format) {
+    request.format = FormatNamed(*format);
+  } else if (auto fromName = FormatOfExtension(named)) {
+    request.format = *fromName;
+  } else if (request.command == "import") {
+    throw UsageError("cannot tell the format of " + request.file + " from its name: give --format csv or --format gift");
+  }
+  return request;
+}
+
+bool AsksForHelp(const std::vector<std::string>& arguments) {
+  for (const std::string& a : arguments)
+    if (a == "--help" || a == "-h") return true;
+  return false;
+}
+
+}  // namespace
+
+bool IsToolCommand(std::string_view word) {
+  for (const char* command : kCommands)
+    if (word == command) return true;
+  return false;
+}
+
+const char* ToolUsage() { return kToolUsage; }
+
+// The one place where a tool's failures end: the message on standard error
+// and the exit status.
+int RunTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder, std::ostream& out,
+            std::ostream& err) {
+  if (arguments.empty() || !IsToolCommand(arguments.front())) {
+    err << "kwizomatic: no such tool\n" << kHelpHint << "\n";
+    return kExitBadUsage;
+  }
+  if (AsksForHelp(arguments)) {
+    out << "Usage:" << kToolUsage;
+    return kExitSuccess;
+  }
+  ToolRequest request;
+  try {
+    request = ReadArguments(arguments);
+    ToolStreams io{folder, out, err};
+    if (request.command == "export") return RunExport(request, io);
+    if (request.command == "import") return RunImport(request, io);
+    return RunCheck(request, io);
+  } catch (const UsageError& e) {
+    err << "kwizomatic: " << e.what() << "\n" << kHelpHint << "\n";
+    return kExitBadUsage;
+  } catch (const ImportRefused& refused) {
+    for (const Refusal& r : refused.refusals)
+      err << "kwizomatic: " << request.file << ":" << r.place.line << ":" << r.place.column << ": " << r.reason << "\n";
+    err << "kwizomatic: nothing was imported into " << request.bank << "\n";
+    return kExitBadInput;
+  } catch (const Failure& failure) {
+    err << "kwizomatic: " << (failure.reason.empty() ? failure.what() : failure.reason.c_str()) << "\n";
+    return kExitBadInput;
+  } catch (const std::exception& e) {
+    err << "kwizomatic: " << e.what() << "\n";
+    return kExitBadInput;
+  }
+}
+
+int RunToolCommand(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  return RunTool(arguments, std::filesystem::current_path(), std::cout, std::cerr);
+}
+
+}  // namespace kwz

@@ -1,0 +1,31 @@
+#pragma once
+// The command-line tools beside the full-screen program: export, import and
+// check of a bank in the current folder. They need no terminal.
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kwz {
+
+constexpr int kExitSuccess = 0;
+constexpr int kExitBadInput = 1;
+constexpr int kExitBadUsage = 2;
+
+// True when the first argument names one of the tools.
+bool IsToolCommand(std::string_view word);
+
+// The tools' part of the program's usage text.
+const char* ToolUsage();
+
+// Runs the tool that `arguments` (the program's arguments after its name)
+// name, on the bank files of `folder`; what it finds goes to `out`, errors
+// to `err`. Returns the exit status.
+int RunTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder, std::ostream& out,
+            std::ostream& err);
+
+// RunTool for main, in the current directory, on standard output and error.
+int RunToolCommand(int argc, char** argv);
+
+}  // namespace kwz

@@ -1,0 +1,37 @@
+// kwizomatic export BANK [--format csv|gift] [--output FILE]
+#include <ostream>
+
+#include "bank/bank_store.h"
+#include "bank/csv_questions.h"
+#include "bank/gift_questions.h"
+#include "platform/cp437.h"
+#include "platform/exchange_file.h"
+#include "platform/files.h"
+#include "tools/command_line.h"
+#include "tools/tool_request.h"
+
+namespace kwz {
+
+int RunExport(const ToolRequest& request, ToolStreams& io) {
+  FileTable files(io.folder);
+  NamedBank bank(files, request.bank, BankAccess::Read);
+  const std::vector<QuestionRecord> records = bank.ActiveQuestions();
+  std::string text;
+  if (request.format == ExchangeFormat::Csv) {
+    text = QuestionsToCsv(records);
+  } else {
+    GiftText gift = QuestionsToGift(records);
+    for (const GiftLoss& loss : gift.losses)
+      io.err << "kwizomatic: warning: " << Cp437ToUtf8(request.bank) << " record " << loss.record << ": "
+             << loss.reason << " in GIFT\n";
+    text = std::move(gift.text);
+  }
+  if (request.output.empty()) {
+    io.out << text << std::flush;
+  } else {
+    WriteExchangeFile(io.folder, request.output, text);
+  }
+  return kExitSuccess;
+}
+
+}  // namespace kwz

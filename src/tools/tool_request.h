@@ -1,0 +1,36 @@
+#pragma once
+// One tool's arguments, once the command line is read.
+#include <filesystem>
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+
+namespace kwz {
+
+enum class ExchangeFormat { Csv, Gift };
+
+struct ToolRequest {
+  std::string command;
+  std::string bank;  // CP437, checked to be a bank name
+  std::string file;  // the file to import (UTF-8 as typed)
+  std::string output;  // export: the file to write; empty for standard output
+  ExchangeFormat format = ExchangeFormat::Csv;
+};
+
+// What the tools need of the world: the folder and the two output streams.
+struct ToolStreams {
+  const std::filesystem::path& folder;
+  std::ostream& out;
+  std::ostream& err;
+};
+
+// A command line the tools cannot take: exit status 2.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+int RunExport(const ToolRequest& request, ToolStreams& io);
+int RunImport(const ToolRequest& request, ToolStreams& io);
+int RunCheck(const ToolRequest& request, ToolStreams& io);
+
+}  // namespace kwz

@@ -1,0 +1,266 @@
+// The tools as the teacher runs them, in a folder of their own: the bank
+// files they leave are checked byte for byte.
+#include "tools/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "assembly/assembly_fixture.h"
+#include "bank/awkward_bank.h"
+#include "bank/csv_questions.h"
+#include "support/test_rig.h"
+
+namespace kwz {
+namespace {
+
+using test::AwkwardBank;
+using test::Record;
+using test::TempFolder;
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+ToolRun Tool(const TempFolder& folder, const std::vector<std::string>& arguments) {
+  std::ostringstream out;
+  std::ostringstream err;
+  ToolRun run;
+  run.status = RunTool(arguments, folder.Path(), out, err);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+std::string Bytes(const std::vector<QuestionRecord>& records) {
+  std::string bytes;
+  for (const QuestionRecord& r : records) bytes += r.Bytes();
+  return bytes;
+}
+
+std::string Blanks(long records) { return std::string(static_cast<std::size_t>(records) * 642, ' '); }
+
+const std::string kHeader = "number,type,line 1,line 2,line 3,line 4,A,B,C,D,E,answer\r\n";
+
+TEST(Tools, ImportGoesAfterTheActiveRecordsOfABankAndGrowsItByWholeRecords) {
+  TempFolder folder;
+  const std::vector<QuestionRecord> old = test::EveryTypeBank();
+  // Five records in use of a bank of six, and a sixth record that is past the count.
+  folder.Write("QUIZ.FIL", Bytes(old) + Record({{1, "past the count"}}).Bytes());
+  folder.Write("QUIZ.REC", " 5 \r\n");
+  folder.Write("new.csv", kHeader + "1,,First new,,,,,,,,,one\r\n2,,Second new,,,,,,,,,X\r\n");
+  const ToolRun run = Tool(folder, {"import", "quiz", "NEW.CSV"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "Imported 2 questions into quiz as records 6 to 7\n");
+  EXPECT_EQ(folder.Read("QUIZ.FIL"), Bytes(old) + Record({{1, "First new"}, {10, "one"}}).Bytes() +
+                                         Record({{1, "Second new"}, {10, "X"}}).Bytes());
+  EXPECT_EQ(folder.Read("QUIZ.REC"), " 7 \r\n");
+}
+
+TEST(Tools, ANewBankIsMadeAsInitializeMakesOneAndPathWpIsLeftAlone) {
+  TempFolder folder;
+  folder.Write("PATH.WP", "C:\\WP\\\r\n");
+  folder.Write("q.csv", QuestionsToCsv(AwkwardBank()));
+  const ToolRun run = Tool(folder, {"import", "Unit4", "q.csv"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(folder.Read("Unit4.FIL"), Bytes(AwkwardBank()) + Blanks(300 - 7));
+  EXPECT_EQ(folder.Read("Unit4.REC"), " 7 \r\n");
+  EXPECT_EQ(folder.Read("PATH.WP"), "C:\\WP\\\r\n");
+}
+
+TEST(Tools, ABankWhoseOnlyActiveRecordIsBlankCountsAsEmpty) {
+  TempFolder folder;
+  folder.Write("FRESH.FIL", Blanks(10));
+  folder.Write("FRESH.REC", " 1 \r\n");
+  folder.Write("q.gift", "Fish can fly.{F}\n");
+  const ToolRun run = Tool(folder, {"import", "FRESH", "q.gift"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(folder.Read("FRESH.FIL"), Record({{1, "Fish can fly."}, {5, "+"}, {6, "-"}, {10, "F"}}).Bytes() + Blanks(9));
+  EXPECT_EQ(folder.Read("FRESH.REC"), " 1 \r\n");
+  // Exported, a fresh bank holds no question.
+  folder.Write("EMPTY.FIL", Blanks(3));
+  folder.Write("EMPTY.REC", " 1 \r\n");
+  EXPECT_EQ(Tool(folder, {"export", "EMPTY"}).out, kHeader);
+}
+
+TEST(Tools, TheQuestionsInUseAreNoMoreThanTheBankFileHolds) {
+  TempFolder folder;
+  const std::vector<QuestionRecord> two = {test::EveryTypeBank()[0], test::EveryTypeBank()[1]};
+  folder.Write("SHORT.FIL", Bytes(two));
+  folder.Write("SHORT.REC", " 9 \r\n");  // more than the file holds
+  EXPECT_EQ(Tool(folder, {"export", "SHORT"}).out, QuestionsToCsv(two));
+  folder.Write("one.csv", kHeader + "1,,Third,,,,,,,,,X\r\n");
+  EXPECT_EQ(Tool(folder, {"import", "SHORT", "one.csv"}).status, 0);
+  EXPECT_EQ(folder.Read("SHORT.FIL"), Bytes(two) + Record({{1, "Third"}, {10, "X"}}).Bytes());
+  EXPECT_EQ(folder.Read("SHORT.REC"), " 3 \r\n");
+  folder.Write("NONE.FIL", Bytes(two));
+  folder.Write("NONE.REC", " 0 \r\n");
+  EXPECT_EQ(Tool(folder, {"export", "NONE"}).out, kHeader);
+}
+
+TEST(Tools, ImportIsAllOrNothing) {
+  TempFolder folder;
+  const std::string before = Bytes(test::EveryTypeBank());
+  folder.Write("QUIZ.FIL", before);
+  folder.Write("QUIZ.REC", " 5 \r\n");
+  folder.Write("bad.gift", "One {T}\n\nTwo {F}\n\nThree {=a =b}\n");
+  ToolRun run = Tool(folder, {"import", "QUIZ", "bad.gift"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "kwizomatic: bad.gift:5:7: more than one right answer: the bank keeps one\n"
+            "kwizomatic: nothing was imported into QUIZ\n");
+  EXPECT_EQ(folder.Read("QUIZ.FIL"), before);
+  EXPECT_EQ(folder.Read("QUIZ.REC"), " 5 \r\n");
+  // Nor is a new bank made from a bad file.
+  run = Tool(folder, {"import", "OTHER", "bad.gift"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_FALSE(folder.Exists("OTHER.FIL"));
+  EXPECT_FALSE(folder.Exists("OTHER.REC"));
+}
+
+TEST(Tools, ABankNeverGrowsPast300Records) {
+  TempFolder folder;
+  std::vector<QuestionRecord> many(299, Record({{1, "Q"}, {10, "X"}}));
+  folder.Write("FULL.FIL", Bytes(many));
+  folder.Write("FULL.REC", " 299 \r\n");
+  folder.Write("two.csv", kHeader + "1,,a,,,,,,,,,X\r\n2,,b,,,,,,,,,X\r\n");
+  const ToolRun run = Tool(folder, {"import", "FULL", "two.csv"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "kwizomatic: FULL would hold 301 questions; a bank holds at most 300\n");
+  EXPECT_EQ(folder.Read("FULL.FIL"), Bytes(many));
+  EXPECT_EQ(folder.Read("FULL.REC"), " 299 \r\n");
+  folder.Write("one.csv", kHeader + "1,,a,,,,,,,,,X\r\n");
+  EXPECT_EQ(Tool(folder, {"import", "FULL", "one.csv"}).status, 0);
+  EXPECT_EQ(folder.Read("FULL.REC"), " 300 \r\n");
+  EXPECT_EQ(folder.Read("FULL.FIL").size(), 192600u);
+}
+
+TEST(Tools, ExportThenImportGivesTheSameRecordsAndCountInBothFormats) {
+  for (const std::string format : {"csv", "gift"}) {
+    TempFolder folder;
+    folder.Write("ORIG.FIL", Bytes(AwkwardBank()) + Blanks(3));
+    folder.Write("ORIG.REC", " 7 \r\n");
+    const ToolRun exported = Tool(folder, {"export", "orig", "--format", format, "--output", "orig." + format});
+    EXPECT_EQ(exported.status, 0) << format << ": " << exported.err;
+    EXPECT_EQ(exported.err, "") << format;
+    EXPECT_EQ(exported.out, "") << format;
+    const ToolRun imported = Tool(folder, {"import", "COPY", "orig." + format});
+    EXPECT_EQ(imported.status, 0) << format << ": " << imported.err;
+    EXPECT_EQ(folder.Read("COPY.FIL").substr(0, 7 * 642), Bytes(AwkwardBank())) << format;
+    EXPECT_EQ(folder.Read("COPY.REC"), " 7 \r\n") << format;
+  }
+}
+
+TEST(Tools, ExportWritesToStandardOutputOrAFileAndWarnsOfWhatGiftLoses) {
+  TempFolder folder;
+  folder.Write("MIX.FIL", Bytes({Record({{1, "Q"}, {5, "+True"}, {6, "-False"}, {10, "T"}}), QuestionRecord()}));
+  folder.Write("MIX.REC", " 2 \r\n");
+  ToolRun run = Tool(folder, {"export", "MIX"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, kHeader + "1,true/false,Q,,,,+True,-False,,,,T\r\n2,fill-in,,,,,,,,,,\r\n");
+  run = Tool(folder, {"export", "MIX", "--output", "mix.gift"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(folder.Read("mix.gift"), "::Q1:: Q {T}\n\n");
+  EXPECT_EQ(run.err,
+            "kwizomatic: warning: MIX record 1: choice A does not come back as it is in GIFT\n"
+            "kwizomatic: warning: MIX record 2: an empty record: left out in GIFT\n");
+}
+
+TEST(Tools, CheckListsEachFindingAndFailsWhenThereIsOne) {
+  TempFolder folder;
+  folder.Write("GOOD.FIL", Bytes(test::EveryTypeBank()));
+  folder.Write("GOOD.REC", " 5 \r\n");
+  ToolRun run = Tool(folder, {"check", "good"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  folder.Write("BAD.FIL", Bytes({Record({{1, "Q"}, {5, "+"}, {6, "-"}, {10, "Y"}}), Record({{1, "Fine"}, {10, "X"}}),
+                                 QuestionRecord()}));
+  folder.Write("BAD.REC", " 3 \r\n");
+  run = Tool(folder, {"check", "BAD"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "BAD record 1: true/false answer \"Y\" is not T or F: the key shows no mark for it and grading marks "
+            "nothing\n"
+            "BAD record 3: empty record inside the active count: it prints as an empty fill-in question\n");
+}
+
+struct UsageCase {
+  std::vector<std::string> arguments;
+  int status;
+  std::string errPart;
+};
+
+TEST(Tools, BadUsageAndMissingFiles) {
+  TempFolder folder;
+  folder.Write("Q.FIL", Blanks(1));
+  folder.Write("Q.REC", " 1 \r\n");
+  folder.Write("q.csv", kHeader);
+  const UsageCase cases[] = {
+      {{"export"}, 2, "needs one bank name"},
+      {{"import", "Q"}, 2, "needs a bank name and a file"},
+      {{"check", "Q", "R"}, 2, "needs one bank name"},
+      {{"export", "Q", "--format", "xml"}, 2, "unknown format"},
+      {{"export", "Q", "--colour"}, 2, "unknown option"},
+      {{"import", "Q", "q.csv", "--output", "x"}, 2, "unknown option --output"},
+      {{"import", "Q", "questions.dat"}, 2, "give --format"},
+      {{"export", "TOOLONGNAME"}, 2, "not a bank name"},
+      {{"export", "sub/Q"}, 2, "not a bank name"},
+      {{"export", "Q.FIL"}, 2, "not a bank name"},
+      {{"export", "NONE"}, 1, "No bank NONE here"},
+      {{"import", "Q", "missing.csv"}, 1, "File not found: missing.csv"},
+      {{"import", "Q", "../q.csv"}, 1, "Not a file of the current folder"},
+      {{"export", "Q", "--output", "/tmp/q.csv"}, 1, "Not a file of the current folder"},
+  };
+  for (const UsageCase& c : cases) {
+    const ToolRun run = Tool(folder, c.arguments);
+    std::string shown;
+    for (const std::string& a : c.arguments) shown += a + " ";
+    EXPECT_EQ(run.status, c.status) << shown << run.err;
+    EXPECT_NE(run.err.find(c.errPart), std::string::npos) << shown << run.err;
+  }
+  EXPECT_FALSE(folder.Exists("NONE.FIL"));
+  EXPECT_EQ(Tool(folder, {"import", "q", "Q.CSV"}).status, 0);  // names are found whatever their case
+}
+
+TEST(Tools, HelpDescribesEveryTool) {
+  TempFolder folder;
+  const ToolRun run = Tool(folder, {"import", "--help"});
+  EXPECT_EQ(run.status, 0);
+  for (const char* part : {"export BANK [--format csv|gift] [--output FILE]", "import BANK FILE [--format csv|gift]",
+                           "check BANK"})
+    EXPECT_NE(run.out.find(part), std::string::npos) << part;
+}
+
+}  // namespace
+}  // namespace kwz
+
+namespace kwz {
+namespace {
+
+std::string Sample(const std::string& name) {
+  return test::ReadWholeFile(std::filesystem::path(KWIZ_SOURCE_DIR) / "samples" / name);
+}
+
+TEST(Tools, TheSampleInCsvAndInGiftIsOneBankWithNothingToCheck) {
+  TempFolder folder;
+  folder.Write("sample.csv", Sample("sample.csv"));
+  folder.Write("sample.gift", Sample("sample.gift"));
+  ASSERT_EQ(Tool(folder, {"import", "FROMCSV", "sample.csv"}).status, 0);
+  ASSERT_EQ(Tool(folder, {"import", "FROMGIFT", "sample.gift"}).status, 0);
+  EXPECT_EQ(folder.Read("FROMCSV.FIL"), folder.Read("FROMGIFT.FIL"));
+  EXPECT_EQ(folder.Read("FROMCSV.REC"), " 20 \r\n");
+  const ToolRun check = Tool(folder, {"check", "FROMCSV"});
+  EXPECT_EQ(check.status, 0) << check.out;
+  // Both files are what export writes of the bank, so neither drifts from the other.
+  EXPECT_EQ(Tool(folder, {"export", "FROMGIFT"}).out, Sample("sample.csv"));
+  EXPECT_EQ(Tool(folder, {"export", "FROMCSV", "--format", "gift"}).out, Sample("sample.gift"));
+}
+
+}  // namespace
+}  // namespace kwz
