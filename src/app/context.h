@@ -24,7 +24,8 @@ struct Context {
         bell(machine.bell),
         clock(machine.clock),
         printer(machine.printer),
-        files(machine.files) {}
+        files(machine.files),
+        view(machine.view) {}
 
   Screen& screen;
   Keyboard& keyboard;
@@ -32,6 +33,7 @@ struct Context {
   Clock& clock;
   Printer& printer;
   FileTable& files;
+  Display& view;  // c.view.Show() shows the screen now
 
   DisplayState display;
   FieldInputState field;

@@ -14,6 +14,10 @@ std::string WithExtension(std::string_view bankName, const char* extension) {
 
 }  // namespace
 
+BankLock LockBank(Context& c, std::string_view bankName, BankLock::Absent absent) {
+  return BankLock(c.files.Resolve(WithExtension(bankName, ".FIL")), absent);
+}
+
 void OpenBank(Context& c, std::string_view bankName) {
   c.files.OpenRandom(FILE_BANK, WithExtension(bankName, ".FIL"), kRecordLength);
 }

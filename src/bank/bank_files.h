@@ -7,9 +7,13 @@
 
 #include "app/context.h"
 #include "bank/question_record.h"
+#include "platform/bank_lock.h"
 
 namespace kwz {
 
+// Keeps other programs off the bank while the activity uses it: the lock on
+// <bankName>.FIL, or failure 75 ("in use") at once.
+BankLock LockBank(Context& c, std::string_view bankName, BankLock::Absent absent);
 // Opens <bankName>.FIL as file 2 (created when absent, never shortened).
 void OpenBank(Context& c, std::string_view bankName);
 QuestionRecord ReadRecord(Context& c, long recordNumber);

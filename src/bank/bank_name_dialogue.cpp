@@ -3,6 +3,7 @@
 #include "app/console_entry.h"
 #include "app/directory_list.h"
 #include "app/screen_toolkit.h"
+#include "platform/files.h"
 #include "platform/screen.h"
 
 namespace kwz {
@@ -21,7 +22,10 @@ std::string AskBankName(Context& c, std::string_view warning) {
       s.NewLine();
     }
     std::string name = ItemEntry(c, "What is your file name (8 characters...no extension)");
-    if (name.size() <= kMaxNameLength) return name;
+    if (name.size() <= kMaxNameLength) {
+      CheckedName(name + ".FIL");  // before anything is created
+      return name;
+    }
     AlertTimes(c, 15);
   }
 }

@@ -74,7 +74,6 @@ void WriteAnswerKey(Context& c) {
   for (int n = 1; n <= sheets.keyLineCount; ++n) {
     c.files.WriteLine(FILE_ANSWER_KEY, "\"" + XMarkLine(sheets.sheetCell[n]) + "\"");
   }
-  c.files.Close(FILE_ANSWER_KEY);
 }
 
 void ReadAnswerKey(Context& c) {
@@ -83,7 +82,8 @@ void ReadAnswerKey(Context& c) {
   int read = 0;
   // A damaged file may hold more lines than the sheet has cells, or longer
   // ones: only what fits in a cell is kept, so no X lands outside its cell.
-  while (read < kMaxQuestions && !c.files.AtEnd(FILE_ANSWER_KEY)) {
+  // Empty lines and blanks after the last item (as an editor leaves them) end the file.
+  while (read < kMaxQuestions && !c.files.OnlyBlanksLeft(FILE_ANSWER_KEY)) {
     std::string item = c.files.ReadQuotedItem(FILE_ANSWER_KEY);
     if (item.size() > kCellWidth) item.resize(kCellWidth);
     // A control character would move the print head; it is printed as a blank.

@@ -31,8 +31,9 @@ std::string AnswerKeyFileName(std::string_view bookletNumber);
 int KeyLineCount(const AnswerList& answers);
 
 // Sets the key cells of the test (cells after its last question empty),
-// keyLineCount, and writes the booklet's answer key file as file 3,
-// replacing an older one only once the new one is complete.
+// keyLineCount, and writes the booklet's answer key file as file 3. The file
+// is left open: it replaces an older one only when it is closed, which the
+// printing does once the printer has taken the side of the key.
 void WriteAnswerKey(Context& c);
 // Reads the booklet's answer key file (file 3) into the sheet cells from
 // cell 1 on; keyLineCount becomes the number of lines read. A missing file

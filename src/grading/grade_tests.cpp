@@ -50,6 +50,7 @@ void PrintMarks(Context& c, int side) {
     p.EndLine();
     p.EndLine();
   }
+  c.view.Show();  // the count typed and "Now checking...", while the sheet prints
   p.EndJob();
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/console_entry.h"
 #include "app/number_text.h"
+#include "bank/question_record.h"
 #include "grading/answer_key_file.h"
 #include "grading/sheet_layout.h"
 #include "platform/files.h"
@@ -68,6 +69,13 @@ void PrintSideRows(Context& c, int side) {
   }
 }
 
+// The teacher sees the screen of the print (not the one of the last key)
+// while the job is on its way.
+void DeliverJob(Context& c) {
+  c.view.Show();
+  c.printer.EndJob();
+}
+
 void SetStudentCells(Context& c) {
   const int count = std::clamp(c.answers.questionCount, 0, kMaxQuestions);
   for (int n = 1; n <= kMaxQuestions; ++n)
@@ -101,7 +109,10 @@ bool PrintPass(Context& c, SheetKind kind) {
   if (kind == SheetKind::TeacherKey) WriteAnswerKey(c);
   PrintSideRows(c, 1);
   // Each side is a job of its own: it is on paper before the teacher turns it.
-  c.printer.EndJob();
+  DeliverJob(c);
+  // The new answer key replaces the booklet's old one only now that the
+  // printer has taken the side: a printer failure leaves the old one.
+  if (kind == SheetKind::TeacherKey) c.files.Close(FILE_ANSWER_KEY);
 
   if (c.answers.questionCount > kQuestionsPerSide) {
     s.Locate(22, 1);
@@ -111,7 +122,7 @@ bool PrintPass(Context& c, SheetKind kind) {
     s.Write(std::string(79, ' '));
     PrintSideHeader(c, kind, 2);
     PrintSideRows(c, 2);
-    c.printer.EndJob();
+    DeliverJob(c);
   }
   c.files.CloseAll();
   return true;

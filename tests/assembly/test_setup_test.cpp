@@ -27,10 +27,12 @@ void PrepareBank(TestRig& rig, const std::string& path = "WP\\") {
   std::filesystem::create_directory(rig.folder.Path() / "WP");
 }
 
-// Runs the dialogue alone; a script that runs out ends it where it stands.
+// Runs the dialogue alone and closes its files, as the test writer does with
+// a complete test; a script that runs out ends it where it stands.
 bool RunSetup(TestRig& rig) {
   try {
     RunTestSetup(rig.context);
+    rig.files.CloseAll();
     return true;
   } catch (const test::ScriptExhausted&) {
     return false;
@@ -51,7 +53,7 @@ TEST(TestSetup, TheDialogueAsTheTeacherSeesIt) {
   rig.folder.Write("X12.ANS", "");  // two digits: not listed as used
   HighlightOff(rig.context);  // the colours the menu leaves
   TypeDialogue(rig);
-  ASSERT_TRUE(RunSetup(rig)) << rig.Dump();
+  ASSERT_NO_THROW(RunTestSetup(rig.context)) << rig.Dump();
   EXPECT_EQ(rig.Row(1), "");
   EXPECT_EQ(rig.Row(2), "QUIZ    .FIL");
   EXPECT_TRUE(FreeBytesRowEnd(rig.Row(3))) << rig.Row(3);
@@ -92,12 +94,13 @@ TEST(TestSetup, TheDialogueAsTheTeacherSeesIt) {
   EXPECT_EQ(setup.testHeading, "Chapter 3");
   EXPECT_EQ(setup.requestedCount, 5);
   EXPECT_EQ(setup.bookletNumber, "7");
-  // Files 1 and 2 are left open; the test text file exists (empty) already.
+  // Files 1 and 2 are left open; the test text file is there only once the
+  // test in it is complete.
   EXPECT_TRUE(rig.files.IsOpen(FILE_TEST_TEXT));
   EXPECT_TRUE(rig.files.IsOpen(FILE_BANK));
   EXPECT_FALSE(rig.files.IsOpen(FILE_COUNT));
   EXPECT_FALSE(rig.files.IsOpen(FILE_PATH_WP));
-  EXPECT_EQ(rig.folder.Read("WP/TEST1.TXT"), "");
+  EXPECT_FALSE(rig.folder.Exists("WP/TEST1.TXT"));
   EXPECT_EQ(rig.folder.Read("PATH.WP"), "WP\\\r\n");  // not rewritten
 }
 
@@ -188,7 +191,9 @@ TEST(TestSetup, AnExistingTestFileIsReplaced) {
   PrepareBank(rig);
   rig.folder.Write("WP/TEST1.TXT", "an older test");
   TypeDialogue(rig);
-  ASSERT_TRUE(RunSetup(rig));
+  RunTestSetup(rig.context);
+  EXPECT_EQ(rig.folder.Read("WP/TEST1.TXT"), "an older test") << "replaced only by a complete test";
+  rig.files.CloseAll();
   EXPECT_EQ(rig.folder.Read("WP/TEST1.TXT"), "");
 }
 
