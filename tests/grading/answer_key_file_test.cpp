@@ -177,6 +177,11 @@ TEST(AnswerKeyFile, ReadBackAsQuotedItems) {
       {"a line longer than a cell is cut to 12 characters", "\"            X       \"\r\n\"  X\"\r\n",
        {"            ", "  X"}},
       {"control characters become blanks", "\"\t \x0CX\"\r\n", {"   X"}},
+      // As an editor leaves a file: the end of it is quietly reached.
+      {"empty lines after the last line", "\"  X\"\r\n\r\n\r\n", {"  X"}},
+      {"blanks and tabs on the lines after it", "\"  X\"\r\n   \t\r\n  ", {"  X"}},
+      {"blanks after the closing quote", "\"  X\"   \r\n\"    X\"  \n\n", {"  X", "    X"}},
+      {"nothing but empty lines", "\r\n\n  \r\n", {}},
   };
   for (const ReadCase& k : cases) {
     TestRig rig;
