@@ -166,6 +166,27 @@ TEST(TestSetup, AChangedPathGetsItsFinalSeparatorAndIsStored) {
   EXPECT_TRUE(rig.folder.Exists("WP/TEST1.TXT"));
 }
 
+TEST(TestSetup, TheRootOfADriveIsTheProgramsOwnFolder) {
+  // An empty entry is stored as "\\", the root of the current drive; "C:\\"
+  // typed or stored is the same. Neither is the top of the system.
+  for (const char* typed : {"", "\\", "C:\\"}) {
+    SCOPED_TRACE(typed);
+    TestRig rig;
+    PrepareBank(rig, "OLD\\");
+    rig.Line("QUIZ").Line("ROOTTEST").Type("Y").Line(typed).Line("").Line("0").Press(KEY_ENTER);
+    ASSERT_TRUE(RunSetup(rig)) << rig.Dump();
+    EXPECT_EQ(rig.folder.Read("PATH.WP"), std::string(*typed ? typed : "\\") + "\r\n");
+    EXPECT_TRUE(rig.folder.Exists("ROOTTEST.TXT"));
+    EXPECT_FALSE(std::filesystem::exists("/ROOTTEST.TXT"));
+  }
+  TestRig stored;
+  PrepareBank(stored, "\\");
+  stored.Line("QUIZ").Line("ROOTTEST").Type("N").Line("").Line("0").Press(KEY_ENTER);
+  ASSERT_TRUE(RunSetup(stored)) << stored.Dump();
+  EXPECT_TRUE(stored.folder.Exists("ROOTTEST.TXT"));
+  EXPECT_FALSE(std::filesystem::exists("/ROOTTEST.TXT"));
+}
+
 TEST(TestSetup, AStoredPathWithoutBackslashIsJoinedToTheName) {
   TestRig rig;
   PrepareBank(rig, "WP");
