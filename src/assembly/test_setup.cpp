@@ -76,7 +76,7 @@ BankLock RunTestSetup(Context& c) {
     if (c.bankName.size() <= kMaxNameLength) break;
     AlertTimes(c, kRefusalAlerts);
   }
-  CheckedName(c.bankName + ".FIL");
+  RefuseFolderPart(c.bankName);
   // A bank that is not there yet is locked once the activity creates it.
   BankLock lock = LockBank(c, c.bankName, BankLock::Absent::LockNothing);
 
@@ -85,7 +85,7 @@ BankLock RunTestSetup(Context& c) {
     if (setup.outputName.size() <= kMaxNameLength) break;
     AlertTimes(c, kRefusalAlerts);
   }
-  CheckedName(setup.outputName + ".TXT");  // before PATH.WP can be rewritten
+  RefuseFolderPart(setup.outputName);  // before PATH.WP can be rewritten
 
   AskWordProcessorPath(c);
 

@@ -23,7 +23,7 @@ std::string AskBankName(Context& c, std::string_view warning) {
     }
     std::string name = ItemEntry(c, "What is your file name (8 characters...no extension)");
     if (name.size() <= kMaxNameLength) {
-      CheckedName(name + ".FIL");  // before anything is created
+      RefuseFolderPart(name);  // before anything is created
       return name;
     }
     AlertTimes(c, 15);

@@ -168,13 +168,12 @@ std::string_view WithoutDrive(std::string_view name) {
 
 }  // namespace
 
-std::string CheckedName(std::string_view dosName) {
+void RefuseFolderPart(std::string_view dosName) {
   std::string_view name = WithoutDrive(dosName);
   if (name.find_first_of("\\/") != std::string_view::npos || name == "." || name == "..")
     Fail(FAIL_BAD_FILE_NAME, NameWithFolderReason(dosName));
-  if (!IsDosName(name)) Fail(FAIL_BAD_FILE_NAME);
-  return std::string(name);
 }
+
 
 bool IsDosName(std::string_view name) {
   std::string_view base, ext;
@@ -211,8 +210,9 @@ fs::path FileTable::ResolveIn(std::string_view folderText, std::string_view dosN
   // separator begins the name ("D:\WP" and "TEST1.TXT" name D:\WPTEST1.TXT).
   const std::size_t cut = folder.find_last_of("\\/");
   const std::string head = cut == std::string::npos ? std::string() : folder.substr(0, cut + 1);
+  RefuseFolderPart(dosName);
   const std::string leaf =
-      Utf8ToCp437(cut == std::string::npos ? folder : folder.substr(cut + 1)) + CheckedName(dosName);
+      Utf8ToCp437(cut == std::string::npos ? folder : folder.substr(cut + 1)) + std::string(WithoutDrive(dosName));
   if (!IsDosName(leaf)) Fail(FAIL_BAD_FILE_NAME);
   fs::path dir = folder_;
   // "\" alone is the root of the current drive, which for this program is

@@ -27,11 +27,10 @@ bool IsDosName(std::string_view name);
 // DOS wildcard test: "*" fills the rest of the part, "?" matches one
 // character or none at the end of the part; case does not matter.
 bool MatchesDosPattern(std::string_view pattern, std::string_view name);
-// `dosName` without a drive letter in front, when it names a file in one
-// folder: failure 64 when it has a folder part ("\\", "/", "..") or is no
-// DOS name. The names a teacher types are checked with it before anything
-// is created.
-std::string CheckedName(std::string_view dosName);
+// Failure 64 (with the reason) when a name reaches into another folder: a
+// "\\" or "/" in it, or "." or ".." alone, after a drive letter in front. The
+// names a teacher types are checked with it before anything is created.
+void RefuseFolderPart(std::string_view dosName);
 
 class FileTable {
  public:
@@ -98,8 +97,8 @@ class FileTable {
   std::filesystem::path Resolve(std::string_view dosName) const;
   // The path for `folderText` followed directly by `dosName`, as a DOS path:
   // the folder text is the only path (backslashes separate its folders,
-  // which are matched without regard to case), the name must be one in a
-  // folder (CheckedName). A folder of "\\" alone (or "C:\\") is the root of
+  // which are matched without regard to case); the name has no folder part
+  // (RefuseFolderPart), and what they make together must be a DOS name. A folder of "\\" alone (or "C:\\") is the root of
   // the current drive: the program's folder, as an empty one is.
   std::filesystem::path ResolveIn(std::string_view folderText, std::string_view dosName) const;
 

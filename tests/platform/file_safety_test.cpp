@@ -43,7 +43,7 @@ TEST(FileNames, ANameWithAFolderPartIsRefused64AndCreatesNothing) {
     EXPECT_EQ(FailureNumberOf([&] { files.OpenOutput(1, std::string(name) + ".TXT"); }), FAIL_BAD_FILE_NAME);
     EXPECT_EQ(FailureNumberOf([&] { files.OpenInput(4, std::string(name) + ".REC"); }), FAIL_BAD_FILE_NAME);
     EXPECT_EQ(FailureNumberOf([&] { files.SizeOf(bank); }), FAIL_BAD_FILE_NAME);
-    EXPECT_EQ(FailureNumberOf([&] { CheckedName(bank); }), FAIL_BAD_FILE_NAME);
+    EXPECT_EQ(FailureNumberOf([&] { RefuseFolderPart(name); }), FAIL_BAD_FILE_NAME);
     // The test text file's name is one in the word processor's folder too.
     EXPECT_EQ(FailureNumberOf([&] { files.OpenOutputAtomic(1, std::string(name) + ".TXT", "C:\\"); }),
               FAIL_BAD_FILE_NAME);
@@ -66,10 +66,19 @@ TEST(FileNames, TheRefusalSaysWhatWasWrong) {
   }
 }
 
+TEST(FileNames, OnlyAFolderPartIsRefusedBeforeTheNameIsJoined) {
+  // An empty output name joined to a stored folder without its final
+  // backslash still makes a name ("WP" + ".TXT"): only the open decides.
+  for (const char* name : {"", "A.B", "C:NAME", "NINECHARS", "A*B"}) EXPECT_NO_THROW(RefuseFolderPart(name)) << name;
+  TempFolder folder;
+  FileTable files(folder.Path());
+  EXPECT_EQ(files.ResolveIn("WP", ".TXT"), folder.Path() / "WP.TXT");
+}
+
 TEST(FileNames, ABareDrivePrefixIsDropped) {
   TempFolder folder;
   FileTable files(folder.Path());
-  EXPECT_EQ(CheckedName("C:MATH.FIL"), "MATH.FIL");
+  EXPECT_EQ(files.Resolve("C:MATH.FIL"), folder.Path() / "MATH.FIL");
   files.OpenRandom(2, "c:MATH.FIL", 642);
   files.CloseAll();
   EXPECT_TRUE(folder.Exists("MATH.FIL"));
