@@ -98,8 +98,9 @@ class FileTable {
   // The path for `folderText` followed directly by `dosName`, as a DOS path:
   // the folder text is the only path (backslashes separate its folders,
   // which are matched without regard to case); the name has no folder part
-  // (RefuseFolderPart), and what they make together must be a DOS name. A folder of "\\" alone (or "C:\\") is the root of
-  // the current drive: the program's folder, as an empty one is.
+  // (RefuseFolderPart), and what they make together must be a DOS name. A
+  // folder of "\\" alone (or "C:\\") is the root of the current drive: the
+  // program's folder, as an empty one is.
   std::filesystem::path ResolveIn(std::string_view folderText, std::string_view dosName) const;
 
  private:

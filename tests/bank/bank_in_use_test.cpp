@@ -126,8 +126,11 @@ TEST(BankLock, ABankThatIsNotThereIsNotCreatedUnlessAsked) {
 // The files of the folder with their bytes.
 std::map<std::string, std::string> Snapshot(const test::TempFolder& folder) {
   std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder.Path()))
-    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder.Path()).string()] = folder.Read(fs::relative(entry.path(), folder.Path()).string());
+  for (const auto& entry : fs::recursive_directory_iterator(folder.Path())) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = fs::relative(entry.path(), folder.Path()).string();
+    files[name] = folder.Read(name);
+  }
   return files;
 }
 

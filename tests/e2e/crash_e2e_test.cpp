@@ -73,7 +73,8 @@ class CrashEndToEnd : public ::testing::Test {
 
   std::vector<std::string> WordProcessorFolder() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_.Path() / "WP")) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder_.Path() / "WP"))
+      names.push_back(entry.path().filename().string());
     return names;
   }
 

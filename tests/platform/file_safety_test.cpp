@@ -24,7 +24,8 @@ using test::TempFolder;
 // Every entry under `root`, as paths relative to it.
 std::vector<std::string> Entries(const fs::path& root) {
   std::vector<std::string> found;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) found.push_back(fs::relative(entry.path(), root).string());
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    found.push_back(fs::relative(entry.path(), root).string());
   return found;
 }
 
