@@ -59,6 +59,7 @@ void DivideIntoTypes(Context& c) {
   s.Clear();
   s.Locate(2, 1);
   s.Write("Dividing file into four types of questions...please wait...");
+  c.view.Show();
 
   // The set-up dialogue already holds the count to the bank and to the type lists' places.
   std::vector<QuestionRecord> records;

@@ -65,7 +65,7 @@ std::string WithFinalSeparator(std::string_view path) {
   return result;
 }
 
-void RunTestSetup(Context& c) {
+BankLock RunTestSetup(Context& c) {
   Screen& s = c.screen;
   TestSetup& setup = c.setup;
 
@@ -77,12 +77,16 @@ void RunTestSetup(Context& c) {
     if (c.bankName.size() <= kMaxNameLength) break;
     AlertTimes(c, kRefusalAlerts);
   }
+  RefuseFolderPart(c.bankName);
+  // A bank that is not there yet is locked once the activity creates it.
+  BankLock lock = LockBank(c, c.bankName, BankLock::Absent::LockNothing);
 
   for (;;) {
     setup.outputName = AskName(c, " OUTPUT ");
     if (setup.outputName.size() <= kMaxNameLength) break;
     AlertTimes(c, kRefusalAlerts);
   }
+  RefuseFolderPart(setup.outputName);  // before PATH.WP can be rewritten
 
   AskWordProcessorPath(c);
 
@@ -122,9 +126,11 @@ void RunTestSetup(Context& c) {
               "Enter a new booklet # (not already on file!): ", booklet, changed, exitKey);
   setup.bookletNumber = booklet;
 
-  // The test text file exists from here on, even if the activity stops later.
-  c.files.OpenOutput(FILE_TEST_TEXT, setup.wordProcessorPath + setup.outputName + ".TXT");
+  // The test replaces an older one of the same name only once it is complete.
+  c.files.OpenOutputAtomic(FILE_TEST_TEXT, setup.outputName + ".TXT", setup.wordProcessorPath);
+  if (!lock.Held()) lock = LockBank(c, c.bankName, BankLock::Absent::Create);
   OpenBank(c, c.bankName);
+  return lock;
 }
 
 }  // namespace kwz

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "kernel/context.h"
+#include "platform/bank_lock.h"
 
 namespace kwz {
 
@@ -14,6 +15,8 @@ namespace kwz {
 // is added unless the entry already ends in "\" or "/"; an empty entry is "\".
 std::string WithFinalSeparator(std::string_view path);
 
-void RunTestSetup(Context& c);
+// Returns the lock on the bank, which the activity holds until it has done
+// with the bank (failure 75 at once when another program uses it).
+BankLock RunTestSetup(Context& c);
 
 }  // namespace kwz

@@ -42,6 +42,7 @@ void WriteQuestion(Context& c, const QuestionRecord& record) {
   const int n = ++c.answers.questionCount;
   c.screen.Locate(kProgressRow, 1);
   c.screen.Write("Now printing question #" + NumberText(n));
+  c.view.Show();  // the teacher follows the test being written
   c.answers.answerKey[static_cast<std::size_t>(n)] = AnswerKeyEntry(record);
   Lines(c, QuestionBlock(n, record));
 }
@@ -79,6 +80,8 @@ void WriteTestFile(Context& c) {
       WriteQuestion(c, ReadRecord(c, c.tallies.typeList[type][q]));
     }
   }
+  // The test is complete: it replaces an older one now, whatever the printing does.
+  c.files.Close(FILE_TEST_TEXT);
 }
 
 }  // namespace kwz

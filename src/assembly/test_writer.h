@@ -12,7 +12,8 @@ namespace kwz {
 void WriteQuestion(Context& c, const QuestionRecord& record);
 
 // The whole test text file, from the type lists and points, after asking
-// whether the questions of each part come in a random order.
+// whether the questions of each part come in a random order. Closes file 1
+// at the end, so the finished test is on disk before anything is printed.
 void WriteTestFile(Context& c);
 
 }  // namespace kwz

@@ -15,6 +15,10 @@ std::string WithExtension(std::string_view bankName, const char* extension) {
 
 }  // namespace
 
+BankLock LockBank(FileTable& files, std::string_view bankName, BankLock::Absent absent) {
+  return BankLock(files.Resolve(WithExtension(bankName, ".FIL")), absent);
+}
+
 void OpenBank(FileTable& files, std::string_view bankName) {
   files.OpenRandom(FILE_BANK, WithExtension(bankName, ".FIL"), kRecordLength);
 }

@@ -8,9 +8,13 @@
 #include "bank/question_record.h"
 #include "kernel/context.h"
 #include "platform/files.h"
+#include "platform/bank_lock.h"
 
 namespace kwz {
 
+// Keeps other programs off the bank while the activity uses it: the lock on
+// <bankName>.FIL, or failure 75 ("in use") at once.
+BankLock LockBank(FileTable& files, std::string_view bankName, BankLock::Absent absent);
 // Opens <bankName>.FIL as file 2 (created when absent, never shortened).
 void OpenBank(FileTable& files, std::string_view bankName);
 QuestionRecord ReadRecord(FileTable& files, long recordNumber);
@@ -30,6 +34,7 @@ std::string ReadPathFile(FileTable& files);
 void WritePathFile(FileTable& files, std::string_view path);
 
 // TRANSITION
+inline BankLock LockBank(Context& c, std::string_view bankName, BankLock::Absent absent) { return LockBank(c.files, bankName, absent); }
 inline void OpenBank(Context& c, std::string_view bankName) { OpenBank(c.files, bankName); }
 inline QuestionRecord ReadRecord(Context& c, long n) { return ReadRecord(c.files, n); }
 inline void WriteRecord(Context& c, long n, const QuestionRecord& r) { WriteRecord(c.files, n, r); }

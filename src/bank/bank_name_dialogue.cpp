@@ -3,6 +3,7 @@
 #include "kernel/console_entry.h"
 #include "kernel/directory_list.h"
 #include "kernel/screen_toolkit.h"
+#include "platform/files.h"
 #include "platform/screen.h"
 
 namespace kwz {
@@ -21,7 +22,10 @@ std::string AskBankName(Context& c, std::string_view warning) {
       s.NewLine();
     }
     std::string name = ItemEntry(c, "What is your file name (8 characters...no extension)");
-    if (name.size() <= kMaxNameLength) return name;
+    if (name.size() <= kMaxNameLength) {
+      RefuseFolderPart(name);  // before anything is created
+      return name;
+    }
     AlertTimes(c, 15);
   }
 }

@@ -18,6 +18,7 @@ constexpr int kMaxBankRecords = 300;
 void RunInitialize(Context& c) {
   Screen& s = c.screen;
   c.bankName = AskBankName(c, "Danger! Danger!  This routine will destroy files already on disk!");
+  const BankLock lock = LockBank(c, c.bankName, BankLock::Absent::Create);
 
   OpenBank(c, c.bankName);
   s.NewLine();

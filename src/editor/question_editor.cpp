@@ -128,6 +128,8 @@ void EditRecords(Context& c, EditorState& e) {
 
 void RunQuestionEditor(Context& c) {
   c.bankName = AskBankName(c);
+  // Held until the editor is left, the count file written.
+  const BankLock lock = LockBank(c, c.bankName, BankLock::Absent::Create);
   DrawEditorScreen(c);
 
   EditorState e;

@@ -87,7 +87,6 @@ void WriteAnswerKey(FileTable& files, std::string_view bookletNumber, const Answ
   sheets.keyLineCount = KeyLineCount(answers);
   files.OpenOutputAtomic(FILE_ANSWER_KEY, AnswerKeyFileName(bookletNumber));
   for (const std::string& line : KeyFileLines(sheets)) files.WriteLine(FILE_ANSWER_KEY, line);
-  files.Close(FILE_ANSWER_KEY);
 }
 
 void ReadAnswerKey(FileTable& files, std::string_view bookletNumber, SheetState& sheets) {
@@ -95,7 +94,8 @@ void ReadAnswerKey(FileTable& files, std::string_view bookletNumber, SheetState&
   int read = 0;
   // A damaged file may hold more lines than the sheet has cells, or longer
   // ones: only what fits in a cell is kept, so no X lands outside its cell.
-  while (read < kMaxQuestions && !files.AtEnd(FILE_ANSWER_KEY)) {
+  // Empty lines and blanks after the last item (as an editor leaves them) end the file.
+  while (read < kMaxQuestions && !files.OnlyBlanksLeft(FILE_ANSWER_KEY)) {
     std::string item = files.ReadQuotedItem(FILE_ANSWER_KEY);
     if (item.size() > kCellWidth) item.resize(kCellWidth);
     // A control character would move the print head; it is printed as a blank.

@@ -42,8 +42,9 @@ std::array<std::string, kMaxQuestions + 1> StudentCells(const AnswerList& answer
 std::vector<std::string> KeyFileLines(const SheetState& sheets);
 
 // Sets the key cells of the test and keyLineCount, and writes the booklet's
-// answer key file as file 3, replacing an older one only once the new one is
-// complete.
+// answer key file as file 3. The file is left open: it replaces an older one
+// only when it is closed, which the printing does once the printer has taken
+// the side of the key.
 void WriteAnswerKey(FileTable& files, std::string_view bookletNumber, const AnswerList& answers,
                     SheetState& sheets);
 // Reads the booklet's answer key file (file 3) into the sheet cells from

@@ -39,6 +39,7 @@ void PrintMarks(Context& c, int side) {
     c.printer.Print(line);
     c.printer.EndLine();
   }
+  c.view.Show();  // the count typed and "Now checking...", while the sheet prints
   c.printer.EndJob();
 }
 

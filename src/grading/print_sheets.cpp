@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#include "kernel/file_numbers.h"
 
 namespace kwz {
 namespace {
@@ -20,6 +21,13 @@ void PrintLines(Printer& printer, const std::vector<std::string>& lines) {
     printer.Print(line);
     printer.EndLine();
   }
+}
+
+// The teacher sees the screen of the print (not the one of the last key)
+// while the job is on its way.
+void DeliverJob(Context& c) {
+  c.view.Show();
+  c.printer.EndJob();
 }
 
 // One pass: false when the teacher declines the grading feature.
@@ -50,7 +58,10 @@ bool PrintPass(Context& c, SheetKind kind) {
   if (kind == SheetKind::TeacherKey) WriteAnswerKey(c.files, c.setup.bookletNumber, c.answers, c.sheets);
   PrintLines(c.printer, SideRowLines(1, c.sheets.sheetCell));
   // Each side is a job of its own: it is on paper before the teacher turns it.
-  c.printer.EndJob();
+  DeliverJob(c);
+  // The new answer key replaces the booklet's old one only now that the
+  // printer has taken the side: a printer failure leaves the old one.
+  if (kind == SheetKind::TeacherKey) c.files.Close(FILE_ANSWER_KEY);
 
   if (c.answers.questionCount > kQuestionsPerSide) {
     s.Locate(22, 1);
@@ -61,7 +72,7 @@ bool PrintPass(Context& c, SheetKind kind) {
     c.printer.NameJob(SheetJobName(c.setup.bookletNumber, kind == SheetKind::TeacherKey, 2));
     PrintLines(c.printer, SideHeaderLines(kind, 2, c.setup.testHeading, c.setup.bookletNumber));
     PrintLines(c.printer, SideRowLines(2, c.sheets.sheetCell));
-    c.printer.EndJob();
+    DeliverJob(c);
   }
   c.files.CloseAll();
   return true;

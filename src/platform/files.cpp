@@ -13,6 +13,8 @@
 
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "platform/failure_reasons.h"
+#include "platform/file_lock.h"
 
 namespace kwz {
 namespace fs = std::filesystem;
@@ -70,9 +72,109 @@ void SplitName(std::string_view name, std::string_view& base, std::string_view& 
   ext = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
 }
 
+// A symbolic link is replaced through: the file it points at (over any
+// chain of links) gets the new contents, and the link stays.
+fs::path FollowLinks(fs::path path) {
+  constexpr int kMaxLinks = 40;  // as many as the system itself follows
+  for (int hop = 0; hop < kMaxLinks; ++hop) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+    fs::path target = fs::read_symlink(path, ec);
+    if (ec) Fail(FailureForErrno(ec.value()));
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  Fail(FailureForErrno(ELOOP));
+}
+
+// The temporary file of a replacement of `leaf` is "." + leaf + "." and six
+// letters or digits; the writer holds a lock on it while it lives.
+constexpr std::size_t kTempSuffixLength = 6;
+
+bool IsTemporaryOf(const std::string& candidate, const std::string& leaf) {
+  if (candidate.size() != leaf.size() + 2 + kTempSuffixLength) return false;
+  if (candidate[0] != '.' || candidate[leaf.size() + 1] != '.') return false;
+  if (!SameIgnoringCase(std::string_view(candidate).substr(1, leaf.size()), leaf)) return false;
+  for (std::size_t i = leaf.size() + 2; i < candidate.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(candidate[i]))) return false;
+  return true;
+}
+
+// Temporaries of an earlier replacement of the same file that never ended
+// (the program was killed): a lock nobody holds any more tells them from
+// one another program is writing now, which is left alone.
+void RemoveLeftoverTemporaries(const fs::path& target) {
+  const fs::path dir = target.parent_path();
+  const std::string leaf = target.filename().string();
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!IsTemporaryOf(name, leaf)) continue;
+    int fd = ::open(it->path().c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && TryLockFile(fd) == LockTry::Taken)
+      ::unlink(it->path().c_str());
+    ::close(fd);
+  }
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0644 & ~mask;
+}
+
+// Creates the temporary file for a replacement of `target` in its folder,
+// locked and with the permissions `target` has (or a new file's); returns
+// its descriptor and sets `tempPath`.
+int CreateTemporary(const fs::path& target, fs::path& tempPath) {
+  struct stat old {};
+  const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
+  const std::string pattern =
+      (target.parent_path() / ("." + target.filename().string() + "." + std::string(kTempSuffixLength, 'X')))
+          .string();
+  constexpr int kAttempts = 5;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) FailErrno();
+    // Locked at once, so that another program's clean-up leaves it alone;
+    // one that came in between (and removed it) makes us start again.
+    const LockTry lock = TryLockFile(fd);
+    struct stat mine {}, there {};
+    const bool stillThere = ::fstat(fd, &mine) == 0 && ::stat(name.data(), &there) == 0 &&
+                            mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
+    if (lock != LockTry::HeldElsewhere && stillThere) {
+      if (::fchmod(fd, mode) != 0) {
+        const int e = errno;
+        ::close(fd);
+        ::unlink(name.data());
+        Fail(FailureForErrno(e));
+      }
+      tempPath = std::string(name.data());
+      return fd;
+    }
+    ::close(fd);
+  }
+  Fail(FAIL_ACCESS_DENIED);
+}
+
+// A drive letter in front ("C:") means nothing here and is dropped.
+std::string_view WithoutDrive(std::string_view name) {
+  if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) name.remove_prefix(2);
+  return name;
+}
+
 }  // namespace
 
 std::string FindNameIgnoringCase(const fs::path& dir, const std::string& name) { return FindEntry(dir, name); }
+void RefuseFolderPart(std::string_view dosName) {
+  std::string_view name = WithoutDrive(dosName);
+  if (name.find_first_of("\\/") != std::string_view::npos || name == "." || name == "..")
+    Fail(FAIL_BAD_FILE_NAME, NameWithFolderReason(dosName));
+}
+
 
 bool IsDosName(std::string_view name) {
   std::string_view base, ext;
@@ -101,27 +203,35 @@ FileTable::FileTable(fs::path folder) : folder_(std::move(folder)) {}
 
 FileTable::~FileTable() { AbandonAll(); }
 
-fs::path FileTable::Resolve(std::string_view dosName) const {
-  std::string name = Cp437ToUtf8(dosName);
-  if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
-    name.erase(0, 2);
-  std::replace(name.begin(), name.end(), '\\', '/');
+fs::path FileTable::Resolve(std::string_view dosName) const { return ResolveIn({}, dosName); }
+
+fs::path FileTable::ResolveIn(std::string_view folderText, std::string_view dosName) const {
+  std::string folder = Cp437ToUtf8(WithoutDrive(folderText));
+  // The folder text is joined to the name directly: what follows its last
+  // separator begins the name ("D:\WP" and "TEST1.TXT" name D:\WPTEST1.TXT).
+  const std::size_t cut = folder.find_last_of("\\/");
+  const std::string head = cut == std::string::npos ? std::string() : folder.substr(0, cut + 1);
+  RefuseFolderPart(dosName);
+  const std::string leaf =
+      Utf8ToCp437(cut == std::string::npos ? folder : folder.substr(cut + 1)) + std::string(WithoutDrive(dosName));
+  if (!IsDosName(leaf)) Fail(FAIL_BAD_FILE_NAME);
   fs::path dir = folder_;
-  if (!name.empty() && name[0] == '/') dir = "/";
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    std::size_t slash = name.find('/', start);
-    if (slash == std::string::npos) slash = name.size();
-    parts.push_back(name.substr(start, slash - start));
-    start = slash + 1;
+  // "\" alone is the root of the current drive, which for this program is
+  // its own folder, never the top of the system.
+  if (head != "\\") {
+    std::string path = head;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (!path.empty() && path[0] == '/') dir = "/";
+    std::size_t start = 0;
+    while (start < path.size()) {
+      std::size_t slash = path.find('/', start);
+      if (slash == std::string::npos) slash = path.size();
+      const std::string part = path.substr(start, slash - start);
+      if (!part.empty()) dir /= FindEntry(dir, part);
+      start = slash + 1;
+    }
   }
-  const std::string leaf = parts.back();
-  parts.pop_back();
-  for (const std::string& part : parts)
-    if (!part.empty()) dir /= FindEntry(dir, part);
-  if (!IsDosName(Utf8ToCp437(leaf))) Fail(FAIL_BAD_FILE_NAME);
-  return dir / FindEntry(dir, leaf);
+  return dir / FindEntry(dir, Cp437ToUtf8(leaf));
 }
 
 void FileTable::CheckFree(int number) const {
@@ -196,20 +306,15 @@ long FileTable::Length(int number) {
   return static_cast<long>(st.st_size);
 }
 
-void FileTable::OpenForWriting(int number, std::string_view name, bool atomic) {
+void FileTable::OpenForWriting(int number, const fs::path& path, bool atomic) {
   CheckFree(number);
-  fs::path path = Resolve(name);
   OpenFile file;
   file.mode = Mode::Output;
   file.finalPath = path;
   if (atomic) {
-    std::string pattern = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
-    std::vector<char> temp(pattern.begin(), pattern.end());
-    temp.push_back('\0');
-    file.fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (file.fd < 0) FailErrno();
-    ::fchmod(file.fd, 0644);
-    file.tempPath = std::string(temp.data());
+    file.finalPath = FollowLinks(path);
+    RemoveLeftoverTemporaries(file.finalPath);
+    file.fd = CreateTemporary(file.finalPath, file.tempPath);
   } else {
     file.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (file.fd < 0) FailErrno();
@@ -217,9 +322,11 @@ void FileTable::OpenForWriting(int number, std::string_view name, bool atomic) {
   open_[number] = std::move(file);
 }
 
-void FileTable::OpenOutput(int number, std::string_view name) { OpenForWriting(number, name, false); }
+void FileTable::OpenOutput(int number, std::string_view name) { OpenForWriting(number, Resolve(name), false); }
 
-void FileTable::OpenOutputAtomic(int number, std::string_view name) { OpenForWriting(number, name, true); }
+void FileTable::OpenOutputAtomic(int number, std::string_view name, std::string_view folderText) {
+  OpenForWriting(number, ResolveIn(folderText, name), true);
+}
 
 void FileTable::Write(int number, std::string_view text) { WriteAll(Opened(number, Mode::Output).fd, text); }
 
@@ -341,6 +448,12 @@ bool FileTable::AtEnd(int number) {
   return file.position >= file.data.size();
 }
 
+bool FileTable::OnlyBlanksLeft(int number) {
+  if (AtEnd(number)) return true;
+  OpenFile& file = Opened(number, Mode::Input);
+  return file.data.find_first_not_of(" \t\r\n", file.position) == std::string::npos;
+}
+
 void FileTable::CloseFile(OpenFile& file, bool commit) {
   if (file.fd < 0) return;
   int fd = file.fd;
@@ -354,17 +467,15 @@ void FileTable::CloseFile(OpenFile& file, bool commit) {
     ::unlink(file.tempPath.c_str());
     return;
   }
-  // Replace the old file only once the new one is wholly on disk.
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+  // Replace the old file only once the new one is wholly on disk; it stays
+  // open (and locked) until it has its final name.
+  if (::fsync(fd) != 0 || ::rename(file.tempPath.c_str(), file.finalPath.c_str()) != 0) {
     int e = errno;
+    ::close(fd);
     ::unlink(file.tempPath.c_str());
     Fail(FailureForErrno(e));
   }
-  if (::rename(file.tempPath.c_str(), file.finalPath.c_str()) != 0) {
-    int e = errno;
-    ::unlink(file.tempPath.c_str());
-    Fail(FailureForErrno(e));
-  }
+  if (::close(fd) != 0 && errno != EINTR) FailErrno();
   int dirFd = ::open(file.finalPath.parent_path().empty() ? "." : file.finalPath.parent_path().c_str(),
                      O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {

@@ -1,9 +1,11 @@
 #pragma once
 // The disk: files opened under fixed file numbers, as the program's
 // activities use them (1 test text, 2 question bank, 3 answer key, 4 count
-// file, 5 PATH.WP). Names are DOS names: a drive letter is dropped, a
-// backslash separates folders, and an existing file is found whatever the
-// case of its name. Every failure is a Failure with its failure number.
+// file, 5 PATH.WP). Names are DOS names of files in the program's folder: a
+// drive letter in front is dropped, a name with a folder part is refused,
+// and an existing file is found whatever the case of its name. Only the
+// word processor's folder, given apart from the name, is a path, where a
+// backslash separates folders. Every failure is a Failure with its number.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -27,6 +29,10 @@ bool IsDosName(std::string_view name);
 bool MatchesDosPattern(std::string_view pattern, std::string_view name);
 // The name of the existing entry of `dir` that is `name` in any case, else `name` itself.
 std::string FindNameIgnoringCase(const std::filesystem::path& dir, const std::string& name);
+// Failure 64 (with the reason) when a name reaches into another folder: a
+// "\\" or "/" in it, or "." or ".." alone, after a drive letter in front. The
+// names a teacher types are checked with it before anything is created.
+void RefuseFolderPart(std::string_view dosName);
 
 class FileTable {
  public:
@@ -52,8 +58,14 @@ class FileTable {
   // Sequential output, replacing the file in place (it exists from now on).
   void OpenOutput(int number, std::string_view name);
   // Sequential output that replaces the file only when closed: written to a
-  // temporary file in the same folder, then renamed over the old one.
-  void OpenOutputAtomic(int number, std::string_view name);
+  // temporary file in the same folder, then renamed over the old one, which
+  // is so either the old file or the new one, never a part. The new file
+  // keeps the old one's permissions; a symbolic link keeps pointing at it
+  // (its target is replaced). Temporary files left by a replacement of the
+  // same file that never finished (the program was killed) are removed.
+  // `folderText`, when given, is the word processor's folder, joined to the
+  // name as it stands (see ResolveIn).
+  void OpenOutputAtomic(int number, std::string_view name, std::string_view folderText = {});
   void Write(int number, std::string_view text);
   void WriteLine(int number, std::string_view text);  // text, CR, LF
 
@@ -64,6 +76,9 @@ class FileTable {
   std::string ReadLine(int number);
   std::string ReadQuotedItem(int number);
   bool AtEnd(int number);
+  // True when nothing but blanks and line ends is left (an editor's trailing
+  // empty lines end a file of items quietly).
+  bool OnlyBlanksLeft(int number);
 
   bool IsOpen(int number) const;
   void Close(int number);
@@ -78,9 +93,17 @@ class FileTable {
   // Bytes in the named file without opening it under a number; 0 when it does not exist.
   std::uintmax_t SizeOf(std::string_view dosName) const;
 
-  // The path on this machine for a DOS name (existing entries matched
-  // without regard to case). Failure 64 when the name is not a DOS name.
+  // The path on this machine for a DOS name of a file in the program's
+  // folder (an existing entry matched without regard to case). Failure 64
+  // when it is no DOS name or has a folder part.
   std::filesystem::path Resolve(std::string_view dosName) const;
+  // The path for `folderText` followed directly by `dosName`, as a DOS path:
+  // the folder text is the only path (backslashes separate its folders,
+  // which are matched without regard to case); the name has no folder part
+  // (RefuseFolderPart), and what they make together must be a DOS name. A
+  // folder of "\\" alone (or "C:\\") is the root of the current drive: the
+  // program's folder, as an empty one is.
+  std::filesystem::path ResolveIn(std::string_view folderText, std::string_view dosName) const;
 
  private:
   enum class Mode { Random, Output, Input };
@@ -96,7 +119,7 @@ class FileTable {
 
   OpenFile& Opened(int number, Mode mode);
   void CheckFree(int number) const;
-  void OpenForWriting(int number, std::string_view name, bool atomic);
+  void OpenForWriting(int number, const std::filesystem::path& path, bool atomic);
   void CloseFile(OpenFile& file, bool commit);
   void SkipBlanks(OpenFile& file, bool lineEndsToo);
   void PassDelimiter(OpenFile& file);

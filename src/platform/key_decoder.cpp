@@ -66,8 +66,10 @@ void KeyDecoder::Plain(char32_t ch) {
     return;
   }
   int code = UnicodeToCp437(ch);
-  // 255 is the code of "no key waiting", so the non-breaking space cannot be typed.
-  Emit(code < 0 || code == 255 ? KEY_UNKNOWN : code);
+  // 255 is the code of "no key waiting": the non-breaking space reads as no
+  // key at all and is passed over, without an alert.
+  if (code == KEY_NONE) return;
+  Emit(code < 0 ? KEY_UNKNOWN : code);
 }
 
 void KeyDecoder::FeedCharacter(char32_t ch) {

@@ -1,5 +1,7 @@
 #pragma once
 // The platform services every activity reaches the outside world through.
+#include "platform/display.h"
+
 namespace kwz {
 
 class Screen;
@@ -16,6 +18,7 @@ struct Machine {
   Clock& clock;
   Printer& printer;
   FileTable& files;
+  Display& view = NoDisplay();  // where the screen is seen
 };
 
 }  // namespace kwz

@@ -1,10 +1,12 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -14,6 +16,8 @@
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/pdf_printer.h"
+#include "platform/failure_reasons.h"
+#include "platform/terminal_signals.h"
 
 extern char** environ;
 
@@ -50,20 +54,75 @@ void Printer::Abandon() {
   jobName_.clear();
 }
 
-void FilePrinter::Deliver(const std::string& job) {
-  int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) Fail(FAIL_DEVICE_IO);
-  std::string_view rest = job;
-  while (!rest.empty()) {
-    ssize_t n = ::write(fd, rest.data(), rest.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      Fail(FAIL_DEVICE_IO);
-    }
-    rest.remove_prefix(static_cast<std::size_t>(n));
+namespace {
+
+using PrinterClock = std::chrono::steady_clock;
+
+// How often a device that cannot be opened yet (a pipe with no reader) is
+// tried again.
+constexpr std::chrono::milliseconds kOpenRetry{50};
+
+// Waits until `fd` takes bytes (or, for fd -1, one retry interval), at most
+// until `deadline`: failure 24 once it has passed. A stop signal is let
+// through only inside the wait, as in the key wait, and ends it.
+void WaitForPrinter(int fd, PrinterClock::time_point deadline, const std::string& path) {
+  HeldStopSignals held;
+  if (int signal = StopSignalReceived()) throw TerminalStop(signal);
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - PrinterClock::now());
+  if (left.count() <= 0) Fail(FAIL_PRINTER_TIMEOUT, PrinterTimeoutReason(path));
+  const auto wait = fd < 0 ? std::min(left, kOpenRetry) : left;
+  timespec pause{static_cast<time_t>(wait.count() / 1000), static_cast<long>(wait.count() % 1000) * 1'000'000};
+  pollfd ready{fd, POLLOUT, 0};
+  ::ppoll(fd < 0 ? nullptr : &ready, fd < 0 ? 0 : 1, &pause, &held.Previous());
+  if (int signal = StopSignalReceived()) throw TerminalStop(signal);
+}
+
+// A reader that quits (a pipe closed at the other end) must not kill the
+// program with SIGPIPE: the write fails instead.
+class IgnoredBrokenPipes {
+ public:
+  IgnoredBrokenPipes() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &old_);
   }
-  if (::close(fd) != 0) Fail(FAIL_DEVICE_IO);
+  ~IgnoredBrokenPipes() { ::sigaction(SIGPIPE, &old_, nullptr); }
+
+ private:
+  struct sigaction old_ {};
+};
+
+}  // namespace
+
+void FilePrinter::Deliver(const std::string& job) {
+  // Nothing here may block: a device that does not answer is waited for
+  // with a time-out that starts again whenever it takes something.
+  auto deadline = PrinterClock::now() + timeout_;
+  int fd = -1;
+  for (;;) {
+    fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd >= 0) break;
+    if (errno != ENXIO && errno != EINTR) Fail(FAIL_DEVICE_IO);
+    WaitForPrinter(-1, deadline, path_);  // ENXIO: a pipe nobody reads yet
+  }
+  IgnoredBrokenPipes noSigpipe;
+  std::string_view rest = job;
+  try {
+    while (!rest.empty()) {
+      ssize_t n = ::write(fd, rest.data(), rest.size());
+      if (n > 0) {
+        rest.remove_prefix(static_cast<std::size_t>(n));
+        deadline = PrinterClock::now() + timeout_;
+        continue;
+      }
+      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) Fail(FAIL_DEVICE_IO);
+      WaitForPrinter(fd, deadline, path_);
+    }
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  if (::close(fd) != 0 && errno != EINTR) Fail(FAIL_DEVICE_IO);
   SetLastJobFile(path_);
 }
 

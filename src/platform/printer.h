@@ -2,6 +2,7 @@
 // The printer LPT1:. Lines are composed by the callers (CP437, blanks to
 // reach columns); the printer adds CR LF line ends, breaks lines after the
 // set width, and delivers each job whole when the caller ends it.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,10 +45,18 @@ class Printer {
   int column_ = 0;
 };
 
-// Appends every job to a file or device, byte for byte.
+// How long a printer may take nothing (not open, not one byte) before it
+// counts as not answering: failure 24, printer time-out.
+constexpr std::chrono::milliseconds kPrinterTimeout{10'000};
+
+// Appends every job to a file or device, byte for byte. A device or pipe
+// that takes nothing for `timeout` (a printer off line, a pipe nobody
+// reads) fails with 24 instead of holding the program; a stop signal ends
+// the wait (TerminalStop).
 class FilePrinter : public Printer {
  public:
-  explicit FilePrinter(std::string path) : path_(std::move(path)) {}
+  explicit FilePrinter(std::string path, std::chrono::milliseconds timeout = kPrinterTimeout)
+      : path_(std::move(path)), timeout_(timeout) {}
   const std::string& Path() const { return path_; }
 
  protected:
@@ -55,6 +64,7 @@ class FilePrinter : public Printer {
 
  private:
   std::string path_;
+  std::chrono::milliseconds timeout_;
 };
 
 // Sends each job to a CUPS queue through lp (argument list, no shell), as

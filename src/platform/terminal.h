@@ -9,24 +9,17 @@
 #include <termios.h>
 
 #include "platform/bell.h"
+#include "platform/display.h"
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "platform/terminal_signals.h"
 
 namespace kwz {
 
 class TerminalDisplay;
 
-// Thrown out of the key reads when the program was asked to stop (SIGINT,
-// SIGTERM, SIGHUP) or the terminal went away: the activity unwinds, its
-// files are closed, and the program ends.
-struct TerminalStop : std::exception {
-  explicit TerminalStop(int signal) : signalNumber(signal) {}
-  const char* what() const noexcept override { return "the program was asked to stop"; }
-  int signalNumber;
-};
-
-class Terminal : public Keyboard, public Bell {
+class Terminal : public Keyboard, public Bell, public Display {
  public:
   // Starts curses; std::runtime_error when the terminal cannot be used.
   // Sets the screen's video mode: 7 on a monochrome terminal (or with
@@ -42,8 +35,9 @@ class Terminal : public Keyboard, public Bell {
   // Shows the model, sends one BEL and lasts as long as the alert's two tones.
   void Ring() override;
 
-  // Brings the terminal up to date with the model.
-  void Show();
+  // Brings the terminal up to date with the model (the same showing the
+  // waits do first).
+  void Show() override;
   // Gives the terminal back (leaves the alternate screen, restores the
   // modes and the cursor). Idempotent; the destructor calls it.
   void End();

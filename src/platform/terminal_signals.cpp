@@ -10,7 +10,7 @@ namespace {
 
 volatile sig_atomic_t stopSignal = 0;
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
 
 // What the crash handler needs, prepared beforehand: it may only call
@@ -57,6 +57,13 @@ sigset_t StopSignalSet() {
   sigaddset(&set, SIGWINCH);
   return set;
 }
+
+HeldStopSignals::HeldStopSignals() {
+  sigset_t set = StopSignalSet();
+  sigprocmask(SIG_BLOCK, &set, &previous_);
+}
+
+HeldStopSignals::~HeldStopSignals() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
 void InstallCrashReset(int fd, const std::string& resetBytes, int modesFd, const termios* modes) {
   crashLength = std::min(resetBytes.size(), sizeof crashBytes);

@@ -1,6 +1,7 @@
 // KWIZOMATIC: takes the arguments, the terminal and the machine's services,
 // and runs the program.
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
     const char* printerSetting = std::getenv("KWIZOMATIC_PRINTER");
     std::unique_ptr<kwz::Printer> printer = kwz::MakePrinter(printerSetting ? printerSetting : "", folder);
     kwz::FileTable files(folder);
-    kwz::Machine machine{screen, *terminal, *terminal, clock, *printer, files};
+    kwz::Machine machine{screen, *terminal, *terminal, clock, *printer, files, *terminal};
     kwz::Context context(machine);
     try {
       kwz::RunMenuLoop(context);
@@ -140,7 +141,9 @@ int main(int argc, char** argv) {
   }  // the files still open are closed here
 
   if (stopSignal != 0) {
-    // Ended by a signal: the shell that started the program is told so.
+    // Ended by a signal: the shell that started the program is told so. A
+    // quit asked for with SIGQUIT ended normally: it leaves no core dump.
+    if (stopSignal == SIGQUIT) prctl(PR_SET_DUMPABLE, 0);
     signal(stopSignal, SIG_DFL);
     sigset_t set;
     sigemptyset(&set);

@@ -9,7 +9,7 @@
 namespace kwz {
 
 void RunPrintChoice(Context& c) {
-  RunTestSetup(c);
+  const BankLock lock = RunTestSetup(c);
   DivideIntoTypes(c);
   WriteTestFile(c);
   // The test text file and the bank are still open: the key and the sheets need them.

@@ -64,6 +64,17 @@ TEST(Tallies, TypeListsHoldRecordNumbersInRecordOrder) {
   EXPECT_EQ(t.totalPoints, 24);
 }
 
+TEST(Tallies, PleaseWaitIsShownBeforeTheBankIsRead) {
+  TestRig rig;
+  OpenTestBank(rig, test::NoTrueFalseBank(), 12);
+  rig.Line("2").Line("0").Line("5");
+  DivideIntoTypes(rig.context);
+  ASSERT_FALSE(rig.display.shown.empty());
+  const std::string& first = rig.display.shown.front();
+  EXPECT_EQ(test::ShownRow(first, 2), "Dividing file into four types of questions...please wait...") << first;
+  EXPECT_EQ(test::ShownRow(first, 4), "") << "shown only once the bank was read:\n" << first;
+}
+
 TEST(Tallies, TheTableAsTheTeacherSeesIt) {
   TestRig rig;
   std::vector<QuestionRecord> bank;

@@ -28,10 +28,12 @@ void PrepareBank(TestRig& rig, const std::string& path = "WP\\") {
   std::filesystem::create_directory(rig.folder.Path() / "WP");
 }
 
-// Runs the dialogue alone; a script that runs out ends it where it stands.
+// Runs the dialogue alone and closes its files, as the test writer does with
+// a complete test; a script that runs out ends it where it stands.
 bool RunSetup(TestRig& rig) {
   try {
     RunTestSetup(rig.context);
+    rig.files.CloseAll();
     return true;
   } catch (const test::ScriptExhausted&) {
     return false;
@@ -52,7 +54,7 @@ TEST(TestSetup, TheDialogueAsTheTeacherSeesIt) {
   rig.folder.Write("X12.ANS", "");  // two digits: not listed as used
   HighlightOff(rig.context);  // the colours the menu leaves
   TypeDialogue(rig);
-  ASSERT_TRUE(RunSetup(rig)) << rig.Dump();
+  ASSERT_NO_THROW(RunTestSetup(rig.context)) << rig.Dump();
   EXPECT_EQ(rig.Row(1), "");
   EXPECT_EQ(rig.Row(2), "QUIZ    .FIL");
   EXPECT_TRUE(FreeBytesRowEnd(rig.Row(3))) << rig.Row(3);
@@ -93,12 +95,13 @@ TEST(TestSetup, TheDialogueAsTheTeacherSeesIt) {
   EXPECT_EQ(setup.testHeading, "Chapter 3");
   EXPECT_EQ(setup.requestedCount, 5);
   EXPECT_EQ(setup.bookletNumber, "7");
-  // Files 1 and 2 are left open; the test text file exists (empty) already.
+  // Files 1 and 2 are left open; the test text file is there only once the
+  // test in it is complete.
   EXPECT_TRUE(rig.files.IsOpen(FILE_TEST_TEXT));
   EXPECT_TRUE(rig.files.IsOpen(FILE_BANK));
   EXPECT_FALSE(rig.files.IsOpen(FILE_COUNT));
   EXPECT_FALSE(rig.files.IsOpen(FILE_PATH_WP));
-  EXPECT_EQ(rig.folder.Read("WP/TEST1.TXT"), "");
+  EXPECT_FALSE(rig.folder.Exists("WP/TEST1.TXT"));
   EXPECT_EQ(rig.folder.Read("PATH.WP"), "WP\\\r\n");  // not rewritten
 }
 
@@ -164,6 +167,27 @@ TEST(TestSetup, AChangedPathGetsItsFinalSeparatorAndIsStored) {
   EXPECT_TRUE(rig.folder.Exists("WP/TEST1.TXT"));
 }
 
+TEST(TestSetup, TheRootOfADriveIsTheProgramsOwnFolder) {
+  // An empty entry is stored as "\\", the root of the current drive; "C:\\"
+  // typed or stored is the same. Neither is the top of the system.
+  for (const char* typed : {"", "\\", "C:\\"}) {
+    SCOPED_TRACE(typed);
+    TestRig rig;
+    PrepareBank(rig, "OLD\\");
+    rig.Line("QUIZ").Line("ROOTTEST").Type("Y").Line(typed).Line("").Line("0").Press(KEY_ENTER);
+    ASSERT_TRUE(RunSetup(rig)) << rig.Dump();
+    EXPECT_EQ(rig.folder.Read("PATH.WP"), std::string(*typed ? typed : "\\") + "\r\n");
+    EXPECT_TRUE(rig.folder.Exists("ROOTTEST.TXT"));
+    EXPECT_FALSE(std::filesystem::exists("/ROOTTEST.TXT"));
+  }
+  TestRig stored;
+  PrepareBank(stored, "\\");
+  stored.Line("QUIZ").Line("ROOTTEST").Type("N").Line("").Line("0").Press(KEY_ENTER);
+  ASSERT_TRUE(RunSetup(stored)) << stored.Dump();
+  EXPECT_TRUE(stored.folder.Exists("ROOTTEST.TXT"));
+  EXPECT_FALSE(std::filesystem::exists("/ROOTTEST.TXT"));
+}
+
 TEST(TestSetup, AStoredPathWithoutBackslashIsJoinedToTheName) {
   TestRig rig;
   PrepareBank(rig, "WP");
@@ -189,7 +213,9 @@ TEST(TestSetup, AnExistingTestFileIsReplaced) {
   PrepareBank(rig);
   rig.folder.Write("WP/TEST1.TXT", "an older test");
   TypeDialogue(rig);
-  ASSERT_TRUE(RunSetup(rig));
+  RunTestSetup(rig.context);
+  EXPECT_EQ(rig.folder.Read("WP/TEST1.TXT"), "an older test") << "replaced only by a complete test";
+  rig.files.CloseAll();
   EXPECT_EQ(rig.folder.Read("WP/TEST1.TXT"), "");
 }
 

@@ -49,6 +49,38 @@ TEST(TestWriter, NoTrueFalseQuestionsMakeMultipleChoicePartOne) {
   EXPECT_EQ(rig.context.answers.questionCount, 12);
 }
 
+TEST(TestWriter, TheTeacherSeesEachQuestionBeingWritten) {
+  TestRig rig;
+  WriteTest(rig, test::EveryTypeBank(), 5, {"1", "3", "2", "10"}, "N");
+  std::vector<std::string> progress;
+  for (const std::string& shown : rig.display.shown) {
+    // The progress is written over the start of the line naming the file.
+    const std::string row = test::ShownRow(shown, 14).substr(0, 25);
+    if (row.rfind("Now printing question #", 0) == 0) progress.push_back(row);
+  }
+  const std::vector<std::string> expected = {"Now printing question # 1", "Now printing question # 2",
+                                             "Now printing question # 3", "Now printing question # 4",
+                                             "Now printing question # 5"};
+  EXPECT_EQ(progress, expected);
+}
+
+TEST(TestWriter, TheFinishedTestIsOnDiskBeforeAnythingIsPrinted) {
+  TestRig rig;
+  test::WriteBank(rig.folder, "QUIZ.FIL", test::EveryTypeBank());
+  rig.folder.Write("TEST1.TXT", "an older test");
+  Context& c = rig.context;
+  c.setup.requestedCount = 5;
+  c.setup.outputName = "TEST1";
+  c.files.OpenOutputAtomic(FILE_TEST_TEXT, "TEST1.TXT");
+  OpenBank(c, "QUIZ");
+  for (const char* p : {"1", "3", "2", "10"}) rig.Line(p);
+  rig.Type("N");
+  DivideIntoTypes(c);
+  WriteTestFile(c);
+  EXPECT_FALSE(c.files.IsOpen(FILE_TEST_TEXT));
+  EXPECT_EQ(rig.folder.Read("TEST1.TXT"), test::Golden("every_type.txt"));
+}
+
 TEST(TestWriter, EveryTypeInItsOwnNumberedPart) {
   TestRig rig;
   WriteTest(rig, test::EveryTypeBank(), 5, {"1", "3", "2", "10"}, "N");

@@ -63,6 +63,17 @@ TEST_F(FieldEndToEnd, ARefusedKeySendsOneBellAndNothingElseChanges) {
   EXPECT_LT(kwiz_->Output().size() - before, 16u);
 }
 
+TEST_F(FieldEndToEnd, ANoBreakSpaceIsNoKeyAndRingsNothing) {
+  // Code 255 in the PC's character set, which means "no key waiting".
+  kwiz_->SendText("\u00A0");
+  kwiz_->SendKey("Left");  // an empty field: rings once, a barrier behind the space
+  ASSERT_TRUE(kwiz_->WaitForBells(1)) << kwiz_->Dump();
+  kwiz_->SendText("a\u00A0b");
+  ASSERT_TRUE(kwiz_->WaitForRow(4, "Q.Pt 1: ab")) << kwiz_->Dump();
+  kwiz_->WaitForQuiet();
+  EXPECT_EQ(kwiz_->Bells(), 1);
+}
+
 TEST_F(FieldEndToEnd, InsertSwitchesBetweenUnderlineAndBlockCursor) {
   const std::size_t before = kwiz_->Output().size();
   kwiz_->SendKey("IC");

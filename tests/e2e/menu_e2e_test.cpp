@@ -149,7 +149,7 @@ TEST(MenuEndToEnd, SmallTerminalShowsNoticeUntilEnlarged) {
 
 TEST(MenuEndToEnd, SignalsEndTheProgramAndRestoreTheTerminal) {
   SKIP_WITHOUT_TMUX();
-  for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+  for (int signalNumber : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(signalNumber);
     TmuxSession kwiz;
     ASSERT_TRUE(WaitForMenu(kwiz)) << kwiz.Dump();

@@ -98,10 +98,10 @@ TEST(AnswerKeyFile, WrittenForTheLeadingKeyedQuestions) {
     rig.context.setup.bookletNumber = "7";
     SetAnswers(rig.context, k.answers);
     WriteAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.answers, rig.context.sheets);
+    rig.files.Close(FILE_ANSWER_KEY);
     EXPECT_EQ(rig.context.sheets.keyLineCount, k.keyLineCount) << k.what;
     ASSERT_TRUE(rig.folder.Exists("X7.ANS")) << k.what;
     EXPECT_EQ(rig.folder.Read("X7.ANS"), k.file) << k.what;
-    EXPECT_FALSE(rig.files.IsOpen(FILE_ANSWER_KEY)) << k.what;
   }
 }
 
@@ -112,6 +112,7 @@ TEST(AnswerKeyFile, TenTrueFalseTwentyChoiceFiveFillInThreeShortGiveThirtyLines)
   for (int i = 0; i < 20; ++i) mc.push_back(std::string(1, "DABCE"[i % 5]));
   SetAnswers(rig.context, Join({Repeat("T", 5), Repeat("F", 5), mc, Repeat("OSMOSIS     ", 5), Repeat("X", 3)}));
   WriteAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.answers, rig.context.sheets);
+  rig.files.Close(FILE_ANSWER_KEY);
   EXPECT_EQ(rig.context.sheets.keyLineCount, 30);
   const std::string file = rig.folder.Read("X3.ANS");
   std::vector<std::string> lines;
@@ -134,6 +135,7 @@ TEST(AnswerKeyFile, SetsTheKeyCellsAndEmptiesTheCellsOfAnEarlierLongerTest) {
   rig.context.setup.bookletNumber = "1";
   SetAnswers(rig.context, Repeat("B", 200));
   WriteAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.answers, rig.context.sheets);
+  rig.files.Close(FILE_ANSWER_KEY);
   SetAnswers(rig.context, {"A", "WORD        ", "X", "q"});
   // The shorter test leaves stale answers behind it in the list, as the assembly does.
   rig.context.answers.answerKey[5] = "B";
@@ -153,6 +155,8 @@ TEST(AnswerKeyFile, ReplacesTheKeyOfABookletAlreadyOnFile) {
   rig.context.setup.bookletNumber = "4";
   SetAnswers(rig.context, {"E"});
   WriteAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.answers, rig.context.sheets);
+  EXPECT_EQ(rig.folder.Read("X4.ANS"), KeyFileOf("ABCDEABCDE")) << "the old key stays until the new one is closed";
+  rig.files.Close(FILE_ANSWER_KEY);
   EXPECT_EQ(rig.folder.Read("X4.ANS"), "\"          X\"\r\n");
 }
 
@@ -174,6 +178,11 @@ TEST(AnswerKeyFile, ReadBackAsQuotedItems) {
       {"a line longer than a cell is cut to 12 characters", "\"            X       \"\r\n\"  X\"\r\n",
        {"            ", "  X"}},
       {"control characters become blanks", "\"\t \x0CX\"\r\n", {"   X"}},
+      // As an editor leaves a file: the end of it is quietly reached.
+      {"empty lines after the last line", "\"  X\"\r\n\r\n\r\n", {"  X"}},
+      {"blanks and tabs on the lines after it", "\"  X\"\r\n   \t\r\n  ", {"  X"}},
+      {"blanks after the closing quote", "\"  X\"   \r\n\"    X\"  \n\n", {"  X", "    X"}},
+      {"nothing but empty lines", "\r\n\n  \r\n", {}},
   };
   for (const ReadCase& k : cases) {
     TestRig rig;
@@ -208,6 +217,7 @@ TEST(AnswerKeyFile, WrittenKeyReadsBackAsItsMarkLines) {
   rig.context.setup.bookletNumber = "22";
   SetAnswers(rig.context, {"T", "F", "A", "B", "C", "D", "E", "X"});
   WriteAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.answers, rig.context.sheets);
+  rig.files.Close(FILE_ANSWER_KEY);
   for (auto& cell : rig.context.sheets.sheetCell) cell.clear();
   ReadAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.sheets);
   const auto& cell = rig.context.sheets.sheetCell;

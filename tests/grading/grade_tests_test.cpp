@@ -135,6 +135,19 @@ TEST(GradeTests, TheCheckingMessageIsShownWhileTheSideIsPrinted) {
   EXPECT_EQ(RowStart(broken, 16, 57), "Now checking side 1...please wait...                     ");
 }
 
+TEST(GradeTests, TheTypedCountAndTheCheckingMessageAreOnTheScreenWhileASheetPrints) {
+  TestRig rig;
+  rig.folder.Write("X7.ANS", KeyFileOf(Key40()));
+  // Typed ahead: the program never waits for a key before the first sheet.
+  rig.Line("7").Line("2").Type("a").Type("b").Press(KEY_ESC);
+  ASSERT_TRUE(RunGrading(rig));
+  ASSERT_EQ(rig.printer.screenAtJob.size(), 2u);
+  for (const std::string& shown : rig.printer.screenAtJob) {
+    EXPECT_EQ(test::ShownRow(shown, 14), "How many tests of booklet # 7 do you have to check ? 2") << shown;
+    EXPECT_EQ(test::ShownRow(shown, 16), "Now checking side 1...please wait...") << shown;
+  }
+}
+
 TEST(GradeTests, AnEmptyCountPrintsNothingButALongKeyStillWaitsForTheFlip) {
   TestRig rig;
   rig.folder.Write("X7.ANS", KeyFileOf(Key40()));

@@ -213,19 +213,64 @@ TEST(PrintSheets, TheStudentPassShowsItsMessages) {
   EXPECT_EQ(rig.screen.Row(), 17);  // the printer prompt ends its line
 }
 
-TEST(PrintSheets, TheKeyFileIsWrittenAfterTheTitleLinesAndBeforeTheRows) {
+TEST(PrintSheets, AKeyFileThatCannotBeReplacedIsReportedOnceItsSideIsPrinted) {
   TestRig rig;
   SetUpTest(rig, "HEALTH", "3", {"T"});
-  // A folder in the way of the key file makes its writing fail.
+  // A folder in the way of the key file makes its replacement fail.
   std::filesystem::create_directory(rig.folder.Path() / "X3.ANS");
   rig.Type("Y ");
   try {
     PrintSheets(rig.context);
     FAIL() << "no failure for a key file that cannot be written";
-  } catch (const Failure&) {
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.failureNumber, FAIL_ACCESS_DENIED);
   }
-  EXPECT_TRUE(rig.printer.jobs.empty());
-  EXPECT_EQ(rig.printer.Pending(), std::string(27, ' ') + "TEACHER'S KEY FOR HEALTH (BOOKLET #3)\r\n\r\n");
+  ASSERT_EQ(rig.printer.jobs.size(), 1u);
+  const std::string title = std::string(27, ' ') + "TEACHER'S KEY FOR HEALTH (BOOKLET #3)\r\n\r\n";
+  EXPECT_EQ(rig.printer.jobs[0].substr(0, title.size()), title);
+}
+
+TEST(PrintSheets, APrinterFailureLeavesTheBookletsOldKey) {
+  for (int failure : {FAIL_PRINTER_TIMEOUT, FAIL_DEVICE_IO, FAIL_OUT_OF_PAPER}) {
+    SCOPED_TRACE(failure);
+    TestRig rig;
+    rig.folder.Write("X5.ANS", KeyFileOf("ABC"));
+    SetUpTest(rig, "HISTORY", "5", {"T", "F"});
+    rig.printer.failWith = failure;
+    rig.Type("Y ");
+    EXPECT_EQ(test::FailureNumberOf([&] { PrintSheets(rig.context); }), failure);
+    rig.files.AbandonAll();  // as the failure handler does
+    EXPECT_EQ(rig.folder.Read("X5.ANS"), KeyFileOf("ABC"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.folder.Path()), {}), 3)
+        << "only the bank, the test and the old key are left";
+  }
+}
+
+TEST(PrintSheets, TheKeyReplacesTheOldOneOnceTheSideIsTaken) {
+  TestRig rig;
+  rig.folder.Write("X5.ANS", KeyFileOf("ABC"));
+  SetUpTest(rig, "HISTORY", "5", std::vector<std::string>(151, "F"));
+  rig.Type("Y ");
+  try {
+    PrintSheets(rig.context);
+    FAIL() << "side 2 was printed without waiting for the paper";
+  } catch (const ScriptExhausted&) {
+  }
+  ASSERT_EQ(rig.printer.jobs.size(), 1u);
+  EXPECT_EQ(rig.folder.Read("X5.ANS"), KeyFileOf(std::string(151, 'F')));
+}
+
+TEST(PrintSheets, EachSideIsShownWithItsPleaseWaitWhileItPrints) {
+  TestRig rig;
+  SetUpTest(rig, "BIOLOGY", "7", test::Biology20());
+  rig.Type("Y ").Type("Y ");
+  PrintSheets(rig.context);
+  ASSERT_EQ(rig.printer.screenAtJob.size(), 2u);
+  for (const std::string& shown : rig.printer.screenAtJob) {
+    EXPECT_EQ(test::ShownRow(shown, 16), "Printer in 12 cpi mode...tap the SPACEBAR...") << shown;
+    EXPECT_EQ(test::ShownRow(shown, 20), "NOW PRINTING ANSWER SHEET...PLEASE WAIT...") << shown;
+  }
+  EXPECT_EQ(test::ShownRow(rig.printer.screenAtJob[1], 12), "Now calculating the student's choices...please wait...");
 }
 
 }  // namespace

@@ -71,9 +71,12 @@ TEST(Files, NamesAreFoundWithoutRegardToCase) {
   EXPECT_EQ(files.Resolve("C:MATH.FIL"), folder.Path() / "math.fil");
   // A new file gets the name as the program built it.
   EXPECT_EQ(files.Resolve("NEW.REC"), folder.Path() / "NEW.REC");
+  // The word processor's folder is the one path, matched without regard to case too.
   std::filesystem::create_directory(folder.Path() / "exams");
-  EXPECT_EQ(files.Resolve("EXAMS\\T.TXT"), folder.Path() / "exams" / "T.TXT");
-  EXPECT_EQ(files.Resolve("EXAMS/T.TXT"), folder.Path() / "exams" / "T.TXT");
+  EXPECT_EQ(files.ResolveIn("EXAMS\\", "T.TXT"), folder.Path() / "exams" / "T.TXT");
+  EXPECT_EQ(files.ResolveIn("EXAMS/", "T.TXT"), folder.Path() / "exams" / "T.TXT");
+  EXPECT_EQ(files.ResolveIn("C:EXAMS\\", "T.TXT"), folder.Path() / "exams" / "T.TXT");
+  EXPECT_EQ(files.ResolveIn("EXAMS", "T.TXT"), folder.Path() / "EXAMST.TXT");  // joined as it stands
 }
 
 TEST(Files, NamesDosWouldRefuseFail64) {
@@ -88,14 +91,14 @@ TEST(Files, NamesDosWouldRefuseFail64) {
 TEST(Files, OperatingSystemErrorsBecomeFailureNumbers) {
   TempFolder folder;
   FileTable files(folder.Path());
-  EXPECT_EQ(FailureNumberOf([&] { files.OpenOutput(1, "NOWHERE\\TEST.TXT"); }), 76);
+  EXPECT_EQ(FailureNumberOf([&] { files.OpenOutputAtomic(1, "TEST.TXT", "NOWHERE\\"); }), 76);
   std::filesystem::create_directory(folder.Path() / "SUB.FIL");
   EXPECT_EQ(FailureNumberOf([&] { files.OpenRandom(2, "SUB.FIL", 642); }), 75);
   if (::geteuid() != 0) {
     std::filesystem::create_directory(folder.Path() / "locked");
     std::filesystem::permissions(folder.Path() / "locked", std::filesystem::perms::owner_read |
                                                                std::filesystem::perms::owner_exec);
-    EXPECT_EQ(FailureNumberOf([&] { files.OpenOutput(1, "LOCKED\\T.TXT"); }), 75);
+    EXPECT_EQ(FailureNumberOf([&] { files.OpenOutputAtomic(1, "T.TXT", "LOCKED\\"); }), 75);
   }
   EXPECT_EQ(FailureForErrno(ENOSPC), 61);
   EXPECT_EQ(FailureForErrno(EROFS), 70);

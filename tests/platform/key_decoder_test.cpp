@@ -92,7 +92,7 @@ TEST(KeyDecoder, InputSequencesBecomePcKeyCodes) {
       {"UTF-8 letters CP437 has", Text(U"éÄß"), {130, 142, 225}},
       {"a CP437 box glyph", Text(U"═"), {205}},
       {"characters CP437 lacks", Text(U"€ł"), {KEY_UNKNOWN, KEY_UNKNOWN}},
-      {"non-breaking space (CP437 255 means no key)", Text(U"\u00A0"), {KEY_UNKNOWN}},
+      {"non-breaking space: CP437 255 reads as no key and is dropped", Text(U"a\u00A0b\u00A0"), {'a', 'b'}},
   };
   for (const Case& c : cases) EXPECT_EQ(Decode(c.input), c.keys) << c.name;
 }

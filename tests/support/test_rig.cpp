@@ -14,7 +14,30 @@ KeyCode ScriptedKeyboard::PollKey() {
   return keys_[next_++];
 }
 
+void RecordingDisplay::Show() {
+  std::string text;
+  for (int row = 1; row <= kScreenRows; ++row) text += screen_.RowText(row) + "\n";
+  shown.push_back(std::move(text));
+}
+
+std::string ShownRow(const std::string& shownScreen, int row) {
+  std::size_t start = 0;
+  for (int r = 1; r < row && start != std::string::npos; ++r) {
+    start = shownScreen.find('\n', start);
+    if (start != std::string::npos) ++start;
+  }
+  if (start == std::string::npos || start >= shownScreen.size()) return {};
+  return shownScreen.substr(start, shownScreen.find('\n', start) - start);
+}
+
+void CapturePrinter::Deliver(const std::string& job) {
+  screenAtJob.push_back(display_ != nullptr ? display_->Last() : std::string());
+  if (failWith != 0) Fail(failWith);
+  jobs.push_back(job);
+}
+
 KeyCode ScriptedKeyboard::WaitKey() {
+  if (display_ != nullptr) display_->Show();
   if (next_ >= keys_.size()) throw ScriptExhausted();
   return keys_[next_++];
 }
@@ -67,8 +90,13 @@ bool TempFolder::Exists(const std::string& name) const { return std::filesystem:
 
 TestRig::TestRig()
     : files(folder.Path()),
-      machine{screen, keyboard, bell, clock, printer, files},
-      context(machine) {}
+      display(screen),
+      machine{screen, keyboard, bell, clock, printer, files, display},
+      context(machine) {
+  keyboard.ShowOn(display);
+  bell.ShowOn(display);
+  printer.WatchDisplay(display);
+}
 
 std::string TestRig::Dump() const {
   std::string out;

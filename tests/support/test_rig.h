@@ -1,7 +1,9 @@
 #pragma once
 // A whole program without a terminal: an in-memory 80x25 screen, a script of
 // keys, a bell that counts, a clock that does not wait, a printer that keeps
-// its jobs and a temporary folder as the current directory.
+// its jobs, a display that keeps every screen shown and a temporary folder
+// as the current directory. As on the terminal, the screen is shown when
+// the program waits for a key, the bell or the clock.
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -13,6 +15,7 @@
 #include "kernel/context.h"
 #include "platform/bell.h"
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
@@ -25,6 +28,22 @@ struct ScriptExhausted : std::runtime_error {
   ScriptExhausted() : std::runtime_error("the key script ran out") {}
 };
 
+// The screens the program showed, each as rows 1 to 25 (trimmed), a line each.
+class RecordingDisplay : public Display {
+ public:
+  explicit RecordingDisplay(const Screen& screen) : screen_(screen) {}
+  void Show() override;
+  std::vector<std::string> shown;
+  // The last screen shown ("" before the first).
+  std::string Last() const { return shown.empty() ? std::string() : shown.back(); }
+
+ private:
+  const Screen& screen_;
+};
+
+// Row `row` (from 1) of a screen as RecordingDisplay keeps it.
+std::string ShownRow(const std::string& shownScreen, int row);
+
 class ScriptedKeyboard : public Keyboard {
  public:
   KeyCode PollKey() override;
@@ -34,16 +53,26 @@ class ScriptedKeyboard : public Keyboard {
   void Type(std::string_view utf8);
   std::size_t Remaining() const { return keys_.size() - next_; }
   std::size_t Taken() const { return next_; }
+  // WaitKey shows the screen here first, as the terminal does.
+  void ShowOn(Display& display) { display_ = &display; }
 
  private:
+  Display* display_ = nullptr;
   std::vector<KeyCode> keys_;
   std::size_t next_ = 0;
 };
 
 class CountingBell : public Bell {
  public:
-  void Ring() override { ++rings; }
+  void Ring() override {
+    if (display_ != nullptr) display_->Show();
+    ++rings;
+  }
+  void ShowOn(Display& display) { display_ = &display; }
   int rings = 0;
+
+ private:
+  Display* display_ = nullptr;
 };
 
 class FakeClock : public Clock {
@@ -60,9 +89,17 @@ class FakeClock : public Clock {
 class CapturePrinter : public Printer {
  public:
   std::vector<std::string> jobs;  // CP437 bytes, CR LF line ends
+  // For each job, the screen last shown when it was handed over.
+  std::vector<std::string> screenAtJob;
+  // When not 0, every job fails with this number (a printer off line, ...).
+  int failWith = 0;
+  void WatchDisplay(const RecordingDisplay& display) { display_ = &display; }
 
  protected:
-  void Deliver(const std::string& job) override { jobs.push_back(job); }
+  void Deliver(const std::string& job) override;
+
+ private:
+  const RecordingDisplay* display_ = nullptr;
 };
 
 // The whole file as bytes ("" when it cannot be read).
@@ -119,6 +156,7 @@ class TestRig {
   FakeClock clock;
   CapturePrinter printer;
   FileTable files;
+  RecordingDisplay display;
   Machine machine;
   Context context;
 };

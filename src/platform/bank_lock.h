@@ -1,0 +1,33 @@
+#pragma once
+// Keeps a second program off a question bank while this one uses it (two
+// teachers on a shared folder, two terminals): an advisory lock on the
+// bank's record file, <bankName>.FIL, held as long as the BankLock lives.
+// Every program that writes a bank takes it first.
+#include <filesystem>
+
+namespace kwz {
+
+class BankLock {
+ public:
+  enum class Absent { Create, LockNothing };
+
+  BankLock() = default;  // holds nothing
+  // Locks `recordFile` at once; failure 75 with the reason when another
+  // program holds it. A file that does not exist is created first, or with
+  // LockNothing is left alone and nothing is held. On a file system that
+  // keeps no locks the bank is used unlocked, as before there were any.
+  BankLock(const std::filesystem::path& recordFile, Absent absent);
+  ~BankLock();
+  BankLock(BankLock&& other) noexcept;
+  BankLock& operator=(BankLock&& other) noexcept;
+  BankLock(const BankLock&) = delete;
+  BankLock& operator=(const BankLock&) = delete;
+
+  bool Held() const { return fd_ >= 0; }
+  void Release();
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace kwz

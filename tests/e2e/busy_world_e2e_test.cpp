@@ -1,0 +1,122 @@
+// The real program among others: a printer that does not answer, and a
+// second program (another terminal, another teacher) on the same bank.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "e2e/tmux_session.h"
+#include "grading/grading_fixtures.h"
+#include "support/test_rig.h"
+
+namespace kwz::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+#define SKIP_WITHOUT_TMUX() \
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed: the end-to-end tests need it"
+
+const char kMenu[] = "Alt-H is your on line HELP hot key";
+
+// G up to the first sheet, printed to a pipe that nobody reads.
+std::unique_ptr<TmuxSession> GradeIntoADeadPipe(const TempFolder& folder) {
+  folder.Write("X7.ANS", KeyFileOf("TFABC"));
+  const std::string fifo = (folder.Path() / "printer.fifo").string();
+  if (::mkfifo(fifo.c_str(), 0600) != 0) return nullptr;
+  TmuxSession::Options options;
+  options.folder = folder.Path();
+  options.environment = {{"KWIZOMATIC_PRINTER", fifo}};
+  auto kwiz = std::make_unique<TmuxSession>(options);
+  if (!kwiz->WaitForText(kMenu)) return kwiz;
+  kwiz->SendText("g");
+  if (!kwiz->WaitForText("What is the booklet # ? (ESC to return to MENU)")) return kwiz;
+  kwiz->SendText("7");
+  kwiz->SendKey("Enter");
+  if (!kwiz->WaitForText("do you have to check ?")) return kwiz;
+  kwiz->SendText("1");
+  kwiz->SendKey("Enter");
+  return kwiz;
+}
+
+TEST(BusyWorldEndToEnd, APrinterThatDoesNotAnswerIsFailure24) {
+  SKIP_WITHOUT_TMUX();
+  TempFolder folder;
+  auto kwiz = GradeIntoADeadPipe(folder);
+  ASSERT_TRUE(kwiz);
+  // While it waits for the printer the teacher sees what is being printed.
+  ASSERT_TRUE(kwiz->WaitForRow(16, "Now checking side 1...please wait...")) << kwiz->Dump();
+  ASSERT_TRUE(kwiz->WaitForRow(24, "Handler caught run-time error 24 ...press SPACEBAR to resume!", 30'000ms))
+      << kwiz->Dump();
+  kwiz->SendText(" ");
+  ASSERT_TRUE(kwiz->WaitForText(kMenu)) << kwiz->Dump();
+  kwiz->SendText("q");
+  ASSERT_TRUE(kwiz->WaitForExit()) << kwiz->Dump();
+  EXPECT_EQ(kwiz->ExitStatus(), 0);
+}
+
+TEST(BusyWorldEndToEnd, AStopSignalEndsTheWaitForThePrinter) {
+  SKIP_WITHOUT_TMUX();
+  TempFolder folder;
+  auto kwiz = GradeIntoADeadPipe(folder);
+  ASSERT_TRUE(kwiz);
+  ASSERT_TRUE(kwiz->WaitForRow(16, "Now checking side 1...please wait...")) << kwiz->Dump();
+  ASSERT_EQ(::kill(kwiz->ProcessId(), SIGTERM), 0);
+  // Well within the printer's time-out.
+  ASSERT_TRUE(kwiz->WaitForExit(5000ms)) << kwiz->Dump();
+  EXPECT_EQ(kwiz->ExitStatus(), 128 + SIGTERM);
+  const std::string out = kwiz->Output();
+  EXPECT_NE(out.rfind("\x1b[?1049l"), std::string::npos) << "the alternate screen was not left";
+  EXPECT_EQ(out.find("run-time error"), std::string::npos);
+}
+
+TEST(BusyWorldEndToEnd, ASecondProgramOnTheSameBankIsRefused75) {
+  SKIP_WITHOUT_TMUX();
+  TempFolder folder;
+  const std::string record(642, ' ');
+  folder.Write("MATH.FIL", record + record);
+  folder.Write("MATH.REC", " 1 \r\n");
+  TmuxSession::Options options;
+  options.folder = folder.Path();
+  TmuxSession first(options);
+  TmuxSession second(options);
+  ASSERT_TRUE(first.WaitForText(kMenu)) << first.Dump();
+  ASSERT_TRUE(second.WaitForText(kMenu)) << second.Dump();
+
+  first.SendText("e");
+  ASSERT_TRUE(first.WaitForText("(8 characters...no extension)?")) << first.Dump();
+  first.SendText("MATH");
+  first.SendKey("Enter");
+  ASSERT_TRUE(first.WaitForText("F0>QUIT")) << first.Dump();
+
+  second.SendText("e");
+  ASSERT_TRUE(second.WaitForText("(8 characters...no extension)?")) << second.Dump();
+  second.SendText("math");
+  second.SendKey("Enter");
+  ASSERT_TRUE(second.WaitForRow(24, "Handler caught run-time error 75 ...press SPACEBAR to resume!")) << second.Dump();
+  EXPECT_EQ(folder.Read("MATH.FIL"), record + record);
+  EXPECT_EQ(folder.Read("MATH.REC"), " 1 \r\n");
+  second.SendText(" ");
+  ASSERT_TRUE(second.WaitForText(kMenu)) << second.Dump();
+
+  // The first one types a question and leaves; then the bank is free again.
+  first.SendText("What is seven times six?");
+  first.SendKey("F10");
+  ASSERT_TRUE(first.WaitForText("ARE YOU SURE (Y/N) ?")) << first.Dump();
+  first.SendText("y");
+  ASSERT_TRUE(first.WaitForText(kMenu)) << first.Dump();
+  second.SendText("e");
+  ASSERT_TRUE(second.WaitForText("(8 characters...no extension)?")) << second.Dump();
+  second.SendText("MATH");
+  second.SendKey("Enter");
+  ASSERT_TRUE(second.WaitForText("What is seven times six?")) << second.Dump();
+  EXPECT_EQ(second.Row(24), "");
+}
+
+}  // namespace
+}  // namespace kwz::test
