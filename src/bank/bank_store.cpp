@@ -14,10 +14,13 @@ constexpr long kInitialCount = 1;  // the count file of a new bank, as Initializ
 
 bool Exists(const FileTable& files, const std::string& name) { return !files.Find(name).empty(); }
 
-// The one way the tools take a bank for writing: the bank file opened as
-// file 2 (created when absent). Whatever keeps two programs from writing one
-// bank at the same time belongs here.
-void OpenBankForWriting(FileTable& files, const std::string& bankName) { OpenBank(files, bankName); }
+// The one way the tools take a bank for writing: the lock that keeps other
+// programs off the bank (failure 75 at once when one of them uses it), then
+// the bank file opened as file 2 (created when absent).
+void OpenBankForWriting(FileTable& files, const std::string& bankName, BankLock& lock) {
+  if (!lock.Held()) lock = LockBank(files, bankName, BankLock::Absent::Create);
+  OpenBank(files, bankName);
+}
 
 }  // namespace
 
@@ -29,7 +32,7 @@ NamedBank::NamedBank(FileTable& files, std::string bankName, BankAccess access)
     Fail(FAIL_FILE_NOT_FOUND, "The count file " + name_ + ".REC of the bank " + name_ + " is missing");
   if (!existed_) return;  // a new bank's files are made only when questions go into it
   if (access == BankAccess::Write) {
-    OpenBankForWriting(files_, name_);
+    OpenBankForWriting(files_, name_, lock_);
   } else {
     OpenBank(files_, name_);
   }
@@ -56,7 +59,7 @@ void NamedBank::Append(const std::vector<QuestionRecord>& records) {
                                  std::to_string(kMaxBankRecords));
   if (records.empty() && existed_) return;
   if (!open_) {
-    OpenBankForWriting(files_, name_);
+    OpenBankForWriting(files_, name_, lock_);
     open_ = true;
   }
   long n = active_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bank/question_record.h"
+#include "platform/bank_lock.h"
 
 namespace kwz {
 
@@ -42,6 +43,7 @@ class NamedBank {
   bool existed_ = false;
   bool open_ = false;
   long active_ = 0;
+  BankLock lock_;  // held from the count read to the count written
 };
 
 }  // namespace kwz

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "assembly/assembly_fixture.h"
 #include "bank/awkward_bank.h"
 #include "bank/csv_questions.h"
+#include "platform/bank_lock.h"
 #include "support/test_rig.h"
 
 namespace kwz {
@@ -60,6 +64,42 @@ TEST(Tools, ImportGoesAfterTheActiveRecordsOfABankAndGrowsItByWholeRecords) {
   EXPECT_EQ(folder.Read("QUIZ.FIL"), Bytes(old) + Record({{1, "First new"}, {10, "one"}}).Bytes() +
                                          Record({{1, "Second new"}, {10, "X"}}).Bytes());
   EXPECT_EQ(folder.Read("QUIZ.REC"), " 7 \r\n");
+}
+
+TEST(Tools, ImportIntoABankAnotherProgramUsesWritesNothing) {
+  TempFolder folder;
+  const std::vector<QuestionRecord> old = test::EveryTypeBank();
+  folder.Write("QUIZ.FIL", Bytes(old));
+  folder.Write("QUIZ.REC", " 5 \r\n");
+  folder.Write("new.csv", kHeader + "1,,First new,,,,,,,,,one\r\n");
+  // The other program (a child process: the lock is between processes) holds
+  // the bank until it is told to let go.
+  int ready[2], done[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  const pid_t other = ::fork();
+  if (other == 0) {
+    BankLock lock(folder.Path() / "QUIZ.FIL", BankLock::Absent::LockNothing);
+    char byte = lock.Held() ? 'L' : 'N';
+    (void)!::write(ready[1], &byte, 1);
+    (void)!::read(done[0], &byte, 1);
+    ::_exit(0);
+  }
+  char held = 0;
+  ASSERT_EQ(::read(ready[0], &held, 1), 1);
+  ASSERT_EQ(held, 'L');
+  const ToolRun refused = Tool(folder, {"import", "quiz", "new.csv"});
+  (void)!::write(done[1], "x", 1);
+  int status = 0;
+  ::waitpid(other, &status, 0);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("in use"), std::string::npos) << refused.err;
+  EXPECT_EQ(folder.Read("QUIZ.FIL"), Bytes(old));
+  EXPECT_EQ(folder.Read("QUIZ.REC"), " 5 \r\n");
+  // Once the other program is done, the same import goes through.
+  EXPECT_EQ(Tool(folder, {"import", "quiz", "new.csv"}).status, 0);
+  EXPECT_EQ(folder.Read("QUIZ.REC"), " 6 \r\n");
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
 }
 
 TEST(Tools, ANewBankIsMadeAsInitializeMakesOneAndPathWpIsLeftAlone) {
