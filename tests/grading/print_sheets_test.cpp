@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/error_handler.h"
 #include "bank/question_record.h"
 #include "grading/grading_fixtures.h"
 #include "platform/failure.h"
@@ -224,6 +225,30 @@ TEST(PrintSheets, TheKeyFileIsWrittenAfterTheTitleLinesAndBeforeTheRows) {
   }
   EXPECT_TRUE(rig.printer.jobs.empty());
   EXPECT_EQ(rig.printer.Pending(), std::string(27, ' ') + "TEACHER'S KEY FOR HEALTH (BOOKLET #3)\r\n\r\n");
+}
+
+TEST(PrintSheets, AJobCutShortByAFailureLeavesNothingForTheNextOne) {
+  TestRig rig;
+  SetUpTest(rig, "HEALTH", "3", {"T"});
+  std::filesystem::create_directory(rig.folder.Path() / "X3.ANS");
+  rig.Type("Y ");
+  int failureNumber = 0;
+  try {
+    PrintSheets(rig.context);
+  } catch (const Failure& f) {
+    failureNumber = f.failureNumber;
+  }
+  ASSERT_NE(failureNumber, 0);
+  ASSERT_NE(rig.printer.Pending(), "") << "the title lines were printed before the key file failed";
+  rig.Type(" ");
+  OnRunTimeError(rig.context, failureNumber);
+
+  // The next test's key starts with its own title, not the dropped one's.
+  SetUpTest(rig, "BIOLOGY", "7", test::Biology20());
+  rig.Type("Y ").Type("n");
+  PrintSheets(rig.context);
+  ASSERT_EQ(rig.printer.jobs.size(), 1u);
+  EXPECT_EQ(rig.printer.jobs[0], GoldenPage("key20_side1.txt"));
 }
 
 }  // namespace
