@@ -13,8 +13,7 @@
 namespace kwz {
 
 struct DisplayState {
-  int screenSegment = 0;  // B800 hex colour, B000 hex monochrome
-  bool colourDisplay = false;
+  bool colourDisplay = false;  // video mode below 7; chooses the field cursor's scan lines
 };
 
 struct Context {

@@ -78,9 +78,7 @@ void AlertTimes(Context& c, int times) {
 int GetVideoMode(Context& c) { return c.screen.VideoMode() & 0xFF; }
 
 void DetectDisplay(Context& c) {
-  int mode = GetVideoMode(c);
-  c.display.screenSegment = mode < 7 ? 0xB800 : 0xB000;
-  c.display.colourDisplay = c.display.screenSegment == 0xB800;
+  c.display.colourDisplay = GetVideoMode(c) < 7;
 }
 
 }  // namespace kwz

@@ -100,8 +100,11 @@ TEST(FieldEditorProperty, InvariantsHoldAfterEveryKey) {
       ASSERT_EQ(rig.screen.Row(), s.row) << where;
       ASSERT_EQ(rig.screen.Column(), s.column + st.cursor - st.firstShown) << where;
       const int last = s.colour ? 7 : 13;
-      ASSERT_EQ(rig.screen.CursorFirstScanLine(), rig.context.field.overwriteMode ? 0 : last - 1) << where;
-      ASSERT_EQ(rig.screen.CursorLastScanLine(), last) << where;
+      ASSERT_EQ(rig.context.field.cursor.firstScanLine, rig.context.field.overwriteMode ? 0 : last - 1) << where;
+      ASSERT_EQ(rig.context.field.cursor.lastScanLine, last) << where;
+      ASSERT_EQ(rig.screen.GetCursorShape(),
+                rig.context.field.overwriteMode ? CursorShape::Block : CursorShape::Underline)
+          << where;
     };
 
     std::string text = s.text;

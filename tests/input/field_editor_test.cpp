@@ -224,16 +224,17 @@ TEST_P(FieldCursorShape, UnderlineForInsertBlockForOverwrite) {
   test::StepRecorder recorder;
   int first = -9, last = -9;
   recorder.onStep = [&](const test::RecordedStep&) {
-    first = rig.screen.CursorFirstScanLine();
-    last = rig.screen.CursorLastScanLine();
+    first = rig.context.field.cursor.firstScanLine;
+    last = rig.context.field.cursor.lastScanLine;
   };
   rig.Press(KEY_ENTER);
   Edit(rig, 5, 6, 0, "");
   EXPECT_EQ(first, sc.first);
   EXPECT_EQ(last, sc.last);
   // Hiding keeps the shape.
-  EXPECT_EQ(rig.screen.CursorFirstScanLine(), sc.first);
-  EXPECT_EQ(rig.screen.CursorLastScanLine(), sc.last);
+  EXPECT_EQ(rig.context.field.cursor.firstScanLine, sc.first);
+  EXPECT_EQ(rig.context.field.cursor.lastScanLine, sc.last);
+  EXPECT_EQ(rig.screen.GetCursorShape(), sc.overwrite ? CursorShape::Block : CursorShape::Underline);
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, FieldCursorShape,
@@ -245,7 +246,7 @@ TEST(FieldEditor, InsertTogglesShapeAtOnce) {
   rig.context.display.colourDisplay = true;
   test::StepRecorder recorder;
   std::vector<int> firstLines;
-  recorder.onStep = [&](const test::RecordedStep&) { firstLines.push_back(rig.screen.CursorFirstScanLine()); };
+  recorder.onStep = [&](const test::RecordedStep&) { firstLines.push_back(rig.context.field.cursor.firstScanLine); };
   rig.Press({KEY_NONE, KEY_INSERT, KEY_INSERT, KEY_ENTER});
   Edit(rig, 5, 6, 0, "");
   EXPECT_EQ(firstLines, (std::vector<int>{6, 0, 6, 6}));
@@ -262,7 +263,7 @@ TEST(FieldEditor, OverwriteModeCarriesToNextField) {
   test::StepRecorder recorder;
   int shapeAtStart = -9;
   recorder.onStep = [&](const test::RecordedStep&) {
-    if (shapeAtStart == -9) shapeAtStart = rig.screen.CursorFirstScanLine();
+    if (shapeAtStart == -9) shapeAtStart = rig.context.field.cursor.firstScanLine;
   };
   rig.Press({KEY_HOME, 'x', KEY_ENTER});
   FieldOutcome second = Edit(rig, 10, 11, 1, "def");
