@@ -1,14 +1,13 @@
 // The real program in a real (tmux) terminal: the main menu as the teacher
 // sees it, the alert of a refused key, the end by Q, a terminal too small.
 #include <signal.h>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "e2e/piped_run.h"
 #include "e2e/tmux_session.h"
 
 namespace kwz::test {
@@ -72,6 +71,8 @@ TEST(MenuEndToEnd, DrawsTheFramedMenu) {
   EXPECT_NE(colours.find("\x1b[31m╔"), std::string::npos) << colours;
   EXPECT_NE(colours.find("\x1b[36m            KWIZOMATIC Version 1.0"), std::string::npos) << colours;
   EXPECT_NE(colours.find("\x1b[93m<I>\x1b[36mnitialize"), std::string::npos) << colours;
+  kwiz.SendText("q");
+  ASSERT_TRUE(kwiz.WaitForExit()) << kwiz.Dump();
   EXPECT_EQ(kwiz.Bells(), 0);
 }
 
@@ -87,10 +88,13 @@ TEST(MenuEndToEnd, EachWrongKeyRingsOnce) {
   ASSERT_TRUE(kwiz.WaitForBells(3));
   kwiz.SendKey("Escape");
   ASSERT_TRUE(kwiz.WaitForBells(4));
-  kwiz.WaitForQuiet();
-  EXPECT_EQ(kwiz.Bells(), 4) << "one alert for each wrong key, no more";
   EXPECT_EQ(kwiz.Capture(), MenuRows()) << kwiz.Dump();
-  EXPECT_FALSE(kwiz.Exited());
+  // Still running and still refusing: one more refused key rings.
+  kwiz.SendText("z");
+  ASSERT_TRUE(kwiz.WaitForBells(5)) << kwiz.Dump();
+  kwiz.SendText("q");
+  ASSERT_TRUE(kwiz.WaitForExit()) << kwiz.Dump();
+  EXPECT_EQ(kwiz.Bells(), 5) << "one alert for each wrong key, no more";
 }
 
 TEST(MenuEndToEnd, UnknownEscapeSequenceIsOneRefusedKey) {
@@ -100,9 +104,12 @@ TEST(MenuEndToEnd, UnknownEscapeSequenceIsOneRefusedKey) {
   // A sequence no terminal description names: one key, not Alt-[ and "9~q".
   kwiz.SendText("\x1b[99~");
   ASSERT_TRUE(kwiz.WaitForBells(1));
-  kwiz.WaitForQuiet();
-  EXPECT_EQ(kwiz.Bells(), 1);
-  EXPECT_FALSE(kwiz.Exited()) << "the q inside the sequence must not quit";
+  // The q inside the sequence must not quit: a refused key after it still rings.
+  kwiz.SendText("z");
+  ASSERT_TRUE(kwiz.WaitForBells(2)) << kwiz.Dump();
+  kwiz.SendText("q");
+  ASSERT_TRUE(kwiz.WaitForExit()) << kwiz.Dump();
+  EXPECT_EQ(kwiz.Bells(), 2) << "one alert for the sequence, one for the z";
 }
 
 TEST(MenuEndToEnd, QuitEndsTheProgram) {
@@ -129,22 +136,24 @@ TEST(MenuEndToEnd, SmallTerminalShowsNoticeUntilEnlarged) {
   options.rows = 20;
   TmuxSession kwiz(options);
   ASSERT_TRUE(kwiz.WaitForText("KWIZOMATIC needs a terminal of 80 columns and 25 rows.")) << kwiz.Dump();
-  EXPECT_FALSE(kwiz.WaitForText("KWIZOMATIC Version 1.0", TmuxSession::Timeout(100)));
   // Keys typed blind while the menu cannot be seen do nothing: no quitting, no alert.
+  const long taken = kwiz.InputTaken();
+  ASSERT_GE(taken, 0);
   kwiz.SendText("xq");
-  kwiz.WaitForQuiet();
-  EXPECT_FALSE(kwiz.Exited());
-  EXPECT_EQ(kwiz.Bells(), 0);
+  // Once the program has read both keys they have had all the effect they will have.
+  ASSERT_TRUE(kwiz.WaitForInputTaken(taken + 2)) << kwiz.Dump();
+  EXPECT_EQ(kwiz.Row(1), "KWIZOMATIC needs a terminal of 80 columns and 25 rows.") << kwiz.Dump();
+  EXPECT_FALSE(kwiz.WaitForText("KWIZOMATIC Version 1.0", TmuxSession::Timeout(0))) << kwiz.Dump();
   kwiz.Resize(80, 25);
   ASSERT_TRUE(WaitForMenu(kwiz)) << kwiz.Dump();
   EXPECT_EQ(kwiz.Capture(), MenuRows()) << kwiz.Dump();
+  // The program still runs (the q did not quit it): a refused key rings.
   kwiz.SendText("z");
-  ASSERT_TRUE(kwiz.WaitForBells(1));
-  kwiz.WaitForQuiet();
-  EXPECT_EQ(kwiz.Bells(), 1);
+  ASSERT_TRUE(kwiz.WaitForBells(1)) << kwiz.Dump();
   kwiz.SendText("Q");
   ASSERT_TRUE(kwiz.WaitForExit()) << kwiz.Dump();
   EXPECT_EQ(kwiz.ExitStatus(), 0);
+  EXPECT_EQ(kwiz.Bells(), 1) << "only the z rang: the keys typed blind did not";
 }
 
 TEST(MenuEndToEnd, SignalsEndTheProgramAndRestoreTheTerminal) {
@@ -223,43 +232,39 @@ TEST(MenuEndToEnd, UnknownTerminalTypeIsRefused) {
   EXPECT_EQ(kwiz.Output().find("\x1b[?1049h"), std::string::npos) << "the terminal was not taken over";
 }
 
+// What needs no terminal runs without one: input from /dev/null, output and
+// errors into pipes, so nothing the program writes can be missed.
 TEST(ProgramArguments, HelpVersionAndRefusal) {
-  SKIP_WITHOUT_TMUX();
-  struct Case {
-    std::vector<std::string> arguments;
-    int status;
-    std::string shown;
-  };
-  const Case cases[] = {
-      {{"--version"}, 0, "KWIZOMATIC 1.0"},
-      {{"--help"}, 0, "KWIZOMATIC_PRINTER"},
-      {{"--bogus"}, 2, "Usage: kwizomatic"},
-      {{"--help", "extra"}, 2, "Usage: kwizomatic"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.arguments[0]);
-    TmuxSession::Options options;
-    options.arguments = c.arguments;
-    TmuxSession kwiz(options);
-    ASSERT_TRUE(kwiz.WaitForExit()) << kwiz.Dump();
-    EXPECT_EQ(kwiz.ExitStatus(), c.status);
-    std::string out = kwiz.Output();
-    EXPECT_NE(out.find(c.shown), std::string::npos) << out;
-    EXPECT_EQ(out.find("\x1b[?1049h"), std::string::npos) << "the terminal must not be touched";
-  }
+  const PipedRun usage = RunPiped({"--bogus"});
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_EQ(usage.output, "");
+  EXPECT_EQ(usage.errors.rfind("Usage: kwizomatic [--help | --version]\n", 0), 0u) << usage.errors;
+  EXPECT_NE(usage.errors.find("KWIZOMATIC_PRINTER"), std::string::npos) << usage.errors;
+
+  const PipedRun help = RunPiped({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output, usage.errors) << "--help shows the usage on the standard output";
+  EXPECT_EQ(help.errors, "");
+
+  const PipedRun version = RunPiped({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output, "KWIZOMATIC 1.0\n");
+  EXPECT_EQ(version.errors, "");
+
+  const PipedRun extra = RunPiped({"--help", "extra"});
+  EXPECT_EQ(extra.status, 2);
+  EXPECT_EQ(extra.output, "");
+  EXPECT_EQ(extra.errors, usage.errors);
+
+  for (const PipedRun* run : {&usage, &help, &version, &extra})
+    EXPECT_EQ((run->output + run->errors).find('\x1b'), std::string::npos) << "the terminal must not be touched";
 }
 
-}  // namespace
-}  // namespace kwz::test
-
-namespace kwz::test {
-namespace {
-
 TEST(ProgramArguments, RefusesToRunWithoutATerminal) {
-  const std::string command = std::string("'") + KWIZ_BINARY + "' </dev/null >/dev/null 2>&1";
-  int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const PipedRun run = RunPiped({});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "kwizomatic: standard input and output must be a terminal.\n");
 }
 
 }  // namespace
