@@ -9,6 +9,7 @@
 
 #include "e2e/piped_run.h"
 #include "e2e/tmux_session.h"
+#include "support/screen_picture.h"
 
 namespace kwz::test {
 namespace {
@@ -16,56 +17,20 @@ namespace {
 #define SKIP_WITHOUT_TMUX() \
   if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed: the end-to-end tests need it"
 
-// The framed main menu, rows 1 to 25 (trailing blanks trimmed).
-std::vector<std::string> MenuRows() {
-  const std::string edge = "              ║";
-  const std::string bar = [] {
-    std::string s;
-    for (int i = 0; i < 49; ++i) s += "═";
-    return s;
-  }();
-  auto inside = [&](const std::string& text) {
-    std::string row = edge + text;
-    // 49 columns between the edges (columns 16 to 64).
-    row += std::string(49 - text.size(), ' ') + "║";
-    return row;
-  };
-  return {"",
-          "",
-          "              ╔" + bar + "╗",
-          inside(""),
-          inside("            KWIZOMATIC Version 1.0"),
-          inside(""),
-          inside(""),
-          inside("    <I>nitialize a Test file."),
-          inside(""),
-          inside("    <E>dit or add questions."),
-          inside(""),
-          inside("    <P>rint (Test to an ASCII disk file)"),
-          inside("            (Teacher's answer key to LPT1)"),
-          inside("            (Student answer sheet to LPT1)."),
-          inside(""),
-          inside("    <G>rade tests."),
-          inside(""),
-          inside("    <Q>uit!"),
-          inside(""),
-          inside("    Alt-H is your on line HELP hot key"),
-          inside(""),
-          "              ╚" + bar + "╝",
-          "",
-          "",
-          ""};
-}
+// The framed main menu, rows 1 to 25: the golden picture the in-memory
+// menu test compares with too.
+std::vector<std::string> MenuRows() { return PictureRows(GoldenPicture("main_menu.txt")); }
 
 bool WaitForMenu(const TmuxSession& kwiz) {
-  return kwiz.WaitForRow(22, MenuRows()[21]) && kwiz.WaitForText("Alt-H is your on line HELP hot key");
+  const std::vector<std::string> menu = MenuRows();
+  return menu.size() == 25 && kwiz.WaitForRow(22, menu[21]) && kwiz.WaitForText("Alt-H is your on line HELP hot key");
 }
 
 TEST(MenuEndToEnd, DrawsTheFramedMenu) {
   SKIP_WITHOUT_TMUX();
   TmuxSession kwiz;
   ASSERT_TRUE(WaitForMenu(kwiz)) << kwiz.Dump();
-  EXPECT_EQ(kwiz.Capture(), MenuRows()) << kwiz.Dump();
+  EXPECT_TRUE(RowsMatch(MenuRows(), kwiz.Capture()));
   // Frame red, the title cyan, the choice letters yellow (as colour escapes).
   std::string colours = kwiz.CaptureWithColours();
   EXPECT_NE(colours.find("\x1b[31m╔"), std::string::npos) << colours;
@@ -88,7 +53,7 @@ TEST(MenuEndToEnd, EachWrongKeyRingsOnce) {
   ASSERT_TRUE(kwiz.WaitForBells(3));
   kwiz.SendKey("Escape");
   ASSERT_TRUE(kwiz.WaitForBells(4));
-  EXPECT_EQ(kwiz.Capture(), MenuRows()) << kwiz.Dump();
+  EXPECT_TRUE(RowsMatch(MenuRows(), kwiz.Capture()));
   // Still running and still refusing: one more refused key rings.
   kwiz.SendText("z");
   ASSERT_TRUE(kwiz.WaitForBells(5)) << kwiz.Dump();
@@ -146,7 +111,7 @@ TEST(MenuEndToEnd, SmallTerminalShowsNoticeUntilEnlarged) {
   EXPECT_FALSE(kwiz.WaitForText("KWIZOMATIC Version 1.0", TmuxSession::Timeout(0))) << kwiz.Dump();
   kwiz.Resize(80, 25);
   ASSERT_TRUE(WaitForMenu(kwiz)) << kwiz.Dump();
-  EXPECT_EQ(kwiz.Capture(), MenuRows()) << kwiz.Dump();
+  EXPECT_TRUE(RowsMatch(MenuRows(), kwiz.Capture()));
   // The program still runs (the q did not quit it): a refused key rings.
   kwiz.SendText("z");
   ASSERT_TRUE(kwiz.WaitForBells(1)) << kwiz.Dump();
@@ -200,7 +165,7 @@ TEST(MenuEndToEnd, MonochromeTerminalShowsNoColours) {
   options.environment = {{"NO_COLOR", "1"}};
   TmuxSession kwiz(options);
   ASSERT_TRUE(WaitForMenu(kwiz)) << kwiz.Dump();
-  EXPECT_EQ(kwiz.Capture(), MenuRows()) << kwiz.Dump();
+  EXPECT_TRUE(RowsMatch(MenuRows(), kwiz.Capture()));
   std::string colours = kwiz.CaptureWithColours();
   EXPECT_EQ(colours.find("\x1b[31m"), std::string::npos) << colours;
   EXPECT_EQ(colours.find("\x1b[36m"), std::string::npos) << colours;
@@ -214,7 +179,7 @@ TEST(MenuEndToEnd, EightColourTerminalShowsBrightAsBold) {
   options.term = "xterm";  // 8 colours, 64 pairs
   TmuxSession kwiz(options);
   ASSERT_TRUE(WaitForMenu(kwiz)) << kwiz.Dump();
-  EXPECT_EQ(kwiz.Capture(), MenuRows()) << kwiz.Dump();
+  EXPECT_TRUE(RowsMatch(MenuRows(), kwiz.Capture()));
   std::string colours = kwiz.CaptureWithColours();
   EXPECT_NE(colours.find("\x1b[1m\x1b[33m<I>"), std::string::npos) << colours;
   EXPECT_EQ(colours.find("\x1b[93m"), std::string::npos) << "no bright colours on 8 colours" << colours;
