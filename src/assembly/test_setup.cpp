@@ -122,8 +122,14 @@ BankLock RunTestSetup(Context& c) {
   std::string booklet;
   bool changed = false;
   KeyCode exitKey = KEY_NONE;
-  PromptField(c, 2, 3, "1234567890", row, 1, ATTR_PROMPT, ATTR_FIELD, ExitKeyList({KEY_ENTER}), FIELD_KEEP_TEXT,
-              "Enter a new booklet # (not already on file!): ", booklet, changed, exitKey);
+  const FieldSpec field{.row = row,
+                        .column = 1,
+                        .width = 3,
+                        .maxLength = 2,
+                        .allowed = "1234567890",
+                        .exitKeys = ExitKeyList({KEY_ENTER}),
+                        .flags = FIELD_KEEP_TEXT};
+  PromptField(c, field, "Enter a new booklet # (not already on file!): ", booklet, changed, exitKey);
   setup.bookletNumber = booklet;
 
   // The test replaces an older one of the same name only once it is complete.

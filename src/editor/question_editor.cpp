@@ -63,9 +63,13 @@ KeyCode RunRecordField(Context& c, EditorState& e, int k, bool displayOnly) {
   std::string text = (displayOnly || e.filledFlags[k]) ? e.buffer.Field(k) : std::string();
   bool changed = false;
   KeyCode exitKey = KEY_ENTER;
-  PromptField(c, maxLength, maxLength + 1, "", k + 3, 1, ATTR_PROMPT, ATTR_FIELD, e.editorExitKeys,
-              displayOnly ? FIELD_DISPLAY_ONLY : FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END, FieldLabel(k), text,
-              changed, exitKey);
+  const FieldSpec field{.row = k + 3,
+                        .column = 1,
+                        .width = maxLength + 1,
+                        .maxLength = maxLength,
+                        .exitKeys = e.editorExitKeys,
+                        .flags = displayOnly ? FIELD_DISPLAY_ONLY : FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END};
+  PromptField(c, field, FieldLabel(k), text, changed, exitKey);
   if (displayOnly) return KEY_ENTER;
   if (changed) {
     e.buffer.SetField(k, text);

@@ -28,8 +28,13 @@ void RunSearch(Context& c, EditorState& e) {
   bool changed = false;
   KeyCode exitKey = KEY_NONE;
   // Any key that ends a record field ends the entry and starts the search, F10 included.
-  PromptField(c, 20, 21, "", 2, 20, ATTR_PROMPT, ATTR_FIELD, e.editorExitKeys,
-              FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END, "Enter search string: ", text, changed, exitKey);
+  const FieldSpec field{.row = 2,
+                        .column = 20,
+                        .width = 21,
+                        .maxLength = 20,
+                        .exitKeys = e.editorExitKeys,
+                        .flags = FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END};
+  PromptField(c, field, "Enter search string: ", text, changed, exitKey);
   EraseEntryArea(c);
 
   std::string searchText = UpperAscii(text);
@@ -70,8 +75,14 @@ void RunGoTo(Context& c, EditorState& e) {
   std::string text;
   bool changed = false;
   KeyCode exitKey = KEY_NONE;
-  PromptField(c, 3, 4, "0123456789", 2, 20, ATTR_PROMPT, ATTR_FIELD, ExitKeyList({KEY_ENTER}), FIELD_KEEP_TEXT,
-              "Enter record #: ", text, changed, exitKey);
+  const FieldSpec field{.row = 2,
+                        .column = 20,
+                        .width = 4,
+                        .maxLength = 3,
+                        .allowed = "0123456789",
+                        .exitKeys = ExitKeyList({KEY_ENTER}),
+                        .flags = FIELD_KEEP_TEXT};
+  PromptField(c, field, "Enter record #: ", text, changed, exitKey);
   EraseEntryArea(c);
 
   long number = 0;

@@ -58,7 +58,16 @@ void CheckSide(Context& c, int side, int testsToCheck) {
 
 void GradeTests(Context& c) {
   Screen& s = c.screen;
-  const std::string fieldExits = ExitKeyList({KEY_ENTER, KEY_ESC});
+  // The booklet number and the number of tests: two digits, ended by Enter or Esc.
+  auto numberField = [](int row) {
+    return FieldSpec{.row = row,
+                     .column = 1,
+                     .width = 3,
+                     .maxLength = 2,
+                     .allowed = "1234567890",
+                     .exitKeys = ExitKeyList({KEY_ENTER, KEY_ESC}),
+                     .flags = FIELD_KEEP_TEXT};
+  };
   for (;;) {
     s.Clear();
     DetectDisplay(c);
@@ -69,16 +78,15 @@ void GradeTests(Context& c) {
     std::string booklet;
     bool changed = false;
     KeyCode exitKey = KEY_NONE;
-    PromptField(c, 2, 3, "1234567890", 12, 1, ATTR_PROMPT, ATTR_FIELD, fieldExits, FIELD_KEEP_TEXT,
-                "What is the booklet # ? (ESC to return to MENU) ", booklet, changed, exitKey);
+    PromptField(c, numberField(12), "What is the booklet # ? (ESC to return to MENU) ", booklet, changed, exitKey);
     c.setup.bookletNumber = booklet;
     if (exitKey == KEY_ESC) return;
 
     ReadAnswerKey(c.files, booklet, c.sheets);
 
     std::string count;
-    PromptField(c, 2, 3, "1234567890", 14, 1, ATTR_PROMPT, ATTR_FIELD, fieldExits, FIELD_KEEP_TEXT,
-                "How many tests of booklet # " + booklet + " do you have to check ? ", count, changed, exitKey);
+    PromptField(c, numberField(14), "How many tests of booklet # " + booklet + " do you have to check ? ", count,
+                changed, exitKey);
     // Esc at the count counts like Enter; an empty count is 0.
     const int testsToCheck = ToWholeNumber(NumberAtStart(count));
 

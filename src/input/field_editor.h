@@ -1,7 +1,6 @@
 #pragma once
-// The one routine through which the user types a value: a single line of
-// text edited in a window of cells on one row, ended by one of the caller's
-// exit keys.
+// The one way the user types a value: a single line of text edited in a
+// window of cells on one row, ended by one of the caller's exit keys.
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -18,12 +17,80 @@ constexpr int FIELD_CURSOR_PAST_END = 2;
 constexpr int ATTR_PROMPT = 3;    // cyan on black
 constexpr int ATTR_FIELD = 112;   // black on light grey
 
+// A field as a screen asks for it, written with designated initialisers:
+//   FieldSpec{.row = 2, .column = 20, .width = 4, .maxLength = 3, .allowed = "0123456789",
+//             .exitKeys = ExitKeyList({KEY_ENTER}), .flags = FIELD_KEEP_TEXT}
+struct FieldSpec {
+  int row = 1;
+  int column = 1;             // the window's first cell; for PromptField the prompt's
+  int width = 1;              // cells of the window
+  int maxLength = 1;          // most characters the text may hold
+  std::string allowed = {};   // characters accepted when typed; empty: every one
+  std::string exitKeys = {};  // as ExitKeyList makes it
+  int promptAttribute = ATTR_PROMPT;
+  int fieldAttribute = ATTR_FIELD;
+  int flags = 0;              // FIELD_DISPLAY_ONLY, or FIELD_KEEP_TEXT and FIELD_CURSOR_PAST_END
+};
+
 // The exit-key list of the given keys: a plain key as its byte, an extended
 // key as a zero byte and its scan code.
 std::string ExitKeyList(std::initializer_list<KeyCode> keys);
 
-void EditField(Context& c, int maxLength, int width, std::string_view allowed, int row, int column,
-               int attribute, std::string_view exitKeys, int flags, std::string& text, bool& changed,
-               KeyCode& exitKey);
+// One edit of a field, fed one key at a time. `text` is the caller's and is
+// edited in place; it is cut to maxLength at once, and the cut text is the
+// text the edit started from.
+class FieldEditor {
+ public:
+  static constexpr KeyCode kGoOn = 0;
+
+  FieldEditor(Context& c, const FieldSpec& spec, std::string& text);
+
+  // Handles one key (KEY_NONE: none has come yet). Answers kGoOn, or the exit
+  // key that ends the edit; a field that is only shown ends on the first call
+  // with KEY_ENTER, whatever the key.
+  KeyCode Feed(KeyCode key);
+  // Scrolls the window to the cursor, shows and shapes the cursor, and writes
+  // the window's cells when they are not on the screen yet or have changed.
+  void Draw();
+
+  bool DisplayOnly() const { return displayOnly_; }
+  bool Drawn() const { return drawn_; }
+  bool Changed() const { return text_ != entryText_; }
+  const std::string& Text() const { return text_; }
+  // Text position (from 1) where the next character goes.
+  int Cursor() const { return cursor_; }
+  int LastPosition() const { return lastPosition_; }
+  // Text position shown in the window's first cell.
+  int FirstShown() const { return firstShown_; }
+  bool FirstKey() const { return firstKey_; }
+  // The next character stored at the last position sounds the alert.
+  bool EndWarned() const { return endWarned_; }
+
+ private:
+  int Length() const { return static_cast<int>(text_.size()); }
+  int EndPosition() const;
+  void Refuse();
+  void HandleKey(KeyCode key);
+  void TypeCharacter(int code);
+
+  Context& c_;
+  FieldSpec spec_;
+  std::string& text_;
+  std::string entryText_;
+  bool displayOnly_ = false;
+  bool keepText_ = false;
+
+  int cursor_ = 1;
+  int lastPosition_ = 1;
+  int firstShown_ = 1;
+  bool firstKey_ = true;
+  bool endWarned_ = false;
+  bool drawn_ = false;
+  std::string lastDrawn_;
+};
+
+// Edits `text` until one of the field's exit keys (or, for a field that is
+// only shown, just draws it); the cursor is hidden at return.
+void EditField(Context& c, const FieldSpec& field, std::string& text, bool& changed, KeyCode& exitKey);
 
 }  // namespace kwz

@@ -9,8 +9,9 @@
 
 namespace kwz {
 
-void PromptField(Context& c, int maxLength, int width, std::string_view allowed, int row, int column,
-                 int promptAttribute, int fieldAttribute, std::string_view exitKeys, int flags,
-                 std::string_view prompt, std::string& text, bool& changed, KeyCode& exitKey);
+// The prompt goes at the field's row and column in its promptAttribute; the
+// window starts in the column after the prompt.
+void PromptField(Context& c, const FieldSpec& field, std::string_view prompt, std::string& text, bool& changed,
+                 KeyCode& exitKey);
 
 }  // namespace kwz

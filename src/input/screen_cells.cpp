@@ -36,8 +36,8 @@ void PlaceCursor(Context& c, int row, int column, int visible, int firstScanLine
   }
 }
 
-void SetCursorShape(Context& c, int firstScanLine, int lastScanLine) {
-  c.screen.SetCursorShape(firstScanLine, lastScanLine);
+void SetCursorShape(Context& c, int firstScanLine, int /*lastScanLine*/) {
+  c.screen.SetCursorShape(firstScanLine == 0 ? CursorShape::Block : CursorShape::Underline);
 }
 
 void SetCursorPosition(Context& c, int row0, int column0) { c.screen.SetCursorPosition(row0, column0); }
@@ -46,15 +46,14 @@ void DrawCells(Context& c, int row, int column, int rows, int width, std::string
                std::string_view attributes) {
   const int base = (row - 1) * kScreenColumns + (column - 1);
   for (int i = 1; i <= rows; ++i) {
-    WriteCellRun(c, width, c.display.colourDisplay, text, attributes, (i - 1) * width, c.display.screenSegment,
-                 base + (i - 1) * kScreenColumns);
+    WriteCellRun(c, width, text, attributes, (i - 1) * width, base + (i - 1) * kScreenColumns);
   }
 }
 
-void WriteCellRun(Context& c, int count, bool /*retraceWait*/, std::string_view text, std::string_view attributes,
-                  int offset, int /*screenSegment*/, int cellIndex) {
-  // The cells go straight into the screen model, which shows no snow: the
-  // retrace wait and the segment of the PC adapters have nothing to do here.
+void WriteCellRun(Context& c, int count, std::string_view text, std::string_view attributes, int offset,
+                  int cellIndex) {
+  // The cells go straight into the screen model, which shows no snow: no
+  // retrace to wait for.
   if (offset < 0) return;
   for (int k = 0; k < count; ++k) {
     const std::size_t at = static_cast<std::size_t>(offset + k);

@@ -16,6 +16,7 @@ KeyCode WaitForKey(Context& c);
 
 // -1 keeps the remembered value of an argument.
 void PlaceCursor(Context& c, int row, int column, int visible, int firstScanLine, int lastScanLine);
+// A first scan line of 0 fills the cell: a block; any other shape is an underline.
 void SetCursorShape(Context& c, int firstScanLine, int lastScanLine);
 // Row and column counted from 0.
 void SetCursorPosition(Context& c, int row0, int column0);
@@ -26,7 +27,7 @@ void DrawCells(Context& c, int row, int column, int rows, int width, std::string
                std::string_view attributes);
 // One run of `count` cells from screen-memory cell `cellIndex`, taken from
 // `offset` of the two strings; a run past column 80 goes on in the next row.
-void WriteCellRun(Context& c, int count, bool retraceWait, std::string_view text, std::string_view attributes,
-                  int offset, int screenSegment, int cellIndex);
+void WriteCellRun(Context& c, int count, std::string_view text, std::string_view attributes, int offset,
+                  int cellIndex);
 
 }  // namespace kwz

@@ -14,8 +14,7 @@ enum class QuestionType { TrueFalse = 0, MultipleChoice = 1, FillInTheBlank = 2,
 constexpr int kQuestionTypes = 4;
 
 struct DisplayState {
-  int screenSegment = 0;  // B800 hex colour, B000 hex monochrome
-  bool colourDisplay = false;
+  bool colourDisplay = false;  // video mode below 7; chooses the field cursor's scan lines
 };
 
 // The last values given to PlaceCursor; all 0 at program start.

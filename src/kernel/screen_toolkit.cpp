@@ -78,9 +78,7 @@ void AlertTimes(Bell& bell, int times) {
 int GetVideoMode(const Screen& s) { return s.VideoMode() & 0xFF; }
 
 void DetectDisplay(const Screen& s, DisplayState& display) {
-  int mode = GetVideoMode(s);
-  display.screenSegment = mode < 7 ? 0xB800 : 0xB000;
-  display.colourDisplay = display.screenSegment == 0xB800;
+  display.colourDisplay = GetVideoMode(s) < 7;
 }
 
 }  // namespace kwz

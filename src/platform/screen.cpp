@@ -82,10 +82,9 @@ const Cell& Screen::At(int row, int column) const {
   return cells_[(row - 1) * kScreenColumns + (column - 1)];
 }
 
-void Screen::SetCursorShape(int firstScanLine, int lastScanLine) {
-  firstScan_ = firstScanLine;
-  lastScan_ = lastScanLine;
-  cursorVisible_ = true;  // setting a shape shows the cursor again, as on the PC
+void Screen::SetCursorShape(CursorShape shape) {
+  shape_ = shape;
+  cursorVisible_ = true;
 }
 
 void Screen::SetCursorPosition(int row0, int column0) {

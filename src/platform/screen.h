@@ -13,6 +13,10 @@ constexpr int kScreenRows = 25;
 constexpr int kScreenColumns = 80;
 constexpr int kScreenCells = kScreenRows * kScreenColumns;
 
+// What the text cursor looks like: an underline in insert mode, a block in
+// overwrite mode.
+enum class CursorShape { Underline, Block };
+
 struct Cell {
   std::uint8_t character = ' ';
   std::uint8_t attribute = 0x07;
@@ -54,9 +58,9 @@ class Screen {
   // The hardware cursor.
   void SetCursorVisible(bool visible) { cursorVisible_ = visible; }
   bool CursorVisible() const { return cursorVisible_; }
-  void SetCursorShape(int firstScanLine, int lastScanLine);
-  int CursorFirstScanLine() const { return firstScan_; }
-  int CursorLastScanLine() const { return lastScan_; }
+  // Setting a shape shows the cursor again, as on the PC.
+  void SetCursorShape(CursorShape shape);
+  CursorShape GetCursorShape() const { return shape_; }
   // Rows and columns from 0; a row below the screen parks the cursor out of sight.
   void SetCursorPosition(int row0, int column0);
   bool CursorParked() const { return parked_; }
@@ -79,7 +83,7 @@ class Screen {
   int row_ = 1, column_ = 1;  // column 81 = wrap pending after the last column
   bool cursorVisible_ = true;
   bool parked_ = false;
-  int firstScan_ = 6, lastScan_ = 7;
+  CursorShape shape_ = CursorShape::Underline;
   int videoMode_ = 3;
 };
 

@@ -116,7 +116,7 @@ void TerminalDisplay::Show() {
   shownValid_ = true;
 
   const bool visible = screen_.CursorShown();
-  const Shape shape = screen_.CursorFirstScanLine() == 0 ? Shape::Block : Shape::Underline;
+  const Shape shape = screen_.GetCursorShape() == CursorShape::Block ? Shape::Block : Shape::Underline;
   int visibility = 0;
   if (visible) visibility = shapeSet_.empty() ? (shape == Shape::Block ? 2 : 1) : 1;
   // Hidden before the cells change, shown after they have: no cursor flies across the screen.

@@ -13,6 +13,7 @@
 #include "input/field_editor.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "support/screen_picture.h"
 #include "support/test_rig.h"
 
 namespace kwz {
@@ -74,19 +75,35 @@ TEST(TestSetup, TheDialogueAsTheTeacherSeesIt) {
   EXPECT_EQ(rig.Row(17), "Enter a new booklet # (not already on file!): 7");
   EXPECT_EQ(rig.bell.rings, 0);
 
-  // The highlighted words, yellow on black, between cyan text.
-  EXPECT_EQ(rig.screen.At(4, 1).attribute, 3);
-  EXPECT_EQ(rig.screen.At(4, 5).attribute, 14);   // " INPUT "
-  EXPECT_EQ(rig.screen.At(4, 11).attribute, 14);
-  EXPECT_EQ(rig.screen.At(4, 12).attribute, 3);
-  EXPECT_EQ(rig.screen.At(5, 5).attribute, 14);   // " OUTPUT "
-  EXPECT_EQ(rig.screen.At(5, 13).attribute, 3);
-  EXPECT_EQ(rig.screen.At(6, 37).attribute, 14);  // the path
-  EXPECT_EQ(rig.screen.At(6, 36).attribute, 3);
-  // The booklet prompt in columns 1-46, its field in columns 47-49.
-  EXPECT_EQ(rig.screen.At(17, 46).attribute, ATTR_PROMPT);
-  EXPECT_EQ(rig.screen.At(17, 47).attribute, ATTR_FIELD);
-  EXPECT_EQ(rig.screen.At(17, 49).attribute, ATTR_FIELD);
+  // The highlighted words " INPUT ", " OUTPUT " and the path, yellow on black, in
+  // cyan text; the booklet prompt in columns 1-46, its field in columns 47-49.
+  EXPECT_TRUE(test::ColoursShow(rig.screen, R"(
+
+
+
+....hhhhhhh
+....hhhhhhhh
+....................................hhh
+
+
+
+
+
+
+
+
+
+
+..............................................fff
+
+
+
+
+
+
+
+
+)"));
 
   const TestSetup& setup = rig.context.setup;
   EXPECT_EQ(rig.context.bankName, "QUIZ");

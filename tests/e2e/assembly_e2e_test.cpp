@@ -75,14 +75,8 @@ TEST(AssemblyEndToEnd, TheWholeDialogueWritesTheTestFile) {
   kwiz.SendText("n");
 
   // The sheets come next: no grading this time.
-  bool menu = false;
-  for (int tries = 0; tries < 100 && !menu; ++tries) {
-    if (kwiz.WaitForText("Do you plan to use the grading feature", TmuxSession::Timeout(50))) {
-      kwiz.SendText("n");
-      break;
-    }
-    menu = kwiz.WaitForText("Alt-H is your on line HELP hot key", TmuxSession::Timeout(50));
-  }
+  ASSERT_TRUE(kwiz.WaitForRow(8, "Do you plan to use the grading feature of this program ?")) << kwiz.Dump();
+  kwiz.SendText("n");
   ASSERT_TRUE(kwiz.WaitForText("Alt-H is your on line HELP hot key")) << kwiz.Dump();
   kwiz.SendText("q");
   ASSERT_TRUE(kwiz.WaitForExit()) << kwiz.Dump();

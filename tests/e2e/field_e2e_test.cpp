@@ -3,6 +3,7 @@
 // shape of insert and overwrite mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -27,19 +28,47 @@ class FieldEndToEnd : public ::testing::Test {
     kwiz_->SendText("QUIZ");
     kwiz_->SendKey("Enter");
     ASSERT_TRUE(kwiz_->WaitForText("F0>QUIT")) << kwiz_->Dump();
-    kwiz_->WaitForQuiet();
+    start_ = Barrier();
+    ASSERT_NE(start_, std::string::npos) << kwiz_->Dump();
   }
 
-  // What the program sends for the typed text, once the screen is still again.
+  // F7 is no key of the editor: the field refuses it with one bell. Once
+  // that bell is in the output, so is everything the program wrote for the
+  // keys before it. Answers the offset just past the bell (npos at the
+  // timeout); `bells_` counts every bell the test has asked for.
+  std::size_t Barrier() {
+    kwiz_->SendKey("F7");
+    ++bells_;
+    std::size_t end = 0;
+    for (int n = 0; n < bells_ && end != std::string::npos; ++n) end = kwiz_->WaitForOutput("\a", end);
+    return end;
+  }
+
+  // What the program sends for the typed text, up to the barrier after it.
   std::string SentFor(const std::string& text) {
-    const std::size_t before = kwiz_->Output().size();
+    const std::size_t before = start_;
     kwiz_->SendText(text);
-    kwiz_->WaitForQuiet();
-    return kwiz_->Output().substr(before);
+    const std::size_t end = Barrier();
+    EXPECT_NE(end, std::string::npos) << kwiz_->Dump();
+    if (end == std::string::npos) return {};
+    start_ = end;
+    return kwiz_->Output().substr(before, end - 1 - before);
+  }
+
+  // Leaves the editor and the program; then every bell has been recorded.
+  void Quit() {
+    kwiz_->SendKey("F10");
+    ASSERT_TRUE(kwiz_->WaitForText("ARE YOU SURE (Y/N) ?")) << kwiz_->Dump();
+    kwiz_->SendText("y");
+    ASSERT_TRUE(kwiz_->WaitForText("Alt-H is your on line HELP hot key")) << kwiz_->Dump();
+    kwiz_->SendText("q");
+    ASSERT_TRUE(kwiz_->WaitForExit()) << kwiz_->Dump();
   }
 
   TempFolder folder_;
   std::unique_ptr<TmuxSession> kwiz_;
+  std::size_t start_ = 0;  // the output up to here belongs to earlier steps
+  int bells_ = 0;
 };
 
 TEST_F(FieldEndToEnd, ATypedCharacterSendsAHandfulOfBytesNotTheRow) {
@@ -50,47 +79,49 @@ TEST_F(FieldEndToEnd, ATypedCharacterSendsAHandfulOfBytesNotTheRow) {
   EXPECT_NE(sent.find('W'), std::string::npos);
   sent = SentFor("h");
   EXPECT_LT(sent.size(), 60u) << sent;
-  EXPECT_EQ(kwiz_->Bells(), 0);
+  EXPECT_NE(sent.find('h'), std::string::npos);
+  Quit();
+  EXPECT_EQ(kwiz_->Bells(), bells_) << "typing rings nothing";
 }
 
 TEST_F(FieldEndToEnd, ARefusedKeySendsOneBellAndNothingElseChanges) {
-  const std::size_t before = kwiz_->Output().size();
+  const std::size_t before = start_;
   kwiz_->SendKey("Left");  // an empty field: nowhere to go
-  ASSERT_TRUE(kwiz_->WaitForBells(1)) << kwiz_->Dump();
-  kwiz_->WaitForQuiet();
-  EXPECT_EQ(kwiz_->Bells(), 1);
+  ++bells_;
+  const std::size_t end = Barrier();
+  ASSERT_NE(end, std::string::npos) << kwiz_->Dump();
+  const std::string sent = kwiz_->Output().substr(before, end - before);
+  // Two refused keys, Left and the barrier: a bell each and hardly anything else.
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), 2) << sent;
+  EXPECT_LT(sent.size(), 32u) << sent;
   EXPECT_EQ(kwiz_->Row(4), "Q.Pt 1:");
-  EXPECT_LT(kwiz_->Output().size() - before, 16u);
+  Quit();
+  EXPECT_EQ(kwiz_->Bells(), bells_);
 }
 
 TEST_F(FieldEndToEnd, ANoBreakSpaceIsNoKeyAndRingsNothing) {
   // Code 255 in the PC's character set, which means "no key waiting".
-  kwiz_->SendText("\u00A0");
-  kwiz_->SendKey("Left");  // an empty field: rings once, a barrier behind the space
-  ASSERT_TRUE(kwiz_->WaitForBells(1)) << kwiz_->Dump();
-  kwiz_->SendText("a\u00A0b");
+  kwiz_->SendText("\u00A0a\u00A0b\u00A0");
   ASSERT_TRUE(kwiz_->WaitForRow(4, "Q.Pt 1: ab")) << kwiz_->Dump();
-  kwiz_->WaitForQuiet();
-  EXPECT_EQ(kwiz_->Bells(), 1);
+  Quit();
+  EXPECT_EQ(kwiz_->Bells(), bells_) << "only the barriers rang";
 }
 
 TEST_F(FieldEndToEnd, InsertSwitchesBetweenUnderlineAndBlockCursor) {
-  const std::size_t before = kwiz_->Output().size();
   kwiz_->SendKey("IC");
-  kwiz_->WaitForQuiet();
-  std::string sent = kwiz_->Output().substr(before);
-  EXPECT_NE(sent.find("\x1b[2 q"), std::string::npos) << "block for overwrite mode: " << sent;
+  const std::size_t block = kwiz_->WaitForOutput("\x1b[2 q", start_);
+  ASSERT_NE(block, std::string::npos) << "block for overwrite mode: " << kwiz_->Output().substr(start_);
   // Carried to the next field: no shape is sent there.
-  const std::size_t moved = kwiz_->Output().size();
   kwiz_->SendKey("Down");
   ASSERT_TRUE(kwiz_->WaitForRow(5, "Q.Pt 2:")) << kwiz_->Dump();
-  kwiz_->WaitForQuiet();
-  EXPECT_EQ(kwiz_->Output().substr(moved).find(" q"), std::string::npos);
+  const std::size_t moved = Barrier();
+  ASSERT_NE(moved, std::string::npos) << kwiz_->Dump();
+  EXPECT_EQ(kwiz_->Output().substr(block, moved - block).find(" q"), std::string::npos);
   // Back to an underline on the next Insert.
   kwiz_->SendKey("IC");
-  kwiz_->WaitForQuiet();
-  EXPECT_NE(kwiz_->Output().substr(moved).find("\x1b[4 q"), std::string::npos);
-  EXPECT_EQ(kwiz_->Bells(), 0);
+  EXPECT_NE(kwiz_->WaitForOutput("\x1b[4 q", moved), std::string::npos) << kwiz_->Output().substr(moved);
+  Quit();
+  EXPECT_EQ(kwiz_->Bells(), bells_);
 }
 
 }  // namespace

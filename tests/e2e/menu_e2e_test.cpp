@@ -1,15 +1,15 @@
 // The real program in a real (tmux) terminal: the main menu as the teacher
 // sees it, the alert of a refused key, the end by Q, a terminal too small.
 #include <signal.h>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "e2e/piped_run.h"
 #include "e2e/tmux_session.h"
+#include "support/screen_picture.h"
 
 namespace kwz::test {
 namespace {
@@ -17,61 +17,27 @@ namespace {
 #define SKIP_WITHOUT_TMUX() \
   if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed: the end-to-end tests need it"
 
-// The framed main menu, rows 1 to 25 (trailing blanks trimmed).
-std::vector<std::string> MenuRows() {
-  const std::string edge = "              ║";
-  const std::string bar = [] {
-    std::string s;
-    for (int i = 0; i < 49; ++i) s += "═";
-    return s;
-  }();
-  auto inside = [&](const std::string& text) {
-    std::string row = edge + text;
-    // 49 columns between the edges (columns 16 to 64).
-    row += std::string(49 - text.size(), ' ') + "║";
-    return row;
-  };
-  return {"",
-          "",
-          "              ╔" + bar + "╗",
-          inside(""),
-          inside("            KWIZOMATIC Version 1.0"),
-          inside(""),
-          inside(""),
-          inside("    <I>nitialize a Test file."),
-          inside(""),
-          inside("    <E>dit or add questions."),
-          inside(""),
-          inside("    <P>rint (Test to an ASCII disk file)"),
-          inside("            (Teacher's answer key to LPT1)"),
-          inside("            (Student answer sheet to LPT1)."),
-          inside(""),
-          inside("    <G>rade tests."),
-          inside(""),
-          inside("    <Q>uit!"),
-          inside(""),
-          inside("    Alt-H is your on line HELP hot key"),
-          inside(""),
-          "              ╚" + bar + "╝",
-          "",
-          "",
-          ""};
-}
+// The framed main menu, rows 1 to 25: the golden picture the in-memory
+// menu test compares with too.
+std::vector<std::string> MenuRows() { return PictureRows(GoldenPicture("main_menu.txt")); }
 
 bool WaitForMenu(const TmuxSession& kwiz) {
-  return kwiz.WaitForRow(22, MenuRows()[21]) && kwiz.WaitForText("Alt-H is your on line HELP hot key");
+  const std::vector<std::string> menu = MenuRows();
+  return menu.size() == 25 && kwiz.WaitForRow(22, menu[21]) && kwiz.WaitForText("Alt-H is your on line HELP hot key");
 }
 
 TEST(MenuEndToEnd, DrawsTheFramedMenu) {
   SKIP_WITHOUT_TMUX();
   TmuxSession kwiz;
   ASSERT_TRUE(WaitForMenu(kwiz)) << kwiz.Dump();
-  EXPECT_EQ(kwiz.Capture(), MenuRows()) << kwiz.Dump();
+  EXPECT_TRUE(RowsMatch(MenuRows(), kwiz.Capture()));
   // Frame red, the title cyan, the choice letters yellow (as colour escapes).
   std::string colours = kwiz.CaptureWithColours();
   EXPECT_NE(colours.find("\x1b[31m╔"), std::string::npos) << colours;
   EXPECT_NE(colours.find("\x1b[36m            KWIZOMATIC Version 1.0"), std::string::npos) << colours;
   EXPECT_NE(colours.find("\x1b[93m<I>\x1b[36mnitialize"), std::string::npos) << colours;
+  kwiz.SendText("q");
+  ASSERT_TRUE(kwiz.WaitForExit()) << kwiz.Dump();
   EXPECT_EQ(kwiz.Bells(), 0);
 }
 
@@ -87,10 +53,13 @@ TEST(MenuEndToEnd, EachWrongKeyRingsOnce) {
   ASSERT_TRUE(kwiz.WaitForBells(3));
   kwiz.SendKey("Escape");
   ASSERT_TRUE(kwiz.WaitForBells(4));
-  kwiz.WaitForQuiet();
-  EXPECT_EQ(kwiz.Bells(), 4) << "one alert for each wrong key, no more";
-  EXPECT_EQ(kwiz.Capture(), MenuRows()) << kwiz.Dump();
-  EXPECT_FALSE(kwiz.Exited());
+  EXPECT_TRUE(RowsMatch(MenuRows(), kwiz.Capture()));
+  // Still running and still refusing: one more refused key rings.
+  kwiz.SendText("z");
+  ASSERT_TRUE(kwiz.WaitForBells(5)) << kwiz.Dump();
+  kwiz.SendText("q");
+  ASSERT_TRUE(kwiz.WaitForExit()) << kwiz.Dump();
+  EXPECT_EQ(kwiz.Bells(), 5) << "one alert for each wrong key, no more";
 }
 
 TEST(MenuEndToEnd, UnknownEscapeSequenceIsOneRefusedKey) {
@@ -100,9 +69,12 @@ TEST(MenuEndToEnd, UnknownEscapeSequenceIsOneRefusedKey) {
   // A sequence no terminal description names: one key, not Alt-[ and "9~q".
   kwiz.SendText("\x1b[99~");
   ASSERT_TRUE(kwiz.WaitForBells(1));
-  kwiz.WaitForQuiet();
-  EXPECT_EQ(kwiz.Bells(), 1);
-  EXPECT_FALSE(kwiz.Exited()) << "the q inside the sequence must not quit";
+  // The q inside the sequence must not quit: a refused key after it still rings.
+  kwiz.SendText("z");
+  ASSERT_TRUE(kwiz.WaitForBells(2)) << kwiz.Dump();
+  kwiz.SendText("q");
+  ASSERT_TRUE(kwiz.WaitForExit()) << kwiz.Dump();
+  EXPECT_EQ(kwiz.Bells(), 2) << "one alert for the sequence, one for the z";
 }
 
 TEST(MenuEndToEnd, QuitEndsTheProgram) {
@@ -129,22 +101,24 @@ TEST(MenuEndToEnd, SmallTerminalShowsNoticeUntilEnlarged) {
   options.rows = 20;
   TmuxSession kwiz(options);
   ASSERT_TRUE(kwiz.WaitForText("KWIZOMATIC needs a terminal of 80 columns and 25 rows.")) << kwiz.Dump();
-  EXPECT_FALSE(kwiz.WaitForText("KWIZOMATIC Version 1.0", TmuxSession::Timeout(100)));
   // Keys typed blind while the menu cannot be seen do nothing: no quitting, no alert.
+  const long taken = kwiz.InputTaken();
+  ASSERT_GE(taken, 0);
   kwiz.SendText("xq");
-  kwiz.WaitForQuiet();
-  EXPECT_FALSE(kwiz.Exited());
-  EXPECT_EQ(kwiz.Bells(), 0);
+  // Once the program has read both keys they have had all the effect they will have.
+  ASSERT_TRUE(kwiz.WaitForInputTaken(taken + 2)) << kwiz.Dump();
+  EXPECT_EQ(kwiz.Row(1), "KWIZOMATIC needs a terminal of 80 columns and 25 rows.") << kwiz.Dump();
+  EXPECT_FALSE(kwiz.WaitForText("KWIZOMATIC Version 1.0", TmuxSession::Timeout(0))) << kwiz.Dump();
   kwiz.Resize(80, 25);
   ASSERT_TRUE(WaitForMenu(kwiz)) << kwiz.Dump();
-  EXPECT_EQ(kwiz.Capture(), MenuRows()) << kwiz.Dump();
+  EXPECT_TRUE(RowsMatch(MenuRows(), kwiz.Capture()));
+  // The program still runs (the q did not quit it): a refused key rings.
   kwiz.SendText("z");
-  ASSERT_TRUE(kwiz.WaitForBells(1));
-  kwiz.WaitForQuiet();
-  EXPECT_EQ(kwiz.Bells(), 1);
+  ASSERT_TRUE(kwiz.WaitForBells(1)) << kwiz.Dump();
   kwiz.SendText("Q");
   ASSERT_TRUE(kwiz.WaitForExit()) << kwiz.Dump();
   EXPECT_EQ(kwiz.ExitStatus(), 0);
+  EXPECT_EQ(kwiz.Bells(), 1) << "only the z rang: the keys typed blind did not";
 }
 
 TEST(MenuEndToEnd, SignalsEndTheProgramAndRestoreTheTerminal) {
@@ -191,7 +165,7 @@ TEST(MenuEndToEnd, MonochromeTerminalShowsNoColours) {
   options.environment = {{"NO_COLOR", "1"}};
   TmuxSession kwiz(options);
   ASSERT_TRUE(WaitForMenu(kwiz)) << kwiz.Dump();
-  EXPECT_EQ(kwiz.Capture(), MenuRows()) << kwiz.Dump();
+  EXPECT_TRUE(RowsMatch(MenuRows(), kwiz.Capture()));
   std::string colours = kwiz.CaptureWithColours();
   EXPECT_EQ(colours.find("\x1b[31m"), std::string::npos) << colours;
   EXPECT_EQ(colours.find("\x1b[36m"), std::string::npos) << colours;
@@ -205,7 +179,7 @@ TEST(MenuEndToEnd, EightColourTerminalShowsBrightAsBold) {
   options.term = "xterm";  // 8 colours, 64 pairs
   TmuxSession kwiz(options);
   ASSERT_TRUE(WaitForMenu(kwiz)) << kwiz.Dump();
-  EXPECT_EQ(kwiz.Capture(), MenuRows()) << kwiz.Dump();
+  EXPECT_TRUE(RowsMatch(MenuRows(), kwiz.Capture()));
   std::string colours = kwiz.CaptureWithColours();
   EXPECT_NE(colours.find("\x1b[1m\x1b[33m<I>"), std::string::npos) << colours;
   EXPECT_EQ(colours.find("\x1b[93m"), std::string::npos) << "no bright colours on 8 colours" << colours;
@@ -223,43 +197,12 @@ TEST(MenuEndToEnd, UnknownTerminalTypeIsRefused) {
   EXPECT_EQ(kwiz.Output().find("\x1b[?1049h"), std::string::npos) << "the terminal was not taken over";
 }
 
-TEST(ProgramArguments, HelpVersionAndRefusal) {
-  SKIP_WITHOUT_TMUX();
-  struct Case {
-    std::vector<std::string> arguments;
-    int status;
-    std::string shown;
-  };
-  const Case cases[] = {
-      {{"--version"}, 0, std::string("KWIZOMATIC ") + KWIZ_VERSION},
-      {{"--help"}, 0, "KWIZOMATIC_PRINTER"},
-      {{"--bogus"}, 2, "kwizomatic: unknown option '--bogus'"},
-      {{"--help", "extra"}, 2, "kwizomatic: unexpected argument 'extra'"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.arguments[0]);
-    TmuxSession::Options options;
-    options.arguments = c.arguments;
-    TmuxSession kwiz(options);
-    ASSERT_TRUE(kwiz.WaitForExit()) << kwiz.Dump();
-    EXPECT_EQ(kwiz.ExitStatus(), c.status);
-    std::string out = kwiz.Output();
-    EXPECT_NE(out.find(c.shown), std::string::npos) << out;
-    EXPECT_EQ(out.find("\x1b[?1049h"), std::string::npos) << "the terminal must not be touched";
-  }
-}
-
-}  // namespace
-}  // namespace kwz::test
-
-namespace kwz::test {
-namespace {
-
+// --help, --version and bad usage are run through pipes in command_line_test.cpp.
 TEST(ProgramArguments, RefusesToRunWithoutATerminal) {
-  const std::string command = std::string("'") + KWIZ_BINARY + "' </dev/null >/dev/null 2>&1";
-  int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const PipedRun run = RunPiped({});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "kwizomatic: standard input and output must be a terminal.\n");
 }
 
 }  // namespace

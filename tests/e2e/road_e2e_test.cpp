@@ -170,6 +170,8 @@ TEST(RoadEndToEnd, OneTestFromAnEmptyFolderToItsGradedSheet) {
   kwiz.SendKey("Enter");
   ASSERT_TRUE(kwiz.WaitForText("Insert next test in printer and press any key...")) << kwiz.Dump();
   kwiz.SendText(" ");
+  // A fresh screen asks for the next booklet: the count question is gone.
+  ASSERT_TRUE(kwiz.WaitForRow(14, "")) << kwiz.Dump();
   ASSERT_TRUE(kwiz.WaitForRow(1, "Booklet #'s already on file...")) << kwiz.Dump();
   ASSERT_TRUE(kwiz.WaitForText("What is the booklet # ? (ESC to return to MENU)")) << kwiz.Dump();
   kwiz.SendKey("Escape");

@@ -2,8 +2,11 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <atomic>
 #include <cstdlib>
@@ -21,6 +24,10 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kPollInterval{20};
+// Written by the pane's shell after the program has ended and its status is
+// on file: an operating-system command no terminal acts on, so it changes
+// nothing on the screen. Once it is recorded, so is every byte before it.
+constexpr std::string_view kEndMarker = "\x1b]7777;kwiz-ended\x1b\\";
 
 // Runs a program (no shell) with the given environment; its standard output
 // comes back, its exit status goes to `status`.
@@ -131,17 +138,21 @@ TmuxSession::TmuxSession(Options options) {
   for (const auto& [n, v] : programEnv)
     if (n == "KWIZOMATIC_PRINTER") printerFile_ = v;
 
-  // The program starts only once the output log is piped, so that not one
-  // byte it writes is missed. The shell around it records the exit status
-  // (128 + n after signal n) in a file of its own: tmux's own record of a
-  // dead pane's status is not always there.
-  const fs::path go = privateDir / "go";
+  // The pane's shell holds the program back until a line comes through the
+  // start fifo, which the harness writes only once the pane's output is
+  // piped to the log: not one byte the program writes is missed. The shell
+  // records the exit status (128 + n after signal n) in a file of its own
+  // (tmux's own record of a dead pane's status is not always there), then
+  // writes the end marker.
+  startFifo_ = privateDir / "start";
+  if (mkfifo(startFifo_.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
   statusFile_ = privateDir / "status";
-  std::string command = "while [ ! -e " + ShellQuote(go.string()) + " ]; do sleep 0.01; done; " +
+  std::string command = "read go < " + ShellQuote(startFifo_.string()) + "; " +
                         ShellQuote(options.program.empty() ? std::string(KWIZ_BINARY) : options.program);
   for (const auto& a : options.arguments) command += " " + ShellQuote(a);
   command += "; echo $? > " + ShellQuote(statusFile_.string() + ".new") + "; mv " +
-             ShellQuote(statusFile_.string() + ".new") + " " + ShellQuote(statusFile_.string());
+             ShellQuote(statusFile_.string() + ".new") + " " + ShellQuote(statusFile_.string()) +
+             "; printf " + ShellQuote("\\033]7777;kwiz-ended\\033\\\\");
 
   std::vector<std::string> args = {"tmux", "-L", socket_, "-f", "/dev/null", "start-server", ";",
                                    "set-option", "-g", "default-terminal", options.term, ";",
@@ -158,11 +169,22 @@ TmuxSession::TmuxSession(Options options) {
   int status = 0;
   Tmux(args, &status);
   if (status != 0) throw std::runtime_error("tmux could not start a session");
-  Tmux({"pipe-pane", "-o", "-t", target_, "cat >> " + ShellQuote(outputFile_.string())});
-  // The pipe is open once its file exists.
-  for (auto end = Clock::now() + kDefaultTimeout; !fs::exists(outputFile_) && Clock::now() < end;)
+  // pipe-pane has attached the pipe when it returns: output from then on is
+  // recorded, even before cat has opened its file.
+  Tmux({"pipe-pane", "-o", "-t", target_, "cat >> " + ShellQuote(outputFile_.string())}, &status);
+  if (status != 0) throw std::runtime_error("tmux could not pipe the pane's output");
+  // The fifo opens for writing once the shell waits on it.
+  int fd = -1;
+  for (auto end = Clock::now() + kDefaultTimeout; fd < 0;) {
+    fd = open(startFifo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) break;
+    if (errno != ENXIO || Clock::now() >= end) throw std::runtime_error("the pane's shell did not start");
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  std::ofstream(go).put('\n');
+  }
+  const char line = '\n';
+  const bool written = write(fd, &line, 1) == 1;
+  close(fd);
+  if (!written) throw std::runtime_error("could not start the program");
 }
 
 TmuxSession::~TmuxSession() {
@@ -232,25 +254,47 @@ bool TmuxSession::WaitForRow(int row, std::string_view text, Timeout timeout) co
   }
 }
 
-void TmuxSession::WaitForQuiet(Timeout quiet, Timeout timeout) const {
-  auto end = Clock::now() + timeout;
-  std::string last = Output();
-  auto lastChange = Clock::now();
-  while (Clock::now() < end && Clock::now() - lastChange < quiet) {
-    std::this_thread::sleep_for(kPollInterval);
-    std::string now = Output();
-    if (now != last) {
-      last = std::move(now);
-      lastChange = Clock::now();
-    }
-  }
-}
-
-std::string TmuxSession::Output() const {
+std::string TmuxSession::RecordedBytes() const {
   std::ifstream in(outputFile_, std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+std::string TmuxSession::Output() const {
+  std::string out = RecordedBytes();
+  const std::size_t marker = out.find(kEndMarker);
+  if (marker != std::string::npos) out.resize(marker);
+  return out;
+}
+
+std::size_t TmuxSession::WaitForOutput(std::string_view bytes, std::size_t from, Timeout timeout) const {
+  for (auto end = Clock::now() + timeout;;) {
+    const std::string out = Output();
+    const std::size_t at = from <= out.size() ? out.find(bytes, from) : std::string::npos;
+    if (at != std::string::npos) return at + bytes.size();
+    if (Clock::now() >= end) return std::string::npos;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+long TmuxSession::InputTaken() const {
+  const int pid = ProcessId();
+  if (pid < 0) return -1;
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  std::string name;
+  long value = 0;
+  while (io >> name >> value)
+    if (name == "rchar:") return value;
+  return -1;
+}
+
+bool TmuxSession::WaitForInputTaken(long count, Timeout timeout) const {
+  for (auto end = Clock::now() + timeout;;) {
+    if (InputTaken() >= count) return true;
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(kPollInterval);
+  }
 }
 
 int TmuxSession::Bells() const {
@@ -272,7 +316,7 @@ void TmuxSession::Resize(int columns, int rows) {
   Tmux({"resize-window", "-t", target_, "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }
 
-bool TmuxSession::Exited() const { return fs::exists(statusFile_); }
+bool TmuxSession::Exited() const { return RecordedBytes().find(kEndMarker) != std::string::npos; }
 
 bool TmuxSession::WaitForExit(Timeout timeout) const {
   for (auto end = Clock::now() + timeout;;) {
@@ -295,14 +339,8 @@ int TmuxSession::ProcessId() const {
   for (auto end = Clock::now() + kDefaultTimeout;;) {
     std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
     int pid = 0;
-    if (children >> pid) {
-      // Still the shell's sleep while it waits to start the program?
-      std::ifstream exe("/proc/" + std::to_string(pid) + "/comm");
-      std::string name;
-      exe >> name;
-      if (name != "sleep") return pid;
-    }
-    if (Clock::now() >= end) return -1;
+    if (children >> pid) return pid;
+    if (Clock::now() >= end || Exited()) return -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }

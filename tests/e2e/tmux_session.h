@@ -15,8 +15,16 @@
 //
 // Every session has its own tmux server on a private socket, and a clean
 // environment (PATH, HOME, a UTF-8 locale, TERM, KWIZOMATIC_PRINTER = the
-// file PrinterFile(), plus what the options add). Waits
-// poll every 20 ms up to a timeout: tests never sleep blindly.
+// file PrinterFile(), plus what the options add). The program is started only
+// once the pane's output is being recorded, and it counts as ended only once
+// everything it wrote has been recorded. Waits poll every 20 ms up to a
+// generous timeout and look for the bytes or the screen they need: tests
+// never sleep blindly, nor take a quiet spell for the end of the output.
+//
+// A check that something did not happen needs a barrier after it that
+// shows the program got that far: the bell of one more refused key, bytes
+// of the output it writes afterwards (WaitForOutput), or the program's end
+// (WaitForExit) before the bells are counted.
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -43,7 +51,8 @@ class TmuxSession {
   };
 
   using Timeout = std::chrono::milliseconds;
-  static constexpr Timeout kDefaultTimeout{3000};
+  // Generous: the tests run on busy machines, and only a failing wait lasts this long.
+  static constexpr Timeout kDefaultTimeout{20000};
 
   // True when tmux can be run here.
   static bool Available();
@@ -78,16 +87,24 @@ class TmuxSession {
   // exactly (trimmed). False at the timeout.
   bool WaitForText(std::string_view text, Timeout timeout = kDefaultTimeout) const;
   bool WaitForRow(int row, std::string_view text, Timeout timeout = kDefaultTimeout) const;
-  // Waits until no more than ~`quiet` passes without the screen changing.
-  void WaitForQuiet(Timeout quiet = Timeout(150), Timeout timeout = kDefaultTimeout) const;
 
   // BEL bytes the program has written so far, and a wait for at least `count`.
   int Bells() const;
   bool WaitForBells(int count, Timeout timeout = kDefaultTimeout) const;
   // Every byte the program has written since the start (as the terminal got
-  // it). Once the program has ended, look here for what it printed last:
-  // tmux may scroll the dead pane's screen.
+  // it), as far as it has been recorded. Once the program has ended, all of
+  // it is here; look here for what it printed last: tmux may scroll the dead
+  // pane's screen.
   std::string Output() const;
+  // Waits until the output holds `bytes` at or after offset `from`; the
+  // offset just past them, or npos at the timeout.
+  std::size_t WaitForOutput(std::string_view bytes, std::size_t from = 0, Timeout timeout = kDefaultTimeout) const;
+  // Bytes of input the program has read so far (from its own count of reads;
+  // the program reads nothing else while it waits for keys). -1 when it is
+  // not running.
+  long InputTaken() const;
+  // Waits until the program has read at least `count` bytes of input.
+  bool WaitForInputTaken(long count, Timeout timeout = kDefaultTimeout) const;
 
   void Resize(int columns, int rows);
 
@@ -101,6 +118,7 @@ class TmuxSession {
  private:
   std::string Tmux(const std::vector<std::string>& arguments, int* status = nullptr) const;
   std::string Format(const std::string& format) const;
+  std::string RecordedBytes() const;
 
   std::string socket_;
   std::string target_;
@@ -109,6 +127,7 @@ class TmuxSession {
   std::filesystem::path outputFile_;
   std::filesystem::path printerFile_;
   std::filesystem::path statusFile_;
+  std::filesystem::path startFifo_;
   std::vector<std::string> environment_;  // for the tmux client and server
 };
 

@@ -14,6 +14,7 @@
 #include "bank/question_record.h"
 #include "editor/editor_fixture.h"
 #include "platform/files.h"
+#include "support/screen_picture.h"
 
 namespace kwz {
 namespace {
@@ -41,26 +42,34 @@ TEST(QuestionEditorScreen, TheFormOfAFreshBank) {
   rig.Line("MATH");
   ASSERT_FALSE(RunEditor(rig));
 
-  EXPECT_EQ(rig.Row(1), "");
-  EXPECT_EQ(rig.Row(2), RowOf({{35, "Record # 1"}}));
-  EXPECT_EQ(rig.Row(3), "");
-  const char* labels[] = {"Q.Pt 1:", "Q.Pt 2:", "Q.Pt 3:", "Q.Pt 4:", "Choi A:",
-                          "Choi B:", "Choi C:", "Choi D:", "Choi E:", "Answer:"};
-  for (int k = 1; k <= 10; ++k) EXPECT_EQ(rig.Row(k + 3), labels[k - 1]) << "field " << k;
-  EXPECT_EQ(rig.Row(14), "");
-  EXPECT_EQ(rig.Row(15), "");
-  EXPECT_EQ(rig.Row(16), RowOf({{7, "╔" + Repeat("═", 65) + "╗"}}));
-  EXPECT_EQ(rig.Row(17), RowOf({{7, "║"}, {10, "  Alt-H is your Help hot key"}, {73, "║"}}));
-  EXPECT_EQ(rig.Row(18),
-            RowOf({{7, "║"}, {10, "  True/False   <+ for True & - for False in CHOI field A and B>"}, {73, "║"}}));
-  EXPECT_EQ(rig.Row(19), RowOf({{7, "║"}, {10, "               <T or F in ANSWER field>"}, {73, "║"}}));
-  EXPECT_EQ(rig.Row(20), RowOf({{7, "║"}, {10, "  Multiple Ch."}, {73, "║"}}));
-  EXPECT_EQ(rig.Row(21),
-            RowOf({{7, "║"}, {10, "  Fill In      <ANSWER field must be more than 1 character>"}, {73, "║"}}));
-  EXPECT_EQ(rig.Row(22), RowOf({{7, "║"}, {10, "  Short Answer <X in ANSWER field>"}, {73, "║"}}));
-  EXPECT_EQ(rig.Row(23), RowOf({{7, "╚" + Repeat("═", 65) + "╝"}}));
-  EXPECT_EQ(rig.Row(24), "");
-  EXPECT_EQ(rig.Row(25), "F1>FRST F2>LAST F3>SRCH F4>PREV F5>NEXT F6>GOTO F7>     F8>     F9>     F0>QUIT");
+  // The header, the ten labelled fields, the hint box and the key line.
+  EXPECT_TRUE(test::ScreenShows(rig.screen, R"(
+
+                                  Record # 1
+
+Q.Pt 1:
+Q.Pt 2:
+Q.Pt 3:
+Q.Pt 4:
+Choi A:
+Choi B:
+Choi C:
+Choi D:
+Choi E:
+Answer:
+
+
+      ╔═════════════════════════════════════════════════════════════════╗
+      ║    Alt-H is your Help hot key                                   ║
+      ║    True/False   <+ for True & - for False in CHOI field A and B>║
+      ║                 <T or F in ANSWER field>                        ║
+      ║    Multiple Ch.                                                 ║
+      ║    Fill In      <ANSWER field must be more than 1 character>    ║
+      ║    Short Answer <X in ANSWER field>                             ║
+      ╚═════════════════════════════════════════════════════════════════╝
+
+F1>FRST F2>LAST F3>SRCH F4>PREV F5>NEXT F6>GOTO F7>     F8>     F9>     F0>QUIT
+)"));
 }
 
 TEST(QuestionEditorScreen, ColoursOfTheForm) {
@@ -68,34 +77,36 @@ TEST(QuestionEditorScreen, ColoursOfTheForm) {
   MakeBank(rig, "MATH", BlankRecords(1), " 1 \r\n");
   rig.Line("MATH");
   ASSERT_FALSE(RunEditor(rig));
-  const auto attr = [&](int row, int column) { return static_cast<int>(rig.screen.At(row, column).attribute); };
-
-  // Row 25: each key name yellow, each caption cyan; column 80 untouched.
-  for (int i = 0; i < 10; ++i) {
-    const int at = 1 + 8 * i;
-    EXPECT_EQ(attr(25, at), 14) << "key " << i + 1;
-    EXPECT_EQ(attr(25, at + 1), 14) << "key " << i + 1;
-    EXPECT_EQ(attr(25, at + 2), 3) << "caption " << i + 1;
-  }
-  EXPECT_EQ(attr(25, 79), 3);
-  // The hint box: its first line highlighted, the rest normal, the frame red.
-  EXPECT_EQ(attr(17, 12), 14);
-  EXPECT_EQ(attr(18, 12), 3);
-  EXPECT_EQ(attr(22, 12), 3);
-  EXPECT_EQ(attr(16, 7), 4);
-  EXPECT_EQ(attr(20, 73), 4);
-  EXPECT_EQ(attr(23, 40), 4);
-  // The header in the normal colours; labels in the prompt colour, field cells black on grey.
-  EXPECT_EQ(attr(2, 35), 3);
-  for (int k = 1; k <= 10; ++k) {
-    EXPECT_EQ(attr(k + 3, 1), 3) << "field " << k;
-    EXPECT_EQ(attr(k + 3, 8), 3) << "field " << k;
-    EXPECT_EQ(attr(k + 3, 9), 112) << "field " << k;
-  }
-  EXPECT_EQ(attr(4, 79), 112);
-  EXPECT_NE(attr(4, 80), 112);
-  EXPECT_EQ(attr(13, 21), 112);
-  EXPECT_NE(attr(13, 22), 112);
+  // The header normal; labels in the prompt colour, field cells black on grey; the hint
+  // box's frame red and its first line highlighted; on row 25 each key name yellow and
+  // each caption cyan. What the form does not draw keeps the colours it had.
+  EXPECT_TRUE(test::ColoursShow(rig.screen, R"(
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww............wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+........fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffw
+........fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffw
+........fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffw
+........fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffw
+........fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffw
+........fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffw
+........fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffw
+........fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffw
+........fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffw
+........fffffffffffffwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+wwwwwwrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrwwwwwww
+wwwwwwrwwhhhhhhhhhhhhhhhhhhhhhhhhhhhhwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwrwwwwwww
+wwwwwwrww...............................................................rwwwwwww
+wwwwwwrww.......................................wwwwwwwwwwwwwwwwwwwwwwwwrwwwwwww
+wwwwwwrww..............wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwrwwwwwww
+wwwwwwrww...........................................................wwwwrwwwwwww
+wwwwwwrww..................................wwwwwwwwwwwwwwwwwwwwwwwwwwwwwrwwwwwww
+wwwwwwrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrwwwwwww
+wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww
+hh......hh......hh......hh......hh......hh......hh......hh......hh......hh.....w
+)"));
   // Editing starts in question line 1 with the cursor in its first cell.
   EXPECT_TRUE(rig.screen.CursorShown());
   EXPECT_EQ(rig.screen.Row(), 4);

@@ -8,6 +8,7 @@
 #include "kernel/context.h"
 #include "editor/editor_fixture.h"
 #include "platform/clock.h"
+#include "support/screen_picture.h"
 
 namespace kwz {
 namespace {
@@ -62,11 +63,8 @@ TEST(Search, ThePromptCoversTheHeaderWithThePreviousText) {
   rig.Line("BIO").Press(KEY_F3);
   ASSERT_FALSE(RunEditor(rig));
   EXPECT_EQ(rig.Row(2), RowOf({{20, "Enter search string: CELL"}}));
-  EXPECT_EQ(rig.screen.At(2, 20).attribute, 3);
-  EXPECT_EQ(rig.screen.At(2, 40).attribute, 3);
-  EXPECT_EQ(rig.screen.At(2, 41).attribute, 112);
-  EXPECT_EQ(rig.screen.At(2, 61).attribute, 112);
-  EXPECT_NE(rig.screen.At(2, 62).attribute, 112);
+  // The prompt in columns 20-40, the field's 21 cells after it; the rest of the row as it was.
+  EXPECT_EQ(test::ColourPicture(rig.screen)[1], "wwwwwwwwwwwwwwwwwww.....................fffffffffffffffffffffwwwwwwwwwwwwwwwwwww");
   // The cursor waits after the previous text.
   EXPECT_TRUE(rig.screen.CursorShown());
   EXPECT_EQ(rig.screen.Row(), 2);
@@ -276,10 +274,8 @@ TEST(GoTo, ThePromptReplacesTheHeader) {
   rig.Line("BIO").Press(KEY_F6).Type("12");
   ASSERT_FALSE(RunEditor(rig));
   EXPECT_EQ(rig.Row(2), RowOf({{20, "Enter record #: 12"}}));
-  EXPECT_EQ(rig.screen.At(2, 35).attribute, 3);
-  EXPECT_EQ(rig.screen.At(2, 36).attribute, 112);
-  EXPECT_EQ(rig.screen.At(2, 39).attribute, 112);
-  EXPECT_NE(rig.screen.At(2, 40).attribute, 112);
+  // The prompt in columns 20-35, the field's four cells after it, the header erased.
+  EXPECT_EQ(test::ColourPicture(rig.screen)[1], "wwwwwwwwwwwwwwwwwww................ffff.......................................ww");
 }
 
 struct GoToCase {

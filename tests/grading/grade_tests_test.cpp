@@ -15,6 +15,7 @@
 #include "platform/machine.h"
 #include "platform/printer.h"
 #include "support/test_rig.h"
+#include "support/screen_picture.h"
 
 namespace kwz {
 namespace {
@@ -212,12 +213,11 @@ TEST(GradeTests, FieldsStandAfterTheirPromptsInTheirColours) {
   rig.folder.Write("X12.ANS", KeyFileOf("A"));
   rig.Type("12").Press(KEY_ENTER).Type("9");
   ASSERT_FALSE(RunGrading(rig));
-  EXPECT_EQ(rig.screen.At(12, 1).attribute, ATTR_PROMPT);
-  EXPECT_EQ(rig.screen.At(12, 48).attribute, ATTR_PROMPT);
-  EXPECT_EQ(rig.screen.At(12, 49).attribute, ATTR_FIELD);
-  EXPECT_EQ(rig.screen.At(14, 54).attribute, ATTR_PROMPT);
-  // One column later than for a one-digit booklet.
-  EXPECT_EQ(rig.screen.At(14, 55).attribute, ATTR_FIELD);
+  // Each prompt in cyan, its three field cells black on grey; the count's field starts
+  // one column later than for a one-digit booklet.
+  const std::vector<std::string> colours = test::ColourPicture(rig.screen);
+  EXPECT_EQ(colours[11], "................................................fffwwwwwwwwwwwwwwwwwwwwwwwwwwwww");
+  EXPECT_EQ(colours[13], "......................................................fffwwwwwwwwwwwwwwwwwwwwwww");
   EXPECT_EQ(rig.screen.At(14, 55).character, '9');
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/error_handler.h"
 #include "bank/question_record.h"
 #include "grading/grading_fixtures.h"
 #include "kernel/file_numbers.h"
@@ -271,6 +272,33 @@ TEST(PrintSheets, EachSideIsShownWithItsPleaseWaitWhileItPrints) {
     EXPECT_EQ(test::ShownRow(shown, 20), "NOW PRINTING ANSWER SHEET...PLEASE WAIT...") << shown;
   }
   EXPECT_EQ(test::ShownRow(rig.printer.screenAtJob[1], 12), "Now calculating the student's choices...please wait...");
+}
+
+TEST(PrintSheets, AJobCutShortByAFailureLeavesNothingForTheNextOne) {
+  TestRig rig;
+  SetUpTest(rig, "HEALTH", "3", {"T"});
+  // File number 3 still held by something else: the key file cannot be
+  // opened once the title lines are printed (failure 55).
+  rig.folder.Write("OTHER.TXT", "x\r\n");
+  rig.files.OpenInput(FILE_ANSWER_KEY, "OTHER.TXT");
+  rig.Type("Y ");
+  int failureNumber = 0;
+  try {
+    PrintSheets(rig.context);
+  } catch (const Failure& f) {
+    failureNumber = f.failureNumber;
+  }
+  ASSERT_EQ(failureNumber, FAIL_ALREADY_OPEN);
+  ASSERT_NE(rig.printer.Pending(), "") << "the title lines were printed before the key file failed";
+  rig.Type(" ");
+  OnRunTimeError(rig.context, failureNumber);
+
+  // The next test's key starts with its own title, not the dropped one's.
+  SetUpTest(rig, "BIOLOGY", "7", test::Biology20());
+  rig.Type("Y ").Type("n");
+  PrintSheets(rig.context);
+  ASSERT_EQ(rig.printer.jobs.size(), 1u);
+  EXPECT_EQ(rig.printer.jobs[0], GoldenPage("key20_side1.txt"));
 }
 
 }  // namespace

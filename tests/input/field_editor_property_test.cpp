@@ -62,31 +62,44 @@ TEST(FieldEditorProperty, InvariantsHoldAfterEveryKey) {
     keys.push_back(pick(4) == 0 ? KEY_F1 : KEY_ENTER);
     const std::string where = Describe(s, keys);
 
+    const FieldSpec spec{.row = s.row,
+                         .column = s.column,
+                         .width = s.width,
+                         .maxLength = s.maxLength,
+                         .allowed = s.allowed,
+                         .exitKeys = exitKeys,
+                         .fieldAttribute = s.attribute,
+                         .flags = s.flags};
+    const std::string entry = s.text.substr(0, static_cast<std::size_t>(s.maxLength));
+    const int expectedLast =
+        s.flags != FIELD_DISPLAY_ONLY && (s.flags & FIELD_CURSOR_PAST_END) ? s.maxLength + 1 : s.maxLength;
+
     test::TestRig rig;
     rig.context.display.colourDisplay = s.colour;
     rig.context.field.overwriteMode = s.overwrite;
-    for (KeyCode k : keys) rig.Press(k);
-
-    test::StepRecorder recorder;
-    int checked = 0;
-    recorder.onStep = [&](const test::RecordedStep& st) {
-      ++checked;
-      const int length = static_cast<int>(st.text.size());
-      ASSERT_GE(st.cursor, 1) << where;
-      ASSERT_LE(st.cursor, st.lastPosition) << where;
-      ASSERT_LE(st.cursor, length + 1) << where;
+    std::string text = s.text;
+    FieldEditor field(rig.context, spec, text);
+    ASSERT_EQ(text, entry) << where;
+    KeyCode end = FieldEditor::kGoOn;
+    std::size_t fed = 0;
+    while (end == FieldEditor::kGoOn && fed < keys.size()) {
+      end = test::Step(field, keys[fed++]);
+      const int length = static_cast<int>(text.size());
+      ASSERT_EQ(&field.Text(), &text) << where;
+      ASSERT_GE(field.Cursor(), 1) << where;
+      ASSERT_LE(field.Cursor(), field.LastPosition()) << where;
+      ASSERT_LE(field.Cursor(), length + 1) << where;
       ASSERT_LE(length, s.maxLength) << where;
-      ASSERT_GE(st.firstShown, 1) << where;
-      ASSERT_GE(st.cursor - st.firstShown, 0) << where;
-      ASSERT_LT(st.cursor - st.firstShown, s.width) << where;
-      const int expectedLast =
-          s.flags != FIELD_DISPLAY_ONLY && (s.flags & FIELD_CURSOR_PAST_END) ? s.maxLength + 1 : s.maxLength;
-      ASSERT_EQ(st.lastPosition, expectedLast) << where;
+      ASSERT_GE(field.FirstShown(), 1) << where;
+      ASSERT_GE(field.Cursor() - field.FirstShown(), 0) << where;
+      ASSERT_LT(field.Cursor() - field.FirstShown(), s.width) << where;
+      ASSERT_EQ(field.LastPosition(), expectedLast) << where;
+      ASSERT_EQ(field.Changed(), text != entry) << where;
 
       // The window shows the text from firstShown on, filled up with blanks.
-      std::string window = static_cast<std::size_t>(st.firstShown - 1) < st.text.size()
-                               ? st.text.substr(static_cast<std::size_t>(st.firstShown - 1),
-                                                static_cast<std::size_t>(s.width))
+      std::string window = static_cast<std::size_t>(field.FirstShown() - 1) < text.size()
+                               ? text.substr(static_cast<std::size_t>(field.FirstShown() - 1),
+                                             static_cast<std::size_t>(s.width))
                                : std::string();
       window.resize(static_cast<std::size_t>(s.width), ' ');
       for (int k = 0; k < s.width; ++k) {
@@ -98,32 +111,41 @@ TEST(FieldEditorProperty, InvariantsHoldAfterEveryKey) {
 
       ASSERT_TRUE(rig.screen.CursorShown()) << where;
       ASSERT_EQ(rig.screen.Row(), s.row) << where;
-      ASSERT_EQ(rig.screen.Column(), s.column + st.cursor - st.firstShown) << where;
+      ASSERT_EQ(rig.screen.Column(), s.column + field.Cursor() - field.FirstShown()) << where;
       const int last = s.colour ? 7 : 13;
-      ASSERT_EQ(rig.screen.CursorFirstScanLine(), rig.context.field.overwriteMode ? 0 : last - 1) << where;
-      ASSERT_EQ(rig.screen.CursorLastScanLine(), last) << where;
-    };
+      ASSERT_EQ(rig.context.field.cursor.firstScanLine, rig.context.field.overwriteMode ? 0 : last - 1) << where;
+      ASSERT_EQ(rig.context.field.cursor.lastScanLine, last) << where;
+      ASSERT_EQ(rig.screen.GetCursorShape(),
+                rig.context.field.overwriteMode ? CursorShape::Block : CursorShape::Underline)
+          << where;
+    }
+    if (s.flags == FIELD_DISPLAY_ONLY) {
+      EXPECT_EQ(fed, 1u) << where;
+      EXPECT_EQ(end, KEY_ENTER) << where;
+      EXPECT_EQ(text, entry) << where;
+    } else {
+      EXPECT_EQ(fed, keys.size()) << where;
+      EXPECT_EQ(end, keys.back()) << where;
+    }
 
-    std::string text = s.text;
+    // EditField over the same keys ends the same way and leaves the same screen.
+    test::TestRig loop;
+    loop.context.display.colourDisplay = s.colour;
+    loop.context.field.overwriteMode = s.overwrite;
+    for (KeyCode k : keys) loop.Press(k);
+    std::string loopText = s.text;
     bool changed = false;
     KeyCode exitKey = 0;
-    EditField(rig.context, s.maxLength, s.width, s.allowed, s.row, s.column, s.attribute, exitKeys, s.flags, text,
-              changed, exitKey);
-    if (HasFatalFailure()) return;
-
-    const std::string entry = s.text.substr(0, static_cast<std::size_t>(s.maxLength));
-    EXPECT_EQ(changed, text != entry) << where;
-    EXPECT_FALSE(rig.screen.CursorShown()) << where;
-    if (s.flags == FIELD_DISPLAY_ONLY) {
-      EXPECT_EQ(text, entry) << where;
-      EXPECT_EQ(exitKey, KEY_ENTER) << where;
-      EXPECT_EQ(checked, 1) << where;
-      EXPECT_EQ(rig.keyboard.Taken(), 0u) << where;
-    } else {
-      EXPECT_EQ(exitKey, keys.back()) << where;
-      EXPECT_EQ(rig.keyboard.Remaining(), 0u) << where;
-      EXPECT_GE(checked, 1) << where;
-    }
+    EditField(loop.context, spec, loopText, changed, exitKey);
+    EXPECT_EQ(loopText, text) << where;
+    EXPECT_EQ(changed, field.Changed()) << where;
+    EXPECT_EQ(exitKey, end) << where;
+    EXPECT_EQ(loop.bell.rings, rig.bell.rings) << where;
+    EXPECT_EQ(loop.screen.Cells(), rig.screen.Cells()) << where;
+    EXPECT_EQ(loop.context.field.overwriteMode, rig.context.field.overwriteMode) << where;
+    EXPECT_FALSE(loop.screen.CursorShown()) << where;
+    EXPECT_EQ(loop.keyboard.Taken(), s.flags == FIELD_DISPLAY_ONLY ? 0u : keys.size()) << where;
+    if (HasFailure()) return;
   }
 }
 

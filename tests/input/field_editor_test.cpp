@@ -12,11 +12,22 @@ namespace kwz {
 namespace {
 
 using test::Keys;
+using test::Step;
 
 constexpr int kRow = 5;
 constexpr int kColumn = 10;
 
 const std::string kEnterEsc = ExitKeyList({KEY_ENTER, KEY_ESC});
+
+FieldSpec Field(int maxLength, int width, int flags, std::string allowed = "", std::string exitKeys = kEnterEsc) {
+  return FieldSpec{.row = kRow,
+                   .column = kColumn,
+                   .width = width,
+                   .maxLength = maxLength,
+                   .allowed = std::move(allowed),
+                   .exitKeys = std::move(exitKeys),
+                   .flags = flags};
+}
 
 // One field set-up, a key script (ending in an exit key) and what must come of it.
 struct FieldCase {
@@ -42,22 +53,38 @@ class FieldEditorCases : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(FieldEditorCases, TextCursorChangedExitAndAlerts) {
   const FieldCase& fc = GetParam();
+  const FieldSpec spec = Field(fc.maxLength, fc.width, fc.flags, fc.allowed, fc.exitKeys);
   test::TestRig rig;
-  test::StepRecorder recorder;
-  for (KeyCode k : fc.keys) rig.Press(k);
   rig.context.field.overwriteMode = fc.overwrite;
   std::string text = fc.text;
+  FieldEditor field(rig.context, spec, text);
+  KeyCode end = FieldEditor::kGoOn;
+  for (std::size_t i = 0; i < fc.keys.size(); ++i) {
+    end = Step(field, fc.keys[i]);
+    if (i + 1 < fc.keys.size()) {
+      ASSERT_EQ(end, FieldEditor::kGoOn) << "the edit ended at key " << i;
+    }
+  }
+  EXPECT_EQ(text, fc.expectText);
+  EXPECT_EQ(field.Cursor(), fc.expectCursor);
+  EXPECT_EQ(field.Changed(), fc.expectChanged);
+  EXPECT_EQ(end, fc.expectExit);
+  EXPECT_EQ(rig.bell.rings, fc.expectAlerts);
+
+  // EditField, the loop over the same editor, comes to the same end from the same keys.
+  test::TestRig loop;
+  loop.context.field.overwriteMode = fc.overwrite;
+  for (KeyCode k : fc.keys) loop.Press(k);
+  std::string loopText = fc.text;
   bool changed = !fc.expectChanged;
   KeyCode exitKey = -7;
-  EditField(rig.context, fc.maxLength, fc.width, fc.allowed, kRow, kColumn, ATTR_FIELD, fc.exitKeys, fc.flags,
-            text, changed, exitKey);
-  EXPECT_EQ(text, fc.expectText);
-  ASSERT_FALSE(recorder.steps.empty());
-  EXPECT_EQ(recorder.steps.back().cursor, fc.expectCursor);
+  EditField(loop.context, spec, loopText, changed, exitKey);
+  EXPECT_EQ(loopText, fc.expectText);
   EXPECT_EQ(changed, fc.expectChanged);
   EXPECT_EQ(exitKey, fc.expectExit);
-  EXPECT_EQ(rig.bell.rings, fc.expectAlerts);
-  EXPECT_EQ(rig.keyboard.Remaining(), 0u) << "the edit ended before the script's exit key";
+  EXPECT_EQ(loop.bell.rings, fc.expectAlerts);
+  EXPECT_EQ(loop.keyboard.Remaining(), 0u) << "the edit ended before the script's exit key";
+  EXPECT_EQ(loop.screen.Cells(), rig.screen.Cells());
 }
 
 const std::string kDigits = "0123456789";
@@ -156,12 +183,10 @@ struct FieldOutcome {
   KeyCode exitKey = 0;
 };
 
-FieldOutcome Edit(test::TestRig& rig, int maxLength, int width, int flags, std::string text,
-                  std::string_view exitKeys = kEnterEsc, int column = kColumn, int attribute = ATTR_FIELD) {
+FieldOutcome Edit(test::TestRig& rig, const FieldSpec& spec, std::string text) {
   FieldOutcome out;
   out.text = std::move(text);
-  EditField(rig.context, maxLength, width, "", kRow, column, attribute, exitKeys, flags, out.text, out.changed,
-            out.exitKey);
+  EditField(rig.context, spec, out.text, out.changed, out.exitKey);
   return out;
 }
 
@@ -176,7 +201,7 @@ TEST(FieldEditor, WindowDrawnWithAttributeAndNothingAround) {
   rig.screen.PutCell((kRow - 1) * 80 + kColumn - 2, '<', 0x07);
   rig.screen.PutCell((kRow - 1) * 80 + kColumn + 5, '>', 0x07);  // the cell after a 6-cell window
   rig.Type("ab").Press(KEY_ENTER);
-  Edit(rig, 5, 6, 1, "xy");
+  Edit(rig, Field(5, 6, FIELD_KEEP_TEXT), "xy");
   EXPECT_EQ(rig.Row(kRow), "        <xyab  >");
   for (int col = kColumn; col < kColumn + 6; ++col) EXPECT_EQ(rig.screen.At(kRow, col).attribute, ATTR_FIELD) << col;
   EXPECT_EQ(rig.screen.At(kRow, kColumn - 1).attribute, 0x07);
@@ -186,21 +211,23 @@ TEST(FieldEditor, WindowDrawnWithAttributeAndNothingAround) {
 TEST(FieldEditor, CursorFollowsTextPositionDuringEdit) {
   test::TestRig rig;
   rig.context.display.colourDisplay = true;
-  test::StepRecorder recorder;
+  std::string text;
+  FieldEditor field(rig.context, Field(10, 11, FIELD_KEEP_TEXT), text);
   std::vector<std::pair<int, int>> seen;  // (row, column) of the shown cursor after each step
-  std::vector<bool> shown;
-  recorder.onStep = [&](const test::RecordedStep&) {
+  for (KeyCode key : Keys({KEY_NONE, "abc", KEY_HOME, KEY_RIGHT, KEY_ENTER})) {
+    Step(field, key);
+    EXPECT_TRUE(rig.screen.CursorShown()) << key;
     seen.emplace_back(rig.screen.Row(), rig.screen.Column());
-    shown.push_back(rig.screen.CursorShown());
-  };
-  rig.Press(KEY_NONE);  // nothing typed ahead: the field is drawn before the first key
-  rig.Type("abc").Press({KEY_HOME, KEY_RIGHT, KEY_ENTER});
-  Edit(rig, 10, 11, 1, "");
+  }
   const std::vector<std::pair<int, int>> expected = {{kRow, 10}, {kRow, 11}, {kRow, 12}, {kRow, 13},
                                                      {kRow, 10}, {kRow, 11}, {kRow, 11}};
   EXPECT_EQ(seen, expected);
-  for (bool s : shown) EXPECT_TRUE(s);
-  // At return the cursor is out of sight, its position remembered.
+}
+
+TEST(FieldEditor, CursorHiddenAtReturnItsPlaceRemembered) {
+  test::TestRig rig;
+  rig.Type("abc").Press({KEY_HOME, KEY_RIGHT, KEY_ENTER});
+  Edit(rig, Field(10, 11, FIELD_KEEP_TEXT), "");
   EXPECT_FALSE(rig.screen.CursorShown());
   EXPECT_EQ(rig.context.field.cursor.row, kRow);
   EXPECT_EQ(rig.context.field.cursor.column, 11);
@@ -218,37 +245,46 @@ class FieldCursorShape : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(FieldCursorShape, UnderlineForInsertBlockForOverwrite) {
   const ShapeCase& sc = GetParam();
+  const CursorShape shape = sc.overwrite ? CursorShape::Block : CursorShape::Underline;
   test::TestRig rig;
   rig.context.display.colourDisplay = sc.colour;
   rig.context.field.overwriteMode = sc.overwrite;
-  test::StepRecorder recorder;
-  int first = -9, last = -9;
-  recorder.onStep = [&](const test::RecordedStep&) {
-    first = rig.screen.CursorFirstScanLine();
-    last = rig.screen.CursorLastScanLine();
-  };
+  std::string text;
+  FieldEditor field(rig.context, Field(5, 6, 0), text);
+  Step(field, KEY_NONE);
+  EXPECT_EQ(rig.context.field.cursor.firstScanLine, sc.first);
+  EXPECT_EQ(rig.context.field.cursor.lastScanLine, sc.last);
+  EXPECT_EQ(rig.screen.GetCursorShape(), shape);
+
+  // Hiding at the end of an edit keeps the shape.
   rig.Press(KEY_ENTER);
-  Edit(rig, 5, 6, 0, "");
-  EXPECT_EQ(first, sc.first);
-  EXPECT_EQ(last, sc.last);
-  // Hiding keeps the shape.
-  EXPECT_EQ(rig.screen.CursorFirstScanLine(), sc.first);
-  EXPECT_EQ(rig.screen.CursorLastScanLine(), sc.last);
+  Edit(rig, Field(5, 6, 0), "");
+  EXPECT_FALSE(rig.screen.CursorShown());
+  EXPECT_EQ(rig.context.field.cursor.firstScanLine, sc.first);
+  EXPECT_EQ(rig.context.field.cursor.lastScanLine, sc.last);
+  EXPECT_EQ(rig.screen.GetCursorShape(), shape);
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, FieldCursorShape,
                          ::testing::Values(ShapeCase{true, false, 6, 7}, ShapeCase{true, true, 0, 7},
-                                           ShapeCase{false, false, 12, 13}, ShapeCase{false, true, 0, 13}));
+                                           ShapeCase{false, false, 12, 13}, ShapeCase{false, true, 0, 13}),
+                         [](const ::testing::TestParamInfo<ShapeCase>& info) {
+                           return std::string(info.param.colour ? "Colour" : "Monochrome") +
+                                  (info.param.overwrite ? "Overwrite" : "Insert");
+                         });
 
 TEST(FieldEditor, InsertTogglesShapeAtOnce) {
   test::TestRig rig;
   rig.context.display.colourDisplay = true;
-  test::StepRecorder recorder;
-  std::vector<int> firstLines;
-  recorder.onStep = [&](const test::RecordedStep&) { firstLines.push_back(rig.screen.CursorFirstScanLine()); };
-  rig.Press({KEY_NONE, KEY_INSERT, KEY_INSERT, KEY_ENTER});
-  Edit(rig, 5, 6, 0, "");
-  EXPECT_EQ(firstLines, (std::vector<int>{6, 0, 6, 6}));
+  std::string text;
+  FieldEditor field(rig.context, Field(5, 6, 0), text);
+  std::vector<CursorShape> shapes;
+  for (KeyCode key : {KEY_NONE, KEY_INSERT, KEY_INSERT, KEY_ENTER}) {
+    Step(field, key);
+    shapes.push_back(rig.screen.GetCursorShape());
+  }
+  using enum CursorShape;
+  EXPECT_EQ(shapes, (std::vector<CursorShape>{Underline, Block, Underline, Underline}));
   EXPECT_FALSE(rig.context.field.overwriteMode);
 }
 
@@ -256,26 +292,23 @@ TEST(FieldEditor, OverwriteModeCarriesToNextField) {
   test::TestRig rig;
   rig.context.display.colourDisplay = true;
   rig.Press({KEY_INSERT, KEY_ENTER});
-  FieldOutcome first = Edit(rig, 10, 11, 1, "abc");
+  Edit(rig, Field(10, 11, FIELD_KEEP_TEXT), "abc");
   EXPECT_TRUE(rig.context.field.overwriteMode);
 
-  test::StepRecorder recorder;
-  int shapeAtStart = -9;
-  recorder.onStep = [&](const test::RecordedStep&) {
-    if (shapeAtStart == -9) shapeAtStart = rig.screen.CursorFirstScanLine();
-  };
-  rig.Press({KEY_HOME, 'x', KEY_ENTER});
-  FieldOutcome second = Edit(rig, 10, 11, 1, "def");
-  EXPECT_EQ(second.text, "xef");
-  EXPECT_EQ(shapeAtStart, 0) << "the next field opens with the block cursor";
+  std::string text = "def";
+  FieldEditor next(rig.context, Field(10, 11, FIELD_KEEP_TEXT), text);
+  Step(next, KEY_NONE);
+  EXPECT_EQ(rig.screen.GetCursorShape(), CursorShape::Block) << "the next field opens with the block cursor";
+  for (KeyCode key : {KEY_HOME, int{'x'}, KEY_ENTER}) Step(next, key);
+  EXPECT_EQ(text, "xef");
   EXPECT_TRUE(rig.context.field.overwriteMode);
 }
 
 TEST(FieldEditor, DisplayOnlyDrawsCutTextAndReadsNoKey) {
+  const FieldSpec spec = Field(3, 5, FIELD_DISPLAY_ONLY, "", "");
   test::TestRig rig;
-  test::StepRecorder recorder;
   rig.Press('z');  // must stay unread
-  FieldOutcome out = Edit(rig, 3, 5, FIELD_DISPLAY_ONLY, "abcdef", "");
+  FieldOutcome out = Edit(rig, spec, "abcdef");
   EXPECT_EQ(out.text, "abc");
   EXPECT_FALSE(out.changed);
   EXPECT_EQ(out.exitKey, KEY_ENTER);
@@ -283,64 +316,69 @@ TEST(FieldEditor, DisplayOnlyDrawsCutTextAndReadsNoKey) {
   EXPECT_EQ(rig.Row(kRow), "         abc");
   EXPECT_EQ(rig.screen.At(kRow, kColumn + 4).attribute, ATTR_FIELD);
   EXPECT_EQ(rig.bell.rings, 0);
-  // The cursor went to the end position, ignoring the past-end flag bit, then out of sight.
-  ASSERT_EQ(recorder.steps.size(), 1u);
-  EXPECT_EQ(recorder.steps[0].lastPosition, 3);
-  EXPECT_EQ(recorder.steps[0].cursor, 3);
   EXPECT_FALSE(rig.screen.CursorShown());
+
+  // The cursor goes to the end position, the past-end flag bit ignored, and
+  // the first key fed ends it whatever the key.
+  test::TestRig stepped;
+  std::string text = "abcdef";
+  FieldEditor field(stepped.context, spec, text);
+  EXPECT_EQ(field.LastPosition(), 3);
+  EXPECT_EQ(field.Cursor(), 3);
+  EXPECT_EQ(Step(field, 'z'), KEY_ENTER);
+  EXPECT_EQ(text, "abc");
+  EXPECT_EQ(stepped.bell.rings, 0);
 }
 
 TEST(FieldEditor, BackspaceInScrolledWindowKeepsCursorPlace) {
   test::TestRig rig;
-  test::StepRecorder recorder;
+  std::string text = "abcdefghij";
+  FieldEditor field(rig.context, Field(20, 5, FIELD_KEEP_TEXT), text);
   std::vector<std::string> windows;
   std::vector<int> columns;
-  recorder.onStep = [&](const test::RecordedStep&) {
+  std::vector<int> firstShown;
+  for (KeyCode key : {KEY_NONE, KEY_BACKSPACE, KEY_BACKSPACE, KEY_ENTER}) {
+    Step(field, key);
     windows.push_back(rig.Row(kRow));
     columns.push_back(rig.screen.Column());
-  };
-  rig.Press({KEY_NONE, KEY_BACKSPACE, KEY_BACKSPACE, KEY_ENTER});
-  FieldOutcome out = Edit(rig, 20, 5, 1, "abcdefghij");
-  EXPECT_EQ(out.text, "abcdefgh");
+    firstShown.push_back(field.FirstShown());
+  }
+  EXPECT_EQ(text, "abcdefgh");
   // The cursor at 11 stands in the window's last cell; each Backspace pulls the text back into view.
-  ASSERT_EQ(windows.size(), 4u);
-  EXPECT_EQ(windows[0], "         ghij");
-  EXPECT_EQ(windows[1], "         fghi");
-  EXPECT_EQ(windows[2], "         efgh");
+  EXPECT_EQ(windows, (std::vector<std::string>{"         ghij", "         fghi", "         efgh", "         efgh"}));
   EXPECT_EQ(columns, (std::vector<int>{14, 14, 14, 14}));
-  EXPECT_EQ(recorder.steps[2].firstShown, 5);
+  EXPECT_EQ(firstShown, (std::vector<int>{7, 6, 5, 5}));
 }
 
 TEST(FieldEditor, NarrowWindowScrollsBothWays) {
   test::TestRig rig;
-  test::StepRecorder recorder;
+  std::string text;
+  FieldEditor field(rig.context, Field(10, 4, 0), text);
   std::vector<std::string> windows;
-  recorder.onStep = [&](const test::RecordedStep&) { windows.push_back(rig.Row(kRow)); };
-  rig.Press(KEY_NONE).Type("abcdef").Press({KEY_HOME, KEY_ENTER});
-  Edit(rig, 10, 4, 0, "");
+  for (KeyCode key : Keys({KEY_NONE, "abcdef", KEY_HOME, KEY_ENTER})) {
+    Step(field, key);
+    windows.push_back(rig.Row(kRow));
+  }
   EXPECT_EQ(windows.back(), "         abcd");
   EXPECT_EQ(windows[6], "         def") << "cursor at 7 in the last cell";
 }
 
 TEST(FieldEditor, UnchangedWindowIsNotRewritten) {
-  test::TestRig rig;
-  test::StepRecorder recorder;
   const int probe = (kRow - 1) * 80 + (kColumn - 1) + 3;  // the fourth cell of the window
-  recorder.onStep = [&](const test::RecordedStep& s) {
-    if (s.key == KEY_NONE) rig.screen.PutCell(probe, '#', 0x07);  // marks the cell once drawn
-  };
-  rig.Press({KEY_NONE, KEY_LEFT, KEY_HOME, KEY_END, KEY_INSERT});
-  rig.Press(KEY_ENTER);
-  Edit(rig, 10, 11, 1, "abc");
+  test::TestRig rig;
+  std::string text = "abc";
+  FieldEditor field(rig.context, Field(10, 11, FIELD_KEEP_TEXT), text);
+  Step(field, KEY_NONE);
+  rig.screen.PutCell(probe, '#', 0x07);  // marks the cell once drawn
+  for (KeyCode key : {KEY_LEFT, KEY_HOME, KEY_END, KEY_INSERT, KEY_ENTER}) Step(field, key);
   EXPECT_EQ(rig.Row(kRow), "         abc#") << "moving the cursor must not redraw the cells";
 
   test::TestRig rig2;
-  test::StepRecorder recorder2;
-  recorder2.onStep = [&](const test::RecordedStep& s) {
-    if (s.key == KEY_NONE) rig2.screen.PutCell(probe, '#', 0x07);
-  };
-  rig2.Press({KEY_NONE, 'd', KEY_ENTER});
-  Edit(rig2, 10, 11, 1, "abc");
+  std::string text2 = "abc";
+  FieldEditor field2(rig2.context, Field(10, 11, FIELD_KEEP_TEXT), text2);
+  Step(field2, KEY_NONE);
+  rig2.screen.PutCell(probe, '#', 0x07);
+  for (KeyCode key : {int{'d'}, KEY_ENTER}) Step(field2, key);
   EXPECT_EQ(rig2.Row(kRow), "         abcd") << "a changed text redraws the window";
 }
 
@@ -350,8 +388,7 @@ TEST(FieldEditor, WaitsInsteadOfSpinningWhenNoKey) {
   std::string text;
   bool changed = false;
   KeyCode exitKey = 0;
-  EXPECT_THROW(EditField(rig.context, 5, 6, "", kRow, kColumn, ATTR_FIELD, kEnterEsc, 0, text, changed, exitKey),
-               test::ScriptExhausted);
+  EXPECT_THROW(EditField(rig.context, Field(5, 6, 0), text, changed, exitKey), test::ScriptExhausted);
   EXPECT_EQ(text, "ab");
   EXPECT_EQ(rig.Row(kRow), "         ab");
 }
@@ -359,7 +396,7 @@ TEST(FieldEditor, WaitsInsteadOfSpinningWhenNoKey) {
 TEST(FieldEditor, TextOfSpacesKeptAtReturn) {
   test::TestRig rig;
   rig.Press(KEY_ENTER);
-  FieldOutcome out = Edit(rig, 6, 7, 3, "ab  ");
+  FieldOutcome out = Edit(rig, Field(6, 7, FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END), "ab  ");
   EXPECT_EQ(out.text, "ab  ");
   EXPECT_FALSE(out.changed);
 }
@@ -367,20 +404,20 @@ TEST(FieldEditor, TextOfSpacesKeptAtReturn) {
 TEST(FieldEditor, EndWarnedFollowsTheRule) {
   // Full field without past-end: warned at entry, so the first store there already alerts.
   test::TestRig rig;
-  test::StepRecorder recorder;
-  rig.Press({KEY_NONE, KEY_ENTER});
-  Edit(rig, 3, 4, 1, "abc");
-  ASSERT_FALSE(recorder.steps.empty());
-  EXPECT_TRUE(recorder.steps[0].endWarned);
-  EXPECT_TRUE(recorder.steps[0].firstKey);
-  EXPECT_FALSE(recorder.steps.back().firstKey) << "the exit key counts as handled";
+  std::string full = "abc";
+  FieldEditor field(rig.context, Field(3, 4, FIELD_KEEP_TEXT), full);
+  Step(field, KEY_NONE);
+  EXPECT_TRUE(field.EndWarned());
+  EXPECT_TRUE(field.FirstKey());
+  EXPECT_EQ(Step(field, KEY_ENTER), KEY_ENTER);
+  EXPECT_FALSE(field.FirstKey()) << "the exit key counts as handled";
 
   // With room before the last position the warning is off before the first key.
   test::TestRig rig2;
-  test::StepRecorder recorder2;
-  rig2.Press({KEY_NONE, KEY_ENTER});
-  Edit(rig2, 4, 5, 1, "ab");
-  EXPECT_FALSE(recorder2.steps[0].endWarned);
+  std::string roomy = "ab";
+  FieldEditor field2(rig2.context, Field(4, 5, FIELD_KEEP_TEXT), roomy);
+  Step(field2, KEY_NONE);
+  EXPECT_FALSE(field2.EndWarned());
 }
 
 }  // namespace

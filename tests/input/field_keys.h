@@ -1,10 +1,9 @@
 #pragma once
 // Helpers for field tests: key scripts mixing typed text and named keys, and
-// a recorder of the field's state after every redraw.
-#include <string>
+// a step of a field editor as EditField takes it.
 #include <vector>
 
-#include "input/field_editor_internal.h"
+#include "input/field_editor.h"
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
 
@@ -25,31 +24,12 @@ inline std::vector<KeyCode> Keys(std::initializer_list<KeyPiece> pieces) {
   return out;
 }
 
-struct RecordedStep {
-  KeyCode key;
-  std::string text;
-  int cursor;
-  int lastPosition;
-  int firstShown;
-  bool firstKey;
-  bool endWarned;
-};
-
-// Records every step of the EditField calls made while it lives.
-class StepRecorder {
- public:
-  StepRecorder() {
-    internal::SetFieldObserver([this](const internal::FieldStep& s) {
-      steps.push_back({s.key, s.text, s.cursor, s.lastPosition, s.firstShown, s.firstKey, s.endWarned});
-      if (onStep) onStep(steps.back());
-    });
-  }
-  ~StepRecorder() { internal::SetFieldObserver({}); }
-  StepRecorder(const StepRecorder&) = delete;
-  StepRecorder& operator=(const StepRecorder&) = delete;
-
-  std::vector<RecordedStep> steps;
-  std::function<void(const RecordedStep&)> onStep;
-};
+// One key fed to the field and the field drawn, as EditField does after
+// every key; the answer is Feed's.
+inline KeyCode Step(FieldEditor& field, KeyCode key) {
+  const KeyCode answer = field.Feed(key);
+  field.Draw();
+  return answer;
+}
 
 }  // namespace kwz::test

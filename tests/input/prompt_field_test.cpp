@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "input/field_keys.h"
 #include "support/test_rig.h"
 
 namespace kwz {
@@ -16,12 +15,18 @@ struct Asked {
   KeyCode exitKey = 0;
 };
 
-Asked Ask(test::TestRig& rig, int maxLength, int width, std::string_view allowed, int row, int column,
-          std::string_view exitKeys, int flags, std::string_view prompt, std::string text = "") {
+Asked Ask(test::TestRig& rig, int maxLength, int width, std::string allowed, int row, int column,
+          std::string exitKeys, int flags, std::string_view prompt, std::string text = "") {
   Asked a;
   a.text = std::move(text);
-  PromptField(rig.context, maxLength, width, allowed, row, column, ATTR_PROMPT, ATTR_FIELD, exitKeys, flags, prompt,
-              a.text, a.changed, a.exitKey);
+  const FieldSpec field{.row = row,
+                        .column = column,
+                        .width = width,
+                        .maxLength = maxLength,
+                        .allowed = std::move(allowed),
+                        .exitKeys = std::move(exitKeys),
+                        .flags = flags};
+  PromptField(rig.context, field, prompt, a.text, a.changed, a.exitKey);
   return a;
 }
 
@@ -60,14 +65,12 @@ TEST(PromptField, DisplayOnlyDrawsPromptToo) {
 TEST(PromptField, LongerPromptMovesFieldRight) {
   for (const std::string booklet : {"7", "12"}) {
     test::TestRig rig;
-    test::StepRecorder recorder;
-    int cursorColumn = 0;
-    recorder.onStep = [&](const test::RecordedStep&) { cursorColumn = rig.screen.Column(); };
-    rig.Press({KEY_NONE, KEY_ENTER});
+    rig.Press(KEY_ENTER);
     const std::string prompt = "How many tests of booklet # " + booklet + " do you have to check ? ";
     Ask(rig, 2, 3, "1234567890", 14, 1, ExitKeyList({KEY_ENTER, KEY_ESC}), FIELD_KEEP_TEXT, prompt);
     const int fieldColumn = 53 + static_cast<int>(booklet.size());
-    EXPECT_EQ(cursorColumn, fieldColumn) << booklet;
+    // The cursor stood in the field's first cell; hidden now, its place is remembered.
+    EXPECT_EQ(rig.context.field.cursor.column, fieldColumn) << booklet;
     EXPECT_EQ(rig.screen.At(14, fieldColumn - 1).attribute, ATTR_PROMPT) << booklet;
     EXPECT_EQ(rig.screen.At(14, fieldColumn).attribute, ATTR_FIELD) << booklet;
     EXPECT_EQ(rig.screen.At(14, fieldColumn + 2).attribute, ATTR_FIELD) << booklet;

@@ -31,15 +31,16 @@ TEST(ScreenCells, HiddenCursorParksBelowScreenAndComesBack) {
   EXPECT_FALSE(rig.screen.CursorShown());
   EXPECT_TRUE(rig.screen.CursorParked());
   EXPECT_EQ(rig.screen.Column(), 10);
-  EXPECT_EQ(rig.screen.CursorFirstScanLine(), 6);
-  EXPECT_EQ(rig.screen.CursorLastScanLine(), 7);
+  EXPECT_EQ(rig.screen.GetCursorShape(), CursorShape::Underline);
+  EXPECT_EQ(c.field.cursor.firstScanLine, 6);
+  EXPECT_EQ(c.field.cursor.lastScanLine, 7);
   EXPECT_EQ(c.field.cursor.row, 5) << "hiding keeps the remembered row";
 
   PlaceCursor(c, -1, -1, 1, -1, -1);
   EXPECT_TRUE(rig.screen.CursorShown());
   EXPECT_EQ(rig.screen.Row(), 5);
   EXPECT_EQ(rig.screen.Column(), 10);
-  EXPECT_EQ(rig.screen.CursorFirstScanLine(), 6);
+  EXPECT_EQ(rig.screen.GetCursorShape(), CursorShape::Underline);
 }
 
 TEST(ScreenCells, VisibleBeforeAnyPlaceGoesToRowOneColumnOne) {
@@ -62,18 +63,31 @@ TEST(ScreenCells, ProgramStartCursorMemoryIsHidden) {
 TEST(ScreenCells, ShapeIsSetAgainOnEveryPlace) {
   test::TestRig rig;
   PlaceCursor(rig.context, 3, 4, 1, 0, 7);
-  rig.screen.SetCursorShape(12, 13);  // changed behind the field's back
+  rig.screen.SetCursorShape(CursorShape::Underline);  // changed behind the field's back
   PlaceCursor(rig.context, -1, 5, -1, -1, -1);
-  EXPECT_EQ(rig.screen.CursorFirstScanLine(), 0);
-  EXPECT_EQ(rig.screen.CursorLastScanLine(), 7);
+  EXPECT_EQ(rig.screen.GetCursorShape(), CursorShape::Block);
   EXPECT_EQ(rig.screen.Column(), 5);
   EXPECT_EQ(rig.screen.Row(), 3);
+}
+
+TEST(ScreenCells, AFirstScanLineOfZeroIsABlock) {
+  struct Lines {
+    int first, last;
+    CursorShape shape;
+  };
+  for (const Lines& l : {Lines{6, 7, CursorShape::Underline}, Lines{12, 13, CursorShape::Underline},
+                         Lines{0, 7, CursorShape::Block}, Lines{0, 13, CursorShape::Block}}) {
+    test::TestRig rig;
+    rig.screen.SetCursorShape(l.shape == CursorShape::Block ? CursorShape::Underline : CursorShape::Block);
+    SetCursorShape(rig.context, l.first, l.last);
+    EXPECT_EQ(rig.screen.GetCursorShape(), l.shape) << l.first << "-" << l.last;
+  }
 }
 
 TEST(ScreenCells, RunFromColumn79WrapsToNextRow) {
   test::TestRig rig;
   const int index = (7 - 1) * 80 + (79 - 1);
-  WriteCellRun(rig.context, 3, true, "xxABC", "\x01\x01\x1e\x2f\x70", 2, 0xB800, index);
+  WriteCellRun(rig.context, 3, "xxABC", "\x01\x01\x1e\x2f\x70", 2, index);
   EXPECT_EQ(rig.screen.At(7, 79).character, 'A');
   EXPECT_EQ(rig.screen.At(7, 79).attribute, 0x1e);
   EXPECT_EQ(rig.screen.At(7, 80).character, 'B');
@@ -87,14 +101,14 @@ TEST(ScreenCells, RunFromColumn79WrapsToNextRow) {
 TEST(ScreenCells, NothingWrittenOutsideTheScreen) {
   test::TestRig rig;
   const auto before = rig.screen.Cells();
-  WriteCellRun(rig.context, 3, false, "ABC", "\x70\x70\x70", 0, 0xB000, -3);
-  WriteCellRun(rig.context, 3, false, "ABC", "\x70\x70\x70", 0, 0xB000, kScreenCells);
+  WriteCellRun(rig.context, 3, "ABC", "\x70\x70\x70", 0, -3);
+  WriteCellRun(rig.context, 3, "ABC", "\x70\x70\x70", 0, kScreenCells);
   EXPECT_EQ(rig.screen.Cells(), before);
-  WriteCellRun(rig.context, 3, false, "ABC", "\x70\x70\x70", 0, 0xB000, kScreenCells - 1);
+  WriteCellRun(rig.context, 3, "ABC", "\x70\x70\x70", 0, kScreenCells - 1);
   EXPECT_EQ(rig.screen.At(25, 80).character, 'A');
   EXPECT_EQ(rig.Row(1), "");
   // A short string ends the run rather than reading past it.
-  WriteCellRun(rig.context, 5, false, "DE", "\x70\x70\x70", 0, 0xB000, 0);
+  WriteCellRun(rig.context, 5, "DE", "\x70\x70\x70", 0, 0);
   EXPECT_EQ(rig.Row(1), "DE");
 }
 

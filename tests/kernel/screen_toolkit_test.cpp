@@ -82,11 +82,12 @@ TEST(DetectDisplay, ColourAndMonochromeModes) {
   TestRig rig;
   rig.screen.SetVideoMode(3);
   DetectDisplay(rig.context);
-  EXPECT_EQ(rig.context.display.screenSegment, 0xB800);
+  EXPECT_TRUE(rig.context.display.colourDisplay);
+  rig.screen.SetVideoMode(6);
+  DetectDisplay(rig.context);
   EXPECT_TRUE(rig.context.display.colourDisplay);
   rig.screen.SetVideoMode(7);
   DetectDisplay(rig.context);
-  EXPECT_EQ(rig.context.display.screenSegment, 0xB000);
   EXPECT_FALSE(rig.context.display.colourDisplay);
 }
 

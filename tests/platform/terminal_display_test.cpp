@@ -84,18 +84,18 @@ TEST(TerminalDisplay, SendsOnlyTheCellsThatChanged) {
   EXPECT_NE(terminal.Take().find("KWIZOMATIC Version 1.0"), std::string::npos);
 }
 
-TEST(TerminalDisplay, CursorShapeFollowsTheScanLinesAndIsSentOnlyWhenItChanges) {
+TEST(TerminalDisplay, CursorShapeIsSentOnlyWhenItChanges) {
   FileTerminal terminal("xterm-256color", 80, 25);
   ASSERT_TRUE(terminal.Started());
   Screen model;
   TerminalDisplay display(model, false, terminal.Output());
-  model.SetCursorShape(6, 7);  // insert mode: an underline
+  model.SetCursorShape(CursorShape::Underline);
   model.SetCursorPosition(4, 9);
   display.Show();
   std::string first = terminal.Take();
   EXPECT_NE(first.find("\x1b[4 q"), std::string::npos) << first;
 
-  model.SetCursorShape(0, 7);  // overwrite mode: a block
+  model.SetCursorShape(CursorShape::Block);
   display.Show();
   std::string block = terminal.Take();
   EXPECT_NE(block.find("\x1b[2 q"), std::string::npos) << block;

@@ -7,6 +7,7 @@
 
 #include "kernel/error_handler.h"
 #include "platform/files.h"
+#include "support/screen_picture.h"
 #include "support/test_rig.h"
 
 namespace kwz {
@@ -14,50 +15,19 @@ namespace {
 
 using test::TestRig;
 
-std::string Framed(const std::string& text) {
-  std::string inside = "    " + text;
-  inside.resize(49, ' ');
-  return std::string(14, ' ') + "║" + inside + "║";
+// The menu as its golden picture shows it, the same picture the terminal
+// test compares with; after Q, row 23 holds the farewell.
+void ExpectMenu(const TestRig& rig, std::string_view row23 = "") {
+  EXPECT_TRUE(test::ScreenShows(rig.screen, test::WithRow(test::GoldenPicture("main_menu.txt"), 23, row23)));
 }
 
-std::string Edge(const char* left, const char* right) {
-  std::string row = std::string(14, ' ') + left;
-  for (int i = 0; i < 49; ++i) row += "═";
-  return row + right;
-}
-
-void ExpectMenu(const TestRig& rig) {
-  EXPECT_EQ(rig.Row(1), "");
-  EXPECT_EQ(rig.Row(2), "");
-  EXPECT_EQ(rig.Row(3), Edge("╔", "╗"));
-  EXPECT_EQ(rig.Row(4), Framed(""));
-  EXPECT_EQ(rig.Row(5), Framed("        KWIZOMATIC Version 1.0"));
-  EXPECT_EQ(rig.Row(6), Framed(""));
-  EXPECT_EQ(rig.Row(7), Framed(""));
-  EXPECT_EQ(rig.Row(8), Framed("<I>nitialize a Test file."));
-  EXPECT_EQ(rig.Row(9), Framed(""));
-  EXPECT_EQ(rig.Row(10), Framed("<E>dit or add questions."));
-  EXPECT_EQ(rig.Row(11), Framed(""));
-  EXPECT_EQ(rig.Row(12), Framed("<P>rint (Test to an ASCII disk file)"));
-  EXPECT_EQ(rig.Row(13), Framed("        (Teacher's answer key to LPT1)"));
-  EXPECT_EQ(rig.Row(14), Framed("        (Student answer sheet to LPT1)."));
-  EXPECT_EQ(rig.Row(15), Framed(""));
-  EXPECT_EQ(rig.Row(16), Framed("<G>rade tests."));
-  EXPECT_EQ(rig.Row(17), Framed(""));
-  EXPECT_EQ(rig.Row(18), Framed("<Q>uit!"));
-  EXPECT_EQ(rig.Row(19), Framed(""));
-  EXPECT_EQ(rig.Row(20), Framed("Alt-H is your on line HELP hot key"));
-  EXPECT_EQ(rig.Row(21), Framed(""));
-  EXPECT_EQ(rig.Row(22), Edge("╚", "╝"));
-  EXPECT_EQ(rig.Row(24), "");
-}
+constexpr std::string_view kFarewell = "Program terminated...";
 
 TEST(MainMenu, DrawsTheFramedMenuAndQuits) {
   TestRig rig;
   rig.Type("q");
   RunMenuLoop(rig.context);
-  ExpectMenu(rig);
-  EXPECT_EQ(rig.Row(23), "Program terminated...");
+  ExpectMenu(rig, kFarewell);
   EXPECT_EQ(rig.screen.At(23, 1).attribute, 3);
   EXPECT_EQ(rig.bell.rings, 0);
   EXPECT_EQ(rig.printer.Width(), 132);
@@ -67,19 +37,35 @@ TEST(MainMenu, ChoiceLettersAreHighlightedAndTheFrameIsRed) {
   TestRig rig;
   rig.Type("Q");
   RunMenuLoop(rig.context);
+  // The frame red, the choice letters and the help line yellow, the rest cyan.
+  EXPECT_TRUE(test::ColoursShow(rig.screen, R"(
+
+
+..............rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+..............r.................................................r
+..............r.................................................r
+..............r.................................................r
+..............r.................................................r
+..............r....hhh..........................................r
+..............r.................................................r
+..............r....hhh..........................................r
+..............r.................................................r
+..............r....hhh..........................................r
+..............r.................................................r
+..............r.................................................r
+..............r.................................................r
+..............r....hhh..........................................r
+..............r.................................................r
+..............r....hhh..........................................r
+..............r.................................................r
+..............r....hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh...........r
+..............r.................................................r
+..............rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+
+
+
+)"));
   const Screen& s = rig.screen;
-  for (int row : {8, 10, 12, 16, 18}) {
-    EXPECT_EQ(s.At(row, 20).attribute, 14) << row;
-    EXPECT_EQ(s.At(row, 22).attribute, 14) << row;
-    EXPECT_EQ(s.At(row, 23).attribute, 3) << row;
-  }
-  EXPECT_EQ(s.At(13, 28).attribute, 3);
-  EXPECT_EQ(s.At(20, 20).attribute, 14);
-  EXPECT_EQ(s.At(20, 53).attribute, 14);
-  EXPECT_EQ(s.At(5, 28).attribute, 3);
-  EXPECT_EQ(s.At(3, 15).attribute, 4);
-  EXPECT_EQ(s.At(22, 65).attribute, 4);
-  EXPECT_EQ(s.At(12, 65).attribute, 4);
   EXPECT_EQ(s.Foreground(), 3);
   EXPECT_FALSE(s.CursorVisible());
 }
@@ -105,7 +91,7 @@ TEST(MainMenu, ActivitiesReturnToAFreshMenu) {
   TestRig rig;
   rig.Type("g").Press(KEY_ESC).Type("q");
   RunMenuLoop(rig.context);
-  ExpectMenu(rig);
+  ExpectMenu(rig, kFarewell);
   EXPECT_FALSE(rig.screen.CursorVisible());
 }
 
@@ -151,7 +137,7 @@ TEST(ErrorHandler, AFailedActivityIsReportedItsFilesClosedAndTheMenuShown) {
   rig.files.OpenRandom(3, "LEFT.OPN", 10);
   RunMenuLoop(rig.context);
   EXPECT_EQ(rig.bell.rings, 1);
-  ExpectMenu(rig);
+  ExpectMenu(rig, kFarewell);
   EXPECT_FALSE(rig.files.IsOpen(3));
 }
 
