@@ -70,7 +70,7 @@ TEST(MenuEndToEnd, DrawsTheFramedMenu) {
   // Frame red, the title cyan, the choice letters yellow (as colour escapes).
   std::string colours = kwiz.CaptureWithColours();
   EXPECT_NE(colours.find("\x1b[31m╔"), std::string::npos) << colours;
-  EXPECT_NE(colours.find("\x1b[36m            KWIZOMATIC Version 1.0"), std::string::npos) << colours;
+  EXPECT_NE(colours.find("\x1b[36mKWIZOMATIC Version 1.0"), std::string::npos) << colours;
   EXPECT_NE(colours.find("\x1b[93m<I>\x1b[36mnitialize"), std::string::npos) << colours;
   EXPECT_EQ(kwiz.Bells(), 0);
 }
