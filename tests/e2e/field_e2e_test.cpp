@@ -1,5 +1,5 @@
 // A field of the question editor on a real (tmux) terminal: what one
-// keystroke costs on the wire, the alert of a refused key, and the cursor
+// keystroke and a move to the next field cost on the wire, the alert of a refused key, and the cursor
 // shape of insert and overwrite mode.
 #include <gtest/gtest.h>
 
@@ -30,26 +30,58 @@ class FieldEndToEnd : public ::testing::Test {
     kwiz_->WaitForQuiet();
   }
 
-  // What the program sends for the typed text, once the screen is still again.
-  std::string SentFor(const std::string& text) {
-    const std::size_t before = kwiz_->Output().size();
-    kwiz_->SendText(text);
-    kwiz_->WaitForQuiet();
-    return kwiz_->Output().substr(before);
+  // Types `text` key by key into the field on `row` (empty before), each key
+  // seen on the screen and the output still again before the next; the
+  // bytes sent for all of them.
+  std::size_t TypedBytes(int row, const std::string& prompt, const std::string& text) {
+    std::size_t sent = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const std::size_t before = kwiz_->Output().size();
+      kwiz_->SendText(text.substr(i, 1));
+      EXPECT_TRUE(kwiz_->WaitForRow(row, prompt + " " + text.substr(0, i + 1))) << kwiz_->Dump();
+      kwiz_->WaitForQuiet();
+      sent += kwiz_->Output().size() - before;
+    }
+    return sent;
+  }
+
+  // The bytes of a cursor address on this terminal (xterm-256color), rows and columns from 1.
+  static std::string Address(int row, int column) {
+    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
   }
 
   TempFolder folder_;
   std::unique_ptr<TmuxSession> kwiz_;
 };
 
-TEST_F(FieldEndToEnd, ATypedCharacterSendsAHandfulOfBytesNotTheRow) {
-  std::string sent = SentFor("W");
-  ASSERT_TRUE(kwiz_->WaitForRow(4, "Q.Pt 1: W")) << kwiz_->Dump();
-  // The field's row is 71 cells; one changed cell and the cursor are far less.
-  EXPECT_LT(sent.size(), 60u) << sent;
-  EXPECT_NE(sent.find('W'), std::string::npos);
-  sent = SentFor("h");
-  EXPECT_LT(sent.size(), 60u) << sent;
+// Typing into a field: the typed character itself, once the field's colours
+// are in force; at most two bytes a key on average, in both modes.
+TEST_F(FieldEndToEnd, ATypedCharacterSendsAboutOneByte) {
+  const std::string word = "Wheatfields";
+  const std::size_t insertBytes = TypedBytes(4, "Q.Pt 1:", word);
+  EXPECT_LE(insertBytes, 2 * word.size()) << "insert mode";
+  kwiz_->SendKey("IC");  // overwrite mode
+  kwiz_->SendKey("Down");
+  ASSERT_TRUE(kwiz_->WaitForRow(5, "Q.Pt 2:")) << kwiz_->Dump();
+  kwiz_->WaitForQuiet();
+  const std::size_t overwriteBytes = TypedBytes(5, "Q.Pt 2:", word);
+  EXPECT_LE(overwriteBytes, 2 * word.size()) << "overwrite mode";
+  EXPECT_EQ(kwiz_->Bells(), 0);
+}
+
+// Enter to the next field sends no more than the new cursor's address.
+TEST_F(FieldEndToEnd, EnterToTheNextFieldSendsAtMostTheCursorAddress) {
+  TypedBytes(4, "Q.Pt 1:", "Rain");
+  for (int row = 5; row <= 7; ++row) {
+    SCOPED_TRACE(row);
+    const std::size_t before = kwiz_->Output().size();
+    kwiz_->SendKey("Enter");
+    kwiz_->WaitForQuiet();
+    const std::string sent = kwiz_->Output().substr(before);
+    EXPECT_LE(sent.size(), Address(row, 9).size()) << sent;
+    EXPECT_EQ(kwiz_->Cursor(), (TmuxSession::CursorPlace{row, 9, true}));
+  }
+  EXPECT_EQ(kwiz_->Row(4), "Q.Pt 1: Rain");
   EXPECT_EQ(kwiz_->Bells(), 0);
 }
 

@@ -19,6 +19,7 @@
 // poll every 20 ms up to a timeout: tests never sleep blindly.
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -69,8 +70,17 @@ class TmuxSession {
   std::vector<std::string> Capture() const;
   // Row 1 to rows of the screen now.
   std::string Row(int row) const;
-  // The screen with colour escapes (capture-pane -e), one row a line.
-  std::string CaptureWithColours() const;
+  // The screen with colour escapes (capture-pane -e), one row a line;
+  // trailing blanks are dropped unless they are asked for.
+  std::string CaptureWithColours(bool trailingBlanks = false) const;
+  // Where the terminal's cursor is (rows and columns from 1) and whether it shows.
+  struct CursorPlace {
+    int row = 0;
+    int column = 0;
+    bool visible = false;
+    bool operator==(const CursorPlace&) const = default;
+  };
+  CursorPlace Cursor() const;
   // The screen numbered row by row, for failure messages.
   std::string Dump() const;
 
@@ -111,5 +121,9 @@ class TmuxSession {
   std::filesystem::path statusFile_;
   std::vector<std::string> environment_;  // for the tmux client and server
 };
+
+inline void PrintTo(const TmuxSession::CursorPlace& place, std::ostream* out) {
+  *out << "row " << place.row << ", column " << place.column << (place.visible ? ", shown" : ", hidden");
+}
 
 }  // namespace kwz::test
