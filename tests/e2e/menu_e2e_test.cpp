@@ -223,6 +223,18 @@ TEST(MenuEndToEnd, UnknownTerminalTypeIsRefused) {
   EXPECT_EQ(kwiz.Output().find("\x1b[?1049h"), std::string::npos) << "the terminal was not taken over";
 }
 
+TEST(MenuEndToEnd, TerminalThatCannotPlaceTheCursorIsRefused) {
+  SKIP_WITHOUT_TMUX();
+  TmuxSession::Options options;
+  options.term = "dumb";
+  TmuxSession kwiz(options);
+  ASSERT_TRUE(kwiz.WaitForExit()) << kwiz.Dump();
+  EXPECT_EQ(kwiz.ExitStatus(), 1);
+  EXPECT_NE(kwiz.Output().find("kwizomatic: the terminal type (TERM) cannot place the cursor."), std::string::npos)
+      << kwiz.Output();
+  EXPECT_EQ(kwiz.Output().find("\x1b["), std::string::npos) << "the terminal was not taken over";
+}
+
 TEST(ProgramArguments, HelpVersionAndRefusal) {
   SKIP_WITHOUT_TMUX();
   struct Case {
