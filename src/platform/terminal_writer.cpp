@@ -83,6 +83,7 @@ bool TerminalWriter::TooSmall() const { return rows_ < kScreenRows || columns_ <
 
 void TerminalWriter::Forget() {
   cellsKnown_ = false;
+  modelKnown_ = false;
   penKnown_ = false;
   cursorKnown_ = false;
   visibility_ = Visibility::Unknown;
@@ -336,6 +337,7 @@ void TerminalWriter::ClearAll(const Screen& screen, std::string& out) {
   out += caps_.clearScreen;
   cells_.fill(blank);
   cellsKnown_ = true;
+  modelKnown_ = false;
   cursorKnown_ = true;
   cursorRow_ = 0;
   cursorColumn_ = 0;
@@ -347,6 +349,7 @@ void TerminalWriter::ShowNotice(std::string& out) {
   pen_ = Pen{};
   penKnown_ = true;
   cellsKnown_ = false;
+  modelKnown_ = false;
   cursorKnown_ = false;
   SetVisibility(Visibility::Hidden, out);
   noticeShown_ = true;
@@ -368,6 +371,7 @@ void TerminalWriter::Show(const Screen& screen, std::string& out) {
                              rows_ == kScreenRows;
   const auto& cells = screen.Cells();
   for (int i = 0; i < kScreenCells; ++i) {
+    if (modelKnown_ && cells[i] == model_[i]) continue;
     const Look want = LookOf(cells[i]);
     if (cells_[i] == want) continue;
     if (i == kLastCell && lastCellWraps) {
@@ -376,6 +380,8 @@ void TerminalWriter::Show(const Screen& screen, std::string& out) {
       WriteCell(i, want, out);
     }
   }
+  model_ = cells;
+  modelKnown_ = true;
   if (cursorShown) ShowCursor(screen, out);
 }
 

@@ -82,6 +82,10 @@ class TerminalWriter {
   // What the terminal holds.
   bool cellsKnown_ = false;
   std::array<Look, kScreenCells> cells_{};
+  // The model's cells as last shown, so that unchanged ones are passed over
+  // without working out their look again.
+  bool modelKnown_ = false;
+  std::array<Cell, kScreenCells> model_{};
   bool penKnown_ = false;
   Pen pen_;
   bool cursorKnown_ = false;
