@@ -24,7 +24,8 @@ constexpr int kEscapeDelayMs = 25;
 // The alert's two tones of half a clock tick each (18.2 ticks a second).
 constexpr long kBellNanoseconds = 55'000'000;
 
-// The key that suspends the program (Ctrl-Z), as the terminal's own modes name it.
+// The key that suspends the program: Ctrl-Z, the usual suspend character of
+// a terminal (the raw modes leave it to the program).
 constexpr char32_t kSuspendKey = 0x1A;
 
 bool WantsMonochrome() {

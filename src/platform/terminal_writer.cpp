@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/terminal_curses.h"
@@ -133,14 +134,52 @@ TerminalWriter::Look TerminalWriter::LookOf(const Cell& cell) const {
   return look;
 }
 
-void TerminalWriter::AppendColour(bool foreground, int colour, std::string& out) const {
+std::string TerminalWriter::Colour(bool foreground, int colour) const {
   const std::string& ansi = foreground ? caps_.setForeground : caps_.setBackground;
-  if (!ansi.empty()) {
-    out += Expand(ansi, colour);
-  } else {
-    out += Expand(foreground ? caps_.setForegroundPc : caps_.setBackgroundPc, kPcToAnsi[colour & 7]);
-  }
+  if (!ansi.empty()) return Expand(ansi, colour);
+  return Expand(foreground ? caps_.setForegroundPc : caps_.setBackgroundPc, kPcToAnsi[colour & 7]);
 }
+
+namespace {
+
+// The parameters of a "select graphic rendition" sequence (ESC [ params m)
+// that is nothing else, or false.
+bool RenditionParameters(const std::string& sequence, std::string& parameters) {
+  if (sequence.size() < 3 || sequence.compare(0, 2, "\x1b[") != 0 || sequence.back() != 'm') return false;
+  parameters = sequence.substr(2, sequence.size() - 3);
+  return parameters.find_first_not_of("0123456789;") == std::string::npos;
+}
+
+// Appends the pen's sequences, renditions in a row joined into one (ESC [ 30 m
+// ESC [ 47 m is ESC [ 30 ; 47 m): the same to the terminal, fewer bytes. A
+// sequence that ends in a rendition (sgr0 may be ESC ( B ESC [ m) joins too.
+void AppendJoined(const std::vector<std::string>& sequences, std::string& out) {
+  std::string joined;  // parameters of the rendition being joined
+  bool joining = false;
+  auto flush = [&] {
+    if (joining) out += "\x1b[" + joined + "m";
+    joining = false;
+  };
+  for (const std::string& sequence : sequences) {
+    const std::size_t last = sequence.rfind("\x1b[");
+    std::string parameters;
+    if (last == std::string::npos || !RenditionParameters(sequence.substr(last), parameters)) {
+      flush();
+      out += sequence;
+      continue;
+    }
+    if (last > 0) {
+      flush();
+      out += sequence.substr(0, last);
+    }
+    if (parameters.empty()) parameters = "0";
+    joined = joining ? joined + ";" + parameters : parameters;
+    joining = true;
+  }
+  flush();
+}
+
+}  // namespace
 
 // Only what differs is sent; an attribute can only be dropped by sgr0,
 // which also drops the colours, so they are set again after it.
@@ -157,8 +196,9 @@ void TerminalWriter::SetPen(const Look& look, std::string& out) {
   const bool reset = !penKnown_ || (current.bold && !want.bold) || (current.blink && !want.blink) ||
                      (current.reverse && !want.reverse) || (want.foreground == -1 && current.foreground != -1) ||
                      (want.background == -1 && current.background != -1);
+  std::vector<std::string> sequences;
   if (reset) {
-    out += caps_.exitAttributes;
+    sequences.push_back(caps_.exitAttributes);
     current = Pen{};
     if (anyInk) {
       want.foreground = -1;
@@ -166,11 +206,12 @@ void TerminalWriter::SetPen(const Look& look, std::string& out) {
       want.blink = false;
     }
   }
-  if (want.bold && !current.bold) out += caps_.bold;
-  if (want.blink && !current.blink) out += caps_.blink;
-  if (want.reverse && !current.reverse) out += caps_.reverse;
-  if (want.foreground != current.foreground) AppendColour(true, want.foreground, out);
-  if (want.background != current.background) AppendColour(false, want.background, out);
+  if (want.bold && !current.bold) sequences.push_back(caps_.bold);
+  if (want.blink && !current.blink) sequences.push_back(caps_.blink);
+  if (want.reverse && !current.reverse) sequences.push_back(caps_.reverse);
+  if (want.foreground != current.foreground) sequences.push_back(Colour(true, want.foreground));
+  if (want.background != current.background) sequences.push_back(Colour(false, want.background));
+  AppendJoined(sequences, out);
   pen_ = want;
   penKnown_ = true;
 }
@@ -322,9 +363,6 @@ void TerminalWriter::ShowCursor(const Screen& screen, std::string& out) {
 }
 
 void TerminalWriter::ClearAll(const Screen& screen, std::string& out) {
-  out += caps_.exitAttributes;
-  pen_ = Pen{};
-  penKnown_ = true;
   Look blank;
   blank.pen.foreground = kAnyInk;
   if (palette_ != Palette::Monochrome && caps_.backColourErase) {
@@ -332,7 +370,12 @@ void TerminalWriter::ClearAll(const Screen& screen, std::string& out) {
     int counts[16] = {};
     for (const Cell& cell : screen.Cells()) ++counts[LookOf(cell).pen.background & 15];
     blank.pen.background = static_cast<int>(std::max_element(std::begin(counts), std::end(counts)) - counts);
+    penKnown_ = false;  // reset first, whatever the terminal had
     SetPen(blank, out);
+  } else {
+    out += caps_.exitAttributes;
+    pen_ = Pen{};
+    penKnown_ = true;
   }
   out += caps_.clearScreen;
   cells_.fill(blank);

@@ -65,7 +65,7 @@ class TerminalWriter {
   void ClearAll(const Screen& screen, std::string& out);
   void ShowNotice(std::string& out);
   void SetPen(const Look& look, std::string& out);
-  void AppendColour(bool foreground, int colour, std::string& out) const;
+  std::string Colour(bool foreground, int colour) const;
   void MoveTo(int row, int column, std::string& out);
   std::string CheapestMove(int row, int column) const;
   std::string Horizontal(int fromColumn, int row, int column) const;

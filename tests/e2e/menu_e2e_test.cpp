@@ -62,11 +62,17 @@ bool WaitForMenu(const TmuxSession& kwiz) {
   return kwiz.WaitForRow(22, MenuRows()[21]) && kwiz.WaitForText("Alt-H is your on line HELP hot key");
 }
 
+// What taking the terminal over and drawing the menu cost on xterm-256color
+// when curses wrote the screen.
+constexpr std::size_t kCursesMenuBytes = 2271;
+
 TEST(MenuEndToEnd, DrawsTheFramedMenu) {
   SKIP_WITHOUT_TMUX();
   TmuxSession kwiz;
   ASSERT_TRUE(WaitForMenu(kwiz)) << kwiz.Dump();
   EXPECT_EQ(kwiz.Capture(), MenuRows()) << kwiz.Dump();
+  kwiz.WaitForQuiet();
+  EXPECT_LT(kwiz.Output().size(), kCursesMenuBytes) << "the menu from a cleared screen";
   // Frame red, the title cyan, the choice letters yellow (as colour escapes).
   std::string colours = kwiz.CaptureWithColours();
   EXPECT_NE(colours.find("\x1b[31m╔"), std::string::npos) << colours;

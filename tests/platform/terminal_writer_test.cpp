@@ -17,6 +17,10 @@ using test::RecordedXterm256;
 using test::RecordedXterm8;
 
 constexpr const char* kSgr0 = "\x1b(B\x1b[m";
+// sgr0 joined with the renditions that follow it.
+constexpr const char* kSgr0To = "\x1b(B\x1b[0;";
+// sgr0 and a black background, then clear: the start of every full draw.
+constexpr const char* kClearToBlack = "\x1b(B\x1b[0;40m\x1b[H\x1b[2J";
 constexpr const char* kClear = "\x1b[H\x1b[2J";
 constexpr const char* kHide = "\x1b[?25l";
 constexpr const char* kShow = "\x1b[?12l\x1b[?25h";
@@ -72,7 +76,7 @@ TEST(TerminalWriter, AChangedColourIsSetBeforeTheCell) {
   TerminalWriter writer = Settled(form);
   form.PutCell(Index(3, 8), '*', 0x0E);  // yellow on black
   form.SetCursorPosition(3, 9);
-  EXPECT_EQ(Show(writer, form), "\x1b[93m\x1b[40m*");
+  EXPECT_EQ(Show(writer, form), "\x1b[93;40m*");
   // The next cell in the same colours needs no colour at all.
   form.PutCell(Index(3, 9), '+', 0x0E);
   form.SetCursorPosition(3, 10);
@@ -121,7 +125,7 @@ TEST(TerminalWriter, TheLastCellIsWrittenWithoutScrolling) {
   form.SetCursorVisible(false);
   TerminalWriter late = Settled(form);
   form.PutCell(kScreenCells - 1, '#', 0x0E);
-  EXPECT_EQ(Show(late, form), "\x1b[25;80H\x1b[93m\x1b[40m#");
+  EXPECT_EQ(Show(late, form), "\x1b[25;80H\x1b[93;40m#");
   form.SetCursorVisible(true);
   EXPECT_EQ(Show(late, form), std::string("\x1b[4;9H\x1b[4 q") + kShow);
 
@@ -134,7 +138,7 @@ TEST(TerminalWriter, TheLastCellIsWrittenWithoutScrolling) {
   TerminalWriter early = Settled(plain, wraps);
   plain.PutCell(kScreenCells - 1, '#', 0x0E);
   // (The cursor was left on the column before the last, 20 rows up.)
-  EXPECT_EQ(Show(early, plain), "\x1b[20B\x1b[93m\x1b[40m#\b\x1b[4h \x1b[4l");
+  EXPECT_EQ(Show(early, plain), "\x1b[20B\x1b[93;40m#\b\x1b[4h \x1b[4l");
 }
 
 TEST(TerminalWriter, AFullDrawClearsToTheCommonBackgroundAndSkipsItsBlanks) {
@@ -145,10 +149,10 @@ TEST(TerminalWriter, AFullDrawClearsToTheCommonBackgroundAndSkipsItsBlanks) {
   s.Write("Hi");
   s.SetCursorVisible(false);
   TerminalWriter writer(RecordedXterm256(), false);
-  EXPECT_EQ(Show(writer, s), std::string(kSgr0) + "\x1b[40m" + kClear + kHide + "\x1b[5;20H\x1b[36mHi");
+  EXPECT_EQ(Show(writer, s), std::string(kClearToBlack) + kHide + "\x1b[5;20H\x1b[36mHi");
   // Forgotten (after a resize or a stop): everything again.
   writer.Forget();
-  EXPECT_EQ(Show(writer, s), std::string(kSgr0) + "\x1b[40m" + kClear + kHide + "\x1b[5;20H\x1b[36mHi");
+  EXPECT_EQ(Show(writer, s), std::string(kClearToBlack) + kHide + "\x1b[5;20H\x1b[36mHi");
 }
 
 TEST(TerminalWriter, BrightOnEightColoursIsBoldAndOnlyTheResetDropsIt) {
@@ -160,13 +164,12 @@ TEST(TerminalWriter, BrightOnEightColoursIsBoldAndOnlyTheResetDropsIt) {
   s.SetCursorVisible(false);
   TerminalWriter writer(RecordedXterm8(), false);
   EXPECT_EQ(writer.Colours(), TerminalWriter::Palette::Eight);
-  EXPECT_EQ(Show(writer, s), std::string(kSgr0) + "\x1b[40m" + kClear + kHide + "\x1b[1m\x1b[33mY" + kSgr0 +
-                                 "\x1b[36m\x1b[40mc");
+  EXPECT_EQ(Show(writer, s), std::string(kClearToBlack) + kHide + "\x1b[1;33mY" + kSgr0To + "36;40mc");
   // Bold again in a later show, then plain: the reset is sent again. (The
   // blanks on the way are written again: cheaper than a move.)
   s.PutCell(5, 'B', 0x0C);
   s.PutCell(7, 'p', 0x04);
-  EXPECT_EQ(Show(writer, s), std::string("   \x1b[1m\x1b[31mB") + " " + kSgr0 + "\x1b[31m\x1b[40mp");
+  EXPECT_EQ(Show(writer, s), std::string("   \x1b[1;31mB ") + kSgr0To + "31;40mp");
 }
 
 TEST(TerminalWriter, MonochromeShowsFieldsReversedAndBrightAsBold) {
@@ -179,7 +182,7 @@ TEST(TerminalWriter, MonochromeShowsFieldsReversedAndBrightAsBold) {
   s.SetCursorVisible(false);
   TerminalWriter writer(RecordedXterm256(), true);
   EXPECT_EQ(writer.Colours(), TerminalWriter::Palette::Monochrome);
-  EXPECT_EQ(Show(writer, s), std::string(kSgr0) + kClear + kHide + "\x1b[7mF" + kSgr0 + "\x1b[1mH");
+  EXPECT_EQ(Show(writer, s), std::string(kSgr0) + kClear + kHide + "\x1b[7mF" + kSgr0To + "1mH");
 }
 
 TEST(TerminalWriter, ColoursMapPcOrderToTerminalOrder) {
@@ -192,8 +195,8 @@ TEST(TerminalWriter, ColoursMapPcOrderToTerminalOrder) {
       {0x04, "\x1b[31mC"},
       {0x01, "\x1b[34mC"},
       {0x0E, "\x1b[93mC"},
-      {0x17, "\x1b[37m\x1b[44mC"},
-      {0x6F, "\x1b[97m\x1b[43mC"},
+      {0x17, "\x1b[37;44mC"},
+      {0x6F, "\x1b[97;43mC"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.attribute));
@@ -236,7 +239,7 @@ TEST(TerminalWriter, TooSmallTerminalShowsTheNoticeUntilEnlarged) {
   EXPECT_EQ(Show(writer, s), "");
   writer.SetSize(80, 25);
   const std::string redrawn = Show(writer, s);
-  EXPECT_EQ(redrawn.rfind(std::string(kSgr0) + "\x1b[40m" + kClear, 0), 0u) << redrawn;
+  EXPECT_EQ(redrawn.rfind(kClearToBlack, 0), 0u) << redrawn;
   EXPECT_NE(redrawn.find("Q.Pt 1:"), std::string::npos) << redrawn;
 }
 
