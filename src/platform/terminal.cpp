@@ -33,8 +33,8 @@ bool WantsMonochrome() {
   return noColor != nullptr && noColor[0] != '\0';
 }
 
-// Stop signals and resizes are held back while a wait is being prepared and
-// let through only inside pselect, so none can slip in between the check
+// Stop signals, resizes and job control are held back while a wait is being
+// prepared and let through only inside pselect, so none can slip in between the check
 // and the sleep.
 class HeldSignals {
  public:

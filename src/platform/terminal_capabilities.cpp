@@ -8,12 +8,27 @@ namespace {
 std::string String(const char* name) {
   char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  return value;
+  return WithoutPadding(value);
 }
 
 bool Flag(const char* name) { return tigetflag(name) > 0; }
 
 }  // namespace
+
+std::string WithoutPadding(const std::string& capability) {
+  std::string out;
+  for (std::size_t i = 0; i < capability.size(); ++i) {
+    if (capability.compare(i, 2, "$<") == 0) {
+      const std::size_t end = capability.find('>', i);
+      if (end != std::string::npos) {
+        i = end;
+        continue;
+      }
+    }
+    out += capability[i];
+  }
+  return out;
+}
 
 TerminalCapabilities ReadTerminalCapabilities() {
   TerminalCapabilities c;

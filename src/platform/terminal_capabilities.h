@@ -59,4 +59,8 @@ struct TerminalCapabilities {
 // The capabilities of the terminal description set up by curses (newterm).
 TerminalCapabilities ReadTerminalCapabilities();
 
+// A terminfo string without its padding ($<5>, $<2/>): delays for terminals
+// of the past, which the program's one write per show does not keep anyway.
+std::string WithoutPadding(const std::string& capability);
+
 }  // namespace kwz

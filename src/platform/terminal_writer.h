@@ -41,6 +41,7 @@ class TerminalWriter {
 
   static constexpr const char* kTooSmallNotice = "KWIZOMATIC needs a terminal of 80 columns and 25 rows.";
 
+ private:
   // Colour numbers: -1 is the terminal's own colour.
   struct Pen {
     int foreground = -1;
@@ -56,8 +57,6 @@ class TerminalWriter {
     Pen pen;
     bool operator==(const Look&) const = default;
   };
-
- private:
   enum class CursorShape { Block, Underline };
   enum class Visibility { Unknown, Hidden, Normal, VeryVisible };
 
