@@ -3,7 +3,9 @@
 // shape of insert and overwrite mode.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 
 #include "e2e/tmux_session.h"
@@ -35,15 +37,30 @@ class FieldEndToEnd : public ::testing::Test {
   // bytes sent for all of them.
   std::size_t TypedBytes(int row, const std::string& prompt, const std::string& text) {
     std::size_t sent = 0;
+    kwiz_->WaitForQuiet(kQuiet);
     for (std::size_t i = 0; i < text.size(); ++i) {
       const std::size_t before = kwiz_->Output().size();
       kwiz_->SendText(text.substr(i, 1));
       EXPECT_TRUE(kwiz_->WaitForRow(row, prompt + " " + text.substr(0, i + 1))) << kwiz_->Dump();
+      // A show of an appended character ends with the character itself.
+      EXPECT_TRUE(WaitForOutputEnding(before, text[i])) << "the key's bytes did not arrive";
       kwiz_->WaitForQuiet();
       sent += kwiz_->Output().size() - before;
     }
     return sent;
   }
+
+  bool WaitForOutputEnding(std::size_t before, char last) const {
+    for (auto end = std::chrono::steady_clock::now() + kByteWait;;) {
+      const std::string out = kwiz_->Output();
+      if (out.size() > before && out.back() == last) return true;
+      if (std::chrono::steady_clock::now() >= end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+
+  static constexpr TmuxSession::Timeout kQuiet{500};
+  static constexpr TmuxSession::Timeout kByteWait{10000};
 
   // The bytes of a cursor address on this terminal (xterm-256color), rows and columns from 1.
   static std::string Address(int row, int column) {
@@ -76,6 +93,9 @@ TEST_F(FieldEndToEnd, EnterToTheNextFieldSendsAtMostTheCursorAddress) {
     SCOPED_TRACE(row);
     const std::size_t before = kwiz_->Output().size();
     kwiz_->SendKey("Enter");
+    for (auto end = std::chrono::steady_clock::now() + kByteWait;
+         kwiz_->Cursor().row != row && std::chrono::steady_clock::now() < end;)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     kwiz_->WaitForQuiet();
     const std::string sent = kwiz_->Output().substr(before);
     EXPECT_LE(sent.size(), Address(row, 9).size()) << sent;

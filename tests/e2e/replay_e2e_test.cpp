@@ -79,7 +79,11 @@ void RunThroughTheEditor(TmuxSession& kwiz) {
   ASSERT_TRUE(kwiz.WaitForRow(7, "Q.Pt 4:", kWait)) << kwiz.Dump();
   kwiz.SendKey("F10");
   ASSERT_TRUE(kwiz.WaitForText("ARE YOU SURE (Y/N) ?", kWait)) << kwiz.Dump();
-  kwiz.WaitForQuiet();
+  // The recording has caught up with the screen.
+  for (auto end = std::chrono::steady_clock::now() + kWait;
+       kwiz.Output().find("ARE YOU SURE (Y/N) ?") == std::string::npos && std::chrono::steady_clock::now() < end;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  kwiz.WaitForQuiet(TmuxSession::Timeout(500));
 }
 
 class ReplayEndToEnd : public ::testing::TestWithParam<const char*> {};
