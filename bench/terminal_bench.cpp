@@ -1,16 +1,19 @@
-// What showing the screen on a terminal costs: a whole menu frame (every
-// cell new, as when the menu is drawn afresh) and a single changed cell (a
-// typed character in a field). ncurses writes to /dev/null as an
-// xterm-256color terminal of 80 x 25.
+// What showing the screen on a terminal costs, in time and in bytes sent: a
+// whole menu frame (every cell new, as when the menu is drawn afresh), a
+// single changed cell, characters typed into a field, the cursor moved to
+// the next field. The writer works for an xterm-256color terminal of
+// 80 x 25, its description read from terminfo; the bytes go nowhere.
 #include <benchmark/benchmark.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/screen.h"
+#include "platform/terminal_capabilities.h"
 #include "platform/terminal_curses.h"
-#include "platform/terminal_display.h"
+#include "platform/terminal_writer.h"
 
 namespace {
 
@@ -23,6 +26,7 @@ struct NullTerminal {
     out = std::fopen("/dev/null", "w");
     in = std::fopen("/dev/null", "r");
     screen = newterm("xterm-256color", out, in);
+    if (screen) capabilities = kwz::ReadTerminalCapabilities();
   }
   ~NullTerminal() {
     if (screen) {
@@ -35,6 +39,7 @@ struct NullTerminal {
   FILE* out = nullptr;
   FILE* in = nullptr;
   SCREEN* screen = nullptr;
+  kwz::TerminalCapabilities capabilities;
 };
 
 NullTerminal& Terminal() {
@@ -83,22 +88,38 @@ bool TerminalMissing(benchmark::State& state) {
   return true;
 }
 
+kwz::TerminalWriter Writer() { return kwz::TerminalWriter(Terminal().capabilities, false); }
+
+// A question form: prompts and black-on-grey fields from column 9, the cursor in the first.
+kwz::Screen FormScreen() {
+  kwz::Screen s;
+  s.SetColours(3, 0, 0);
+  s.Clear();
+  for (int row = 4; row <= 12; ++row) {
+    s.Locate(row, 1);
+    s.Write("Q.Pt 1:");
+    for (int c = 8; c < 78; ++c) s.PutCell((row - 1) * 80 + c, ' ', 0x70);
+  }
+  s.SetCursorPosition(3, 8);
+  return s;
+}
+
 void ShowMenuFrame(benchmark::State& state) {
   if (TerminalMissing(state)) return;
   const kwz::Screen menu = MenuScreen();
-  kwz::Screen blank;
-  blank.SetColours(3, 0, 0);
-  blank.Clear();
-  kwz::Screen model;
-  kwz::TerminalDisplay display(model, false, Terminal().out);
+  kwz::TerminalWriter writer = Writer();
+  std::string out;
+  std::size_t bytes = 0;
   for (auto _ : state) {
-    // The menu on a cleared screen, then cleared again: two whole frames.
-    model = menu;
-    display.Show();
-    model = blank;
-    display.Show();
+    // The menu on a terminal whose contents are unknown: cleared and drawn whole.
+    writer.Forget();
+    out.clear();
+    writer.Show(menu, out);
+    bytes += out.size();
+    benchmark::DoNotOptimize(out.data());
   }
-  state.SetItemsProcessed(2 * state.iterations());
+  state.SetItemsProcessed(state.iterations());
+  state.counters["bytes_per_show"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
   state.SetLabel("per item: one frame");
 }
 BENCHMARK(ShowMenuFrame);
@@ -106,28 +127,95 @@ BENCHMARK(ShowMenuFrame);
 void ShowOneChangedCell(benchmark::State& state) {
   if (TerminalMissing(state)) return;
   kwz::Screen model = MenuScreen();
-  kwz::TerminalDisplay display(model, false, Terminal().out);
-  display.Show();
+  kwz::TerminalWriter writer = Writer();
+  std::string out;
+  writer.Show(model, out);
   std::uint8_t ch = 'a';
+  std::size_t bytes = 0;
   for (auto _ : state) {
     // A typed character in an input field, with the cursor after it.
     model.PutCell(11 * 80 + 40, ch, 0x70);
     model.SetCursorPosition(11, 41);
     model.SetCursorVisible(true);
-    display.Show();
+    out.clear();
+    writer.Show(model, out);
+    bytes += out.size();
     ch = ch == 'z' ? 'a' : static_cast<std::uint8_t>(ch + 1);
   }
   state.SetItemsProcessed(state.iterations());
+  state.counters["bytes_per_show"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
 }
 BENCHMARK(ShowOneChangedCell);
+
+// Characters typed one by one along a field (the cursor after each, as in
+// overwrite mode and in insert mode at the end of the text), the field
+// emptied again when it is full.
+void TypeIntoField(benchmark::State& state) {
+  if (TerminalMissing(state)) return;
+  const kwz::Screen empty = FormScreen();
+  kwz::Screen model = empty;
+  kwz::TerminalWriter writer = Writer();
+  std::string out;
+  writer.Show(model, out);
+  int column = 8;
+  std::size_t bytes = 0;
+  std::size_t keys = 0;
+  for (auto _ : state) {
+    if (column == 77) {  // the field's end: start again on an empty field
+      state.PauseTiming();
+      model = empty;
+      out.clear();
+      writer.Show(model, out);
+      column = 8;
+      state.ResumeTiming();
+    }
+    model.PutCell(3 * 80 + column, static_cast<std::uint8_t>('a' + column % 26), 0x70);
+    model.SetCursorPosition(3, ++column);
+    out.clear();
+    writer.Show(model, out);
+    bytes += out.size();
+    ++keys;
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["bytes_per_key"] = benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(keys));
+}
+BENCHMARK(TypeIntoField);
+
+// Enter in the question form: the cursor goes to the start of the next field.
+void MoveToNextField(benchmark::State& state) {
+  if (TerminalMissing(state)) return;
+  kwz::Screen model = FormScreen();
+  kwz::TerminalWriter writer = Writer();
+  std::string out;
+  writer.Show(model, out);
+  int row = 3;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    row = row == 11 ? 3 : row + 1;
+    model.SetCursorPosition(row, 8);
+    out.clear();
+    writer.Show(model, out);
+    bytes += out.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["bytes_per_show"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
+}
+BENCHMARK(MoveToNextField);
 
 void ShowNothingChanged(benchmark::State& state) {
   if (TerminalMissing(state)) return;
   kwz::Screen model = MenuScreen();
-  kwz::TerminalDisplay display(model, false, Terminal().out);
-  display.Show();
-  for (auto _ : state) display.Show();
+  kwz::TerminalWriter writer = Writer();
+  std::string out;
+  writer.Show(model, out);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    out.clear();
+    writer.Show(model, out);
+    bytes += out.size();
+  }
   state.SetItemsProcessed(state.iterations());
+  state.counters["bytes_per_show"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
 }
 BENCHMARK(ShowNothingChanged);
 

@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
+#include "platform/terminal_capabilities.h"
 #include "platform/terminal_curses.h"
 #include "platform/terminal_display.h"
+#include "platform/terminal_job_signals.h"
 #include "platform/terminal_signals.h"
 
 namespace kwz {
@@ -21,24 +24,23 @@ constexpr int kEscapeDelayMs = 25;
 // The alert's two tones of half a clock tick each (18.2 ticks a second).
 constexpr long kBellNanoseconds = 55'000'000;
 
-std::string Capability(const char* name) {
-  char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  return value;
-}
+// The key that suspends the program: Ctrl-Z, the usual suspend character of
+// a terminal (the raw modes leave it to the program).
+constexpr char32_t kSuspendKey = 0x1A;
 
 bool WantsMonochrome() {
   const char* noColor = std::getenv("NO_COLOR");
   return noColor != nullptr && noColor[0] != '\0';
 }
 
-// Stop signals and resizes are held back while a wait is being prepared and
-// let through only inside pselect, so none can slip in between the check
+// Stop signals, resizes and job control are held back while a wait is being
+// prepared and let through only inside pselect, so none can slip in between the check
 // and the sleep.
 class HeldSignals {
  public:
   HeldSignals() {
     sigset_t set = StopSignalSet();
+    AddJobSignals(set);
     sigprocmask(SIG_BLOCK, &set, &previous_);
   }
   ~HeldSignals() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
@@ -48,46 +50,79 @@ class HeldSignals {
   sigset_t previous_;
 };
 
+// The modes of the program's own: every key as it comes, nothing echoed,
+// no signal keys, and output as sent (a line feed only moves down).
+termios RawModes(const termios& saved) {
+  termios raw = saved;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
 }  // namespace
 
 struct Terminal::Input {
-  enum class Kind { Character, KeyCode, Resize } kind = Kind::Character;
+  enum class Kind { Character, KeyCode } kind = Kind::Character;
   int value = 0;
 };
 
 Terminal::Terminal(Screen& screen) : screen_(screen) {
   InstallStopSignals();
+  InstallJobSignals();
   haveSavedModes_ = tcgetattr(STDIN_FILENO, &savedModes_) == 0;
-  SCREEN* s = newterm(nullptr, stdout, stdin);
-  if (s == nullptr) throw std::runtime_error("the terminal type (TERM) is not known");
+  rawModes_ = RawModes(savedModes_);
+  // Curses reads the keys; what it would write goes nowhere.
+  cursesOutput_ = std::fopen("/dev/null", "w");
+  SCREEN* s = cursesOutput_ ? newterm(nullptr, cursesOutput_, stdin) : nullptr;
+  if (s == nullptr) {
+    if (cursesOutput_) std::fclose(cursesOutput_);
+    throw std::runtime_error("the terminal type (TERM) is not known");
+  }
   cursesScreen_ = s;
-  active_ = true;
-  raw();
+  TerminalCapabilities capabilities = ReadTerminalCapabilities();
+  if (capabilities.cursorAddress.empty() || capabilities.clearScreen.empty()) {
+    endwin();
+    delscreen(s);
+    std::fclose(cursesOutput_);
+    throw std::runtime_error("the terminal type (TERM) cannot place the cursor");
+  }
   noecho();
-  nonl();
   keypad(stdscr, TRUE);
   set_escdelay(kEscapeDelayMs);
-  display_ = std::make_unique<TerminalDisplay>(screen_, WantsMonochrome(), stdout);
+  display_ = std::make_unique<TerminalDisplay>(screen_, std::move(capabilities), WantsMonochrome(), STDOUT_FILENO);
   screen_.SetVideoMode(display_->Colours() == TerminalDisplay::Palette::Monochrome ? 7 : 3);
-
-  // What a crash writes before the program dies: leave the alternate
-  // screen, show a normal cursor, plain attributes, the terminal's own shape.
-  std::string reset = Capability("sgr0") + Capability("cnorm") + display_->CursorShapeReset() +
-                      Capability("rmkx") + Capability("rmcup");
-  InstallCrashReset(STDOUT_FILENO, reset, STDIN_FILENO, haveSavedModes_ ? &savedModes_ : nullptr);
+  active_ = true;
+  TakeOver();
 }
 
 Terminal::~Terminal() { End(); }
 
+// The program's modes and screen; what the terminal shows is unknown until
+// the next show has drawn it afresh.
+void Terminal::TakeOver() {
+  if (haveSavedModes_) tcsetattr(STDIN_FILENO, TCSANOW, &rawModes_);
+  display_->Enter();
+  display_->UpdateSize();
+  display_->Invalidate();
+  // What a crash writes before the program dies: plain attributes, a normal
+  // cursor of the terminal's own shape, the normal screen.
+  InstallCrashReset(STDOUT_FILENO, display_->LeaveBytes(), STDIN_FILENO, haveSavedModes_ ? &savedModes_ : nullptr);
+}
+
 void Terminal::End() {
   if (!active_) return;
   active_ = false;
-  display_->RestoreCursorShape();
-  curs_set(1);
+  display_->Leave();
   endwin();
-  std::fflush(stdout);
   delscreen(static_cast<SCREEN*>(cursesScreen_));
   cursesScreen_ = nullptr;
+  std::fclose(cursesOutput_);
+  cursesOutput_ = nullptr;
   RemoveCrashReset();
   if (haveSavedModes_) tcsetattr(STDIN_FILENO, TCSANOW, &savedModes_);
 }
@@ -101,8 +136,30 @@ void Terminal::CheckStop() const {
 }
 
 void Terminal::Resized() {
+  display_->UpdateSize();
   display_->Invalidate();
-  display_->Show();
+  Show();
+}
+
+// Stopped with the terminal given back as it was found; continued, it is
+// taken over again and the screen drawn afresh.
+void Terminal::Suspend() {
+  display_->Leave();
+  if (haveSavedModes_) tcsetattr(STDIN_FILENO, TCSANOW, &savedModes_);
+  StopUntilContinued();
+  TakeOver();
+  Show();
+}
+
+void Terminal::HandleJobSignals() {
+  if (TakeSuspendRequest()) Suspend();
+  // Continued after a stop the program did not ask for: the shell may have
+  // changed the terminal's modes and screen.
+  if (TakeContinued()) {
+    TakeOver();
+    Show();
+  }
+  if (TakeResize()) Resized();
 }
 
 bool Terminal::ReadInput(int timeoutMs, Input& input) {
@@ -111,7 +168,7 @@ bool Terminal::ReadInput(int timeoutMs, Input& input) {
   int result = wget_wch(stdscr, &ch);
   if (result == ERR) return false;
   if (result == KEY_CODE_YES) {
-    input.kind = ch == KEY_RESIZE ? Input::Kind::Resize : Input::Kind::KeyCode;
+    input.kind = Input::Kind::KeyCode;
     input.value = static_cast<int>(ch);
   } else {
     input.kind = Input::Kind::Character;
@@ -126,6 +183,7 @@ bool Terminal::ReadInput(int timeoutMs, Input& input) {
 // see the screen they would act on.
 bool Terminal::TakeDecodedKey(KeyCode& key) {
   Input input;
+  HandleJobSignals();
   while (!decoder_.HasKey() || display_->TooSmall()) {
     if (decoder_.HasKey()) {
       decoder_.TakeKey();
@@ -138,14 +196,14 @@ bool Terminal::TakeDecodedKey(KeyCode& key) {
       continue;
     }
     switch (input.kind) {
-      case Input::Kind::Resize:
-        Resized();
-        if (!decoder_.NeedsMore()) return false;
-        break;
       case Input::Kind::KeyCode:
         decoder_.FeedKeyCode(input.value);
         break;
       case Input::Kind::Character:
+        if (input.value == static_cast<int>(kSuspendKey)) {
+          Suspend();
+          break;
+        }
         decoder_.FeedCharacter(static_cast<char32_t>(input.value));
         break;
     }

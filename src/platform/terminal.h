@@ -1,8 +1,12 @@
 #pragma once
 // The real terminal: the keyboard, the bell and the display of the screen
-// model on the terminal the program was started on (ncursesw on standard
-// input and output, in the alternate screen). Building one takes the
-// terminal over; destroying it (or End) gives it back as it was found.
+// model on the terminal the program was started on, in the alternate screen.
+// The display writes the terminal's output itself; curses only reads the
+// keys (its own output goes nowhere, so reading a key sends nothing).
+// Building one takes the terminal over; destroying it (or End) gives it
+// back as it was found. Ctrl-Z suspends the program with the terminal given
+// back; `fg` takes it over again and draws the screen afresh.
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -21,7 +25,8 @@ class TerminalDisplay;
 
 class Terminal : public Keyboard, public Bell, public Display {
  public:
-  // Starts curses; std::runtime_error when the terminal cannot be used.
+  // Takes the terminal over; std::runtime_error when it cannot be used (an
+  // unknown type, or one that cannot address the cursor).
   // Sets the screen's video mode: 7 on a monochrome terminal (or with
   // NO_COLOR set), else 3.
   explicit Terminal(Screen& screen);
@@ -46,14 +51,19 @@ class Terminal : public Keyboard, public Bell, public Display {
   struct Input;
   bool ReadInput(int timeoutMs, Input& input);
   bool TakeDecodedKey(KeyCode& key);
+  void HandleJobSignals();
   void Resized();
+  void Suspend();
+  void TakeOver();
   void CheckStop() const;
 
   Screen& screen_;
   std::unique_ptr<TerminalDisplay> display_;
   KeyDecoder decoder_;
-  void* cursesScreen_ = nullptr;  // the curses SCREEN
+  void* cursesScreen_ = nullptr;         // the curses SCREEN, for reading keys
+  std::FILE* cursesOutput_ = nullptr;   // where curses writes: nowhere
   termios savedModes_{};
+  termios rawModes_{};
   bool haveSavedModes_ = false;
   bool active_ = false;
 };

@@ -1,66 +1,56 @@
 #pragma once
-// Shows the in-memory screen on the curses terminal that is current. The
-// model is the truth: only cells that differ from what was shown last are
+// Shows the in-memory screen on the terminal: the writer works out the bytes
+// of one show, and they go to the terminal's output in one write. The model
+// is the truth: only cells that differ from what the terminal holds are
 // sent, the PC colours become terminal colours (16, 8 with bold for the
 // bright ones, or monochrome), and the cursor follows the model's position,
 // visibility and shape (block for overwrite, underline for insert).
-#include <array>
-#include <cstdio>
-#include <map>
 #include <string>
-#include <utility>
 
 #include "platform/screen.h"
+#include "platform/terminal_capabilities.h"
+#include "platform/terminal_writer.h"
 
 namespace kwz {
 
 class TerminalDisplay {
  public:
-  enum class Palette { Sixteen, Eight, Monochrome };
+  using Palette = TerminalWriter::Palette;
 
-  // Curses must be started (initscr or newterm) with `output` as the
-  // terminal's output. `monochrome` forces the monochrome palette (NO_COLOR,
-  // a terminal without colours).
-  TerminalDisplay(const Screen& screen, bool monochrome, std::FILE* output);
+  // `output` is the terminal's file descriptor; `monochrome` forces the
+  // monochrome palette (NO_COLOR).
+  TerminalDisplay(const Screen& screen, TerminalCapabilities capabilities, bool monochrome, int output);
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
 
   // Brings the terminal up to date with the model.
   void Show();
-  // The terminal's contents are unknown (after a resize): the next Show
-  // clears it and sends every cell.
+  // The terminal's contents are unknown (after a resize or a stop): the
+  // next Show clears it and sends every cell.
   void Invalidate();
-  // Puts the terminal's own cursor shape back (before curses ends).
-  void RestoreCursorShape();
+  // Reads the terminal's size again (after a resize).
+  void UpdateSize();
 
-  Palette Colours() const { return palette_; }
+  // Takes the terminal over (the alternate screen, the keypad's mode) and
+  // gives it back (plain attributes, the normal cursor, the normal screen).
+  void Enter();
+  void Leave();
+  // The bytes Leave sends, for the crash handler to send on its own.
+  std::string LeaveBytes() const { return writer_.LeaveBytes(); }
+
+  Palette Colours() const { return writer_.Colours(); }
   // The terminal has fewer than 80 columns or 25 rows: the notice is shown instead.
-  bool TooSmall() const;
-  // The reset bytes for the cursor shape (Se), empty when the terminal has none.
-  const std::string& CursorShapeReset() const { return shapeReset_; }
+  bool TooSmall() const { return writer_.TooSmall(); }
 
-  static constexpr const char* kTooSmallNotice = "KWIZOMATIC needs a terminal of 80 columns and 25 rows.";
+  static constexpr const char* kTooSmallNotice = TerminalWriter::kTooSmallNotice;
 
  private:
-  enum class Shape { Unknown, Block, Underline };
-  void DrawCell(int index, const Cell& cell);
-  void ShowCursor();
-  void ShowNotice();
-  short PairFor(int foreground, int background);
-  void Send(const char* sequence);
+  void Send(const std::string& bytes) const;
 
   const Screen& screen_;
-  std::FILE* output_;
-  Palette palette_;
-  std::array<Cell, kScreenCells> shown_{};
-  bool shownValid_ = false;
-  bool noticeShown_ = false;
-  int cursorVisibility_ = -1;  // last curs_set value given, -1 unknown
-  Shape shape_ = Shape::Unknown;
-  std::string shapeSet_;    // Ss, the DECSCUSR pattern
-  std::string shapeReset_;  // Se
-  std::map<std::pair<int, int>, short> pairs_;
-  short nextPair_ = 1;  // pair 0 is the terminal's own and is never changed
+  TerminalWriter writer_;
+  int output_;
+  std::string buffer_;
 };
 
 }  // namespace kwz

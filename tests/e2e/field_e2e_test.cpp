@@ -1,10 +1,13 @@
 // A field of the question editor on a real (tmux) terminal: what one
-// keystroke costs on the wire, the alert of a refused key, and the cursor
+// keystroke and a move to the next field cost on the wire, the alert of a refused key, and the cursor
 // shape of insert and overwrite mode.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <string>
 
 #include "e2e/tmux_session.h"
@@ -55,6 +58,46 @@ class FieldEndToEnd : public ::testing::Test {
     return kwiz_->Output().substr(before, end - 1 - before);
   }
 
+  // What the program sends for one step: `send`, then (once `settled` says
+  // the program has drawn it and is waiting again) the barrier.
+  std::string SentAfter(const std::function<void()>& send, const std::function<bool()>& settled) {
+    const std::size_t before = start_;
+    send();
+    EXPECT_TRUE(settled()) << kwiz_->Dump();
+    const std::size_t end = Barrier();
+    EXPECT_NE(end, std::string::npos) << kwiz_->Dump();
+    if (end == std::string::npos) return {};
+    start_ = end;
+    return kwiz_->Output().substr(before, end - 1 - before);
+  }
+
+  // The bytes of typing `text` key by key into the field on `row`, which
+  // shows `prompt` and then `shown` before it.
+  std::size_t TypedBytes(int row, const std::string& prompt, std::string shown, const std::string& text) {
+    std::size_t sent = 0;
+    for (char ch : text) {
+      shown += ch;
+      sent += SentAfter([&] { kwiz_->SendText(std::string(1, ch)); },
+                        [&] { return kwiz_->WaitForRow(row, prompt + " " + shown); })
+                  .size();
+    }
+    return sent;
+  }
+
+  bool WaitForCursor(const TmuxSession::CursorPlace& place) const {
+    for (auto end = std::chrono::steady_clock::now() + TmuxSession::kDefaultTimeout;
+         std::chrono::steady_clock::now() < end;) {
+      if (kwiz_->Cursor() == place) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
+  // The bytes of a cursor address on this terminal (xterm-256color), rows and columns from 1.
+  static std::string Address(int row, int column) {
+    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+  }
+
   // Leaves the editor and the program; then every bell has been recorded.
   void Quit() {
     kwiz_->SendKey("F10");
@@ -71,17 +114,32 @@ class FieldEndToEnd : public ::testing::Test {
   int bells_ = 0;
 };
 
-TEST_F(FieldEndToEnd, ATypedCharacterSendsAHandfulOfBytesNotTheRow) {
-  std::string sent = SentFor("W");
-  ASSERT_TRUE(kwiz_->WaitForRow(4, "Q.Pt 1: W")) << kwiz_->Dump();
-  // The field's row is 71 cells; one changed cell and the cursor are far less.
-  EXPECT_LT(sent.size(), 60u) << sent;
-  EXPECT_NE(sent.find('W'), std::string::npos);
-  sent = SentFor("h");
-  EXPECT_LT(sent.size(), 60u) << sent;
-  EXPECT_NE(sent.find('h'), std::string::npos);
+// Typing into a field: the typed character itself, once the field's colours
+// are in force; at most two bytes a key on average, in both modes.
+TEST_F(FieldEndToEnd, ATypedCharacterSendsAboutOneByte) {
+  const std::string word = "Wheatfields";
+  EXPECT_LE(TypedBytes(4, "Q.Pt 1:", "", word), 2 * word.size()) << "insert mode";
+  kwiz_->SendKey("IC");  // overwrite mode
+  kwiz_->SendKey("Down");
+  ASSERT_TRUE(WaitForCursor({5, 9, true})) << kwiz_->Dump();
+  start_ = Barrier();
+  EXPECT_LE(TypedBytes(5, "Q.Pt 2:", "", word), 2 * word.size()) << "overwrite mode";
   Quit();
   EXPECT_EQ(kwiz_->Bells(), bells_) << "typing rings nothing";
+}
+
+// Enter to the next field sends no more than the new cursor's address.
+TEST_F(FieldEndToEnd, EnterToTheNextFieldSendsAtMostTheCursorAddress) {
+  TypedBytes(4, "Q.Pt 1:", "", "Rain");
+  for (int row = 5; row <= 7; ++row) {
+    SCOPED_TRACE(row);
+    const std::string sent =
+        SentAfter([&] { kwiz_->SendKey("Enter"); }, [&] { return WaitForCursor({row, 9, true}); });
+    EXPECT_LE(sent.size(), Address(row, 9).size()) << ::testing::PrintToString(sent);
+  }
+  EXPECT_EQ(kwiz_->Row(4), "Q.Pt 1: Rain");
+  Quit();
+  EXPECT_EQ(kwiz_->Bells(), bells_);
 }
 
 TEST_F(FieldEndToEnd, ARefusedKeySendsOneBellAndNothingElseChanges) {

@@ -26,19 +26,29 @@ bool WaitForMenu(const TmuxSession& kwiz) {
   return menu.size() == 25 && kwiz.WaitForRow(22, menu[21]) && kwiz.WaitForText("Alt-H is your on line HELP hot key");
 }
 
+// What taking the terminal over and drawing the menu cost on xterm-256color
+// when curses wrote the screen.
+constexpr std::size_t kCursesMenuBytes = 2271;
+
 TEST(MenuEndToEnd, DrawsTheFramedMenu) {
   SKIP_WITHOUT_TMUX();
   TmuxSession kwiz;
   ASSERT_TRUE(WaitForMenu(kwiz)) << kwiz.Dump();
   EXPECT_TRUE(RowsMatch(MenuRows(), kwiz.Capture()));
+  // The bytes of the start and the menu: all of them are in before the bell of
+  // a refused key.
+  kwiz.SendText("x");
+  const std::size_t bell = kwiz.WaitForOutput("\a");
+  ASSERT_NE(bell, std::string::npos) << kwiz.Dump();
+  EXPECT_LT(bell, kCursesMenuBytes) << "the menu from a cleared screen";
   // Frame red, the title cyan, the choice letters yellow (as colour escapes).
   std::string colours = kwiz.CaptureWithColours();
   EXPECT_NE(colours.find("\x1b[31m╔"), std::string::npos) << colours;
-  EXPECT_NE(colours.find("\x1b[36m            KWIZOMATIC Version 1.0"), std::string::npos) << colours;
+  EXPECT_NE(colours.find("\x1b[36mKWIZOMATIC Version 1.0"), std::string::npos) << colours;
   EXPECT_NE(colours.find("\x1b[93m<I>\x1b[36mnitialize"), std::string::npos) << colours;
   kwiz.SendText("q");
   ASSERT_TRUE(kwiz.WaitForExit()) << kwiz.Dump();
-  EXPECT_EQ(kwiz.Bells(), 0);
+  EXPECT_EQ(kwiz.Bells(), 1) << "the refused key alone";
 }
 
 TEST(MenuEndToEnd, EachWrongKeyRingsOnce) {
@@ -195,6 +205,18 @@ TEST(MenuEndToEnd, UnknownTerminalTypeIsRefused) {
   EXPECT_NE(kwiz.Output().find("kwizomatic: the terminal type (TERM) is not known."), std::string::npos)
       << kwiz.Output();
   EXPECT_EQ(kwiz.Output().find("\x1b[?1049h"), std::string::npos) << "the terminal was not taken over";
+}
+
+TEST(MenuEndToEnd, TerminalThatCannotPlaceTheCursorIsRefused) {
+  SKIP_WITHOUT_TMUX();
+  TmuxSession::Options options;
+  options.term = "dumb";
+  TmuxSession kwiz(options);
+  ASSERT_TRUE(kwiz.WaitForExit()) << kwiz.Dump();
+  EXPECT_EQ(kwiz.ExitStatus(), 1);
+  EXPECT_NE(kwiz.Output().find("kwizomatic: the terminal type (TERM) cannot place the cursor."), std::string::npos)
+      << kwiz.Output();
+  EXPECT_EQ(kwiz.Output().find("\x1b["), std::string::npos) << "the terminal was not taken over";
 }
 
 // --help, --version and bad usage are run through pipes in command_line_test.cpp.

@@ -225,7 +225,21 @@ std::string TmuxSession::Row(int row) const {
   return rows[static_cast<std::size_t>(row - 1)];
 }
 
-std::string TmuxSession::CaptureWithColours() const { return Tmux({"capture-pane", "-p", "-e", "-t", target_}); }
+std::string TmuxSession::CaptureWithColours(bool trailingBlanks) const {
+  if (trailingBlanks) return Tmux({"capture-pane", "-p", "-e", "-N", "-t", target_});
+  return Tmux({"capture-pane", "-p", "-e", "-t", target_});
+}
+
+TmuxSession::CursorPlace TmuxSession::Cursor() const {
+  std::istringstream in(Format("#{cursor_y} #{cursor_x} #{cursor_flag}"));
+  CursorPlace place;
+  int visible = 0;
+  in >> place.row >> place.column >> visible;
+  place.row += 1;
+  place.column += 1;
+  place.visible = visible != 0;
+  return place;
+}
 
 std::string TmuxSession::Dump() const {
   std::string out = "screen:\n";
@@ -259,6 +273,20 @@ std::string TmuxSession::RecordedBytes() const {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+void TmuxSession::WaitForQuiet(Timeout quiet, Timeout timeout) const {
+  auto end = Clock::now() + timeout;
+  std::string last = Output();
+  auto lastChange = Clock::now();
+  while (Clock::now() < end && Clock::now() - lastChange < quiet) {
+    std::this_thread::sleep_for(kPollInterval);
+    std::string now = Output();
+    if (now != last) {
+      last = std::move(now);
+      lastChange = Clock::now();
+    }
+  }
 }
 
 std::string TmuxSession::Output() const {

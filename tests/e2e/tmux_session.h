@@ -27,6 +27,7 @@
 // (WaitForExit) before the bells are counted.
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -78,8 +79,17 @@ class TmuxSession {
   std::vector<std::string> Capture() const;
   // Row 1 to rows of the screen now.
   std::string Row(int row) const;
-  // The screen with colour escapes (capture-pane -e), one row a line.
-  std::string CaptureWithColours() const;
+  // The screen with colour escapes (capture-pane -e), one row a line;
+  // trailing blanks are dropped unless they are asked for.
+  std::string CaptureWithColours(bool trailingBlanks = false) const;
+  // Where the terminal's cursor is (rows and columns from 1) and whether it shows.
+  struct CursorPlace {
+    int row = 0;
+    int column = 0;
+    bool visible = false;
+    bool operator==(const CursorPlace&) const = default;
+  };
+  CursorPlace Cursor() const;
   // The screen numbered row by row, for failure messages.
   std::string Dump() const;
 
@@ -109,6 +119,10 @@ class TmuxSession {
   void Resize(int columns, int rows);
 
   bool Exited() const;
+  // Waits until the output has not grown for `quiet`. Only ever after a wait
+  // for the bytes a step needs: it lets a terminal finish drawing them, and
+  // is never the only thing a check waits for.
+  void WaitForQuiet(Timeout quiet = Timeout(300), Timeout timeout = kDefaultTimeout) const;
   bool WaitForExit(Timeout timeout = kDefaultTimeout) const;
   // The exit status once it has exited (128 + n after signal n), else -1.
   int ExitStatus() const;
@@ -130,5 +144,9 @@ class TmuxSession {
   std::filesystem::path startFifo_;
   std::vector<std::string> environment_;  // for the tmux client and server
 };
+
+inline void PrintTo(const TmuxSession::CursorPlace& place, std::ostream* out) {
+  *out << "row " << place.row << ", column " << place.column << (place.visible ? ", shown" : ", hidden");
+}
 
 }  // namespace kwz::test
