@@ -13,10 +13,15 @@ int QuestionsOnSheet(const AnswerList& answers) { return std::clamp(answers.ques
 
 }  // namespace
 
+char AnswerLetter(std::string_view answer) {
+  if (answer.size() != 1) return '\0';
+  const char letter = answer[0] >= 'a' && answer[0] <= 'z' ? static_cast<char>(answer[0] - 'a' + 'A') : answer[0];
+  return std::string_view("ABCDETFX").find(letter) != std::string_view::npos ? letter : '\0';
+}
+
 std::string KeyCell(std::string_view answer) {
   if (answer.size() > 1) return std::string(answer.substr(0, kCellWidth));
-  if (answer.size() != 1) return "";
-  switch (answer[0]) {
+  switch (AnswerLetter(answer)) {
     case 'A': return "  A";
     case 'B': return "    B";
     case 'C': return "      C";
@@ -31,8 +36,7 @@ std::string KeyCell(std::string_view answer) {
 
 std::string StudentCell(std::string_view answer) {
   if (answer.size() > 1) return "------------";
-  if (answer.size() != 1) return "";
-  const char a = answer[0];
+  const char a = AnswerLetter(answer);
   if (a >= 'A' && a <= 'E') return "  A B C D E ";
   if (a == 'T' || a == 'F') return "    T   F   ";
   if (a == 'X') return "  on paper  ";
@@ -40,7 +44,8 @@ std::string StudentCell(std::string_view answer) {
 }
 
 bool IsKeyedAnswer(std::string_view answer) {
-  return answer.size() == 1 && std::string_view("ABCDETF").find(answer[0]) != std::string_view::npos;
+  const char a = AnswerLetter(answer);
+  return a != '\0' && a != 'X';
 }
 
 std::string XMarkLine(std::string_view keyCell) {
@@ -54,11 +59,10 @@ std::string AnswerKeyFileName(std::string_view bookletNumber) {
 }
 
 int KeyLineCount(const AnswerList& answers) {
-  const int count = QuestionsOnSheet(answers);
-  for (int n = 1; n <= count; ++n) {
-    if (!IsKeyedAnswer(answers.answerKey[n])) return n - 1;
+  for (int n = QuestionsOnSheet(answers); n >= 1; --n) {
+    if (IsKeyedAnswer(answers.answerKey[n])) return n;
   }
-  return count;
+  return 0;
 }
 
 void WriteAnswerKey(Context& c) {
@@ -70,9 +74,12 @@ void WriteAnswerKey(Context& c) {
   sheets.keyLineCount = KeyLineCount(c.answers);
 
   c.files.OpenOutputAtomic(FILE_ANSWER_KEY, AnswerKeyFileName(c.setup.bookletNumber));
-  // The quotes keep the leading blanks when the line is read back.
+  // The quotes keep the leading blanks when the line is read back. A
+  // question without a key letter keeps its place with an empty line, over
+  // which nothing is printed.
   for (int n = 1; n <= sheets.keyLineCount; ++n) {
-    c.files.WriteLine(FILE_ANSWER_KEY, "\"" + XMarkLine(sheets.sheetCell[n]) + "\"");
+    const std::string mark = IsKeyedAnswer(c.answers.answerKey[n]) ? XMarkLine(sheets.sheetCell[n]) : "";
+    c.files.WriteLine(FILE_ANSWER_KEY, "\"" + mark + "\"");
   }
   c.files.Close(FILE_ANSWER_KEY);
 }

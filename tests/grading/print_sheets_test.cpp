@@ -48,6 +48,20 @@ TEST(PrintSheets, TwentyQuestionsPrintEveryNumberOfSideOneAndCellsOnlyForTheTest
   EXPECT_EQ(rig.bell.rings, 0);
 }
 
+TEST(PrintSheets, OneLetterAnswersTypedInLowerCasePrintAsTheirCapitals) {
+  std::vector<std::string> answers = test::Biology20();
+  for (std::string& answer : answers)
+    if (answer.size() == 1) answer[0] = static_cast<char>(answer[0] - 'A' + 'a');
+  TestRig rig;
+  SetUpTest(rig, "BIOLOGY", "7", answers);
+  rig.Type("Y ").Type("Y ");
+  PrintSheets(rig.context);
+  ASSERT_EQ(rig.printer.jobs.size(), 2u);
+  EXPECT_EQ(rig.printer.jobs[0], GoldenPage("key20_side1.txt"));
+  EXPECT_EQ(rig.printer.jobs[1], GoldenPage("sheet20_side1.txt"));
+  EXPECT_EQ(rig.folder.Read("X7.ANS"), KeyFileOf("TFTFTABCDECA"));
+}
+
 TEST(PrintSheets, AnEarlierLongerTestLeavesNoCellsBehind) {
   TestRig rig;
   SetUpTest(rig, "CHEMISTRY", "12", test::Chemistry151());
