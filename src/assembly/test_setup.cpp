@@ -28,7 +28,7 @@ void WriteHighlighted(Context& c, std::string_view text) {
 std::string AskName(Context& c, std::string_view word) {
   c.screen.Write("Test");
   WriteHighlighted(c, word);
-  return ItemEntry(c, "file... (8 characters...no extension)");
+  return TextEntry(c, "file... (8 characters...no extension)");
 }
 
 // Whole records in the bank file, measured without opening it: the test text
@@ -88,7 +88,7 @@ void RunTestSetup(Context& c) {
   s.Write("Make sure your printer is on line and set to 12 cpi.");
   s.NewLine();
 
-  setup.testHeading = ItemEntry(c, "What heading would you like for this test");
+  setup.testHeading = TextEntry(c, "What heading would you like for this test");
 
   const int activeRecords = ReadCountFile(c, c.bankName);
   s.Write("There are" + NumberText(activeRecords) + " active records in your file.");
