@@ -7,6 +7,7 @@
 #include "editor/search_state.h"
 #include "grading/sheet_state.h"
 #include "input/field_state.h"
+#include "kernel/help_keyboard.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
 
@@ -19,13 +20,20 @@ struct DisplayState {
 
 struct Context {
   explicit Context(const Machine& machine)
-      : screen(machine.screen),
-        keyboard(machine.keyboard),
+      : help(machine.keyboard),
+        screen(machine.screen),
+        keyboard(help),
         bell(machine.bell),
         clock(machine.clock),
         printer(machine.printer),
-        files(machine.files) {}
+        files(machine.files) {
+    help.Attach(*this);
+  }
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
 
+  // Every key is read through it, so that Alt-H opens the help everywhere.
+  HelpKeyboard help;
   Screen& screen;
   Keyboard& keyboard;
   Bell& bell;

@@ -5,6 +5,7 @@
 #include "app/console_entry.h"
 #include "app/number_text.h"
 #include "app/screen_toolkit.h"
+#include "kernel/help_keyboard.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/printer.h"
@@ -21,7 +22,10 @@ void OnRunTimeError(Context& c, int failureNumber) {
   c.screen.Locate(24, 1);
   c.screen.SetColours(BLINK + COLOUR_YELLOW, COLOUR_BLACK);
   c.screen.Write("Handler caught run-time error" + NumberText(failureNumber) + "...press SPACEBAR to resume!");
-  WaitForSpace(c);
+  {
+    HelpTopicScope help(c, HelpTopic::Failures);
+    WaitForSpace(c);
+  }
   c.screen.Locate(24, 1);
   c.screen.Write(std::string(79, ' '));
 }

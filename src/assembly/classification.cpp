@@ -5,6 +5,7 @@
 #include "app/console_entry.h"
 #include "app/number_text.h"
 #include "bank/bank_files.h"
+#include "kernel/help_keyboard.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
 
@@ -71,6 +72,7 @@ void DivideIntoTypes(Context& c) {
     s.NewLine();
   }
   // Every count is on the screen before the first points are asked.
+  HelpTopicScope help(c, HelpTopic::AssemblyPoints);
   for (int type = 0; type < kQuestionTypes; ++type) {
     if (t.count[type] == 0) continue;
     s.Locate(kFirstTallyRow + type, kPointsColumn);

@@ -10,6 +10,7 @@
 #include "bank/bank_files.h"
 #include "bank/question_record.h"
 #include "input/prompt_field.h"
+#include "kernel/help_keyboard.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 
@@ -26,6 +27,7 @@ void WriteHighlighted(Context& c, std::string_view text) {
 }
 
 std::string AskName(Context& c, std::string_view word) {
+  HelpTopicScope help(c, HelpTopic::AssemblyNames);
   c.screen.Write("Test");
   WriteHighlighted(c, word);
   return TextEntry(c, "file... (8 characters...no extension)");
@@ -41,6 +43,7 @@ long MeasureBankCapacity(Context& c, const std::string& bankName) {
 void AskWordProcessorPath(Context& c) {
   Screen& s = c.screen;
   TestSetup& setup = c.setup;
+  HelpTopicScope help(c, HelpTopic::AssemblyPath);
   setup.wordProcessorPath = ReadPathFile(c);
   s.Write("The path to your word processor is  ");
   WriteHighlighted(c, setup.wordProcessorPath);
@@ -88,7 +91,10 @@ void RunTestSetup(Context& c) {
   s.Write("Make sure your printer is on line and set to 12 cpi.");
   s.NewLine();
 
-  setup.testHeading = TextEntry(c, "What heading would you like for this test");
+  {
+    HelpTopicScope help(c, HelpTopic::AssemblyHeading);
+    setup.testHeading = TextEntry(c, "What heading would you like for this test");
+  }
 
   const int activeRecords = ReadCountFile(c, c.bankName);
   s.Write("There are" + NumberText(activeRecords) + " active records in your file.");
@@ -98,6 +104,7 @@ void RunTestSetup(Context& c) {
   // end of the bank would become a question of code-0 characters.
   const long capacity = MeasureBankCapacity(c, c.bankName);
   for (;;) {
+    HelpTopicScope help(c, HelpTopic::AssemblyCount);
     setup.requestedCount = NumericItemEntry(c, "How many would you like in your test");
     if (setup.requestedCount <= kMaxQuestions && setup.requestedCount <= capacity) break;
     AlertTimes(c, kRefusalAlerts);
@@ -117,8 +124,11 @@ void RunTestSetup(Context& c) {
   std::string booklet;
   bool changed = false;
   KeyCode exitKey = KEY_NONE;
-  PromptField(c, 2, 3, "1234567890", row, 1, ATTR_PROMPT, ATTR_FIELD, ExitKeyList({KEY_ENTER}), FIELD_KEEP_TEXT,
-              "Enter a new booklet # (not already on file!): ", booklet, changed, exitKey);
+  {
+    HelpTopicScope help(c, HelpTopic::AssemblyBooklet);
+    PromptField(c, 2, 3, "1234567890", row, 1, ATTR_PROMPT, ATTR_FIELD, ExitKeyList({KEY_ENTER}), FIELD_KEEP_TEXT,
+                "Enter a new booklet # (not already on file!): ", booklet, changed, exitKey);
+  }
   setup.bookletNumber = booklet;
 
   // The test text file exists from here on, even if the activity stops later.

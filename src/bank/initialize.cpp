@@ -4,6 +4,7 @@
 #include "app/screen_toolkit.h"
 #include "bank/bank_files.h"
 #include "bank/bank_name_dialogue.h"
+#include "kernel/help_keyboard.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 
@@ -16,6 +17,7 @@ constexpr int kMaxBankRecords = 300;
 
 void RunInitialize(Context& c) {
   Screen& s = c.screen;
+  HelpTopicScope help(c, HelpTopic::Initialize);
   c.bankName = AskBankName(c, "Danger! Danger!  This routine will destroy files already on disk!");
 
   OpenBank(c, c.bankName);

@@ -6,6 +6,7 @@
 #include "bank/bank_files.h"
 #include "editor/question_editor.h"
 #include "input/prompt_field.h"
+#include "kernel/help_keyboard.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
 
@@ -27,9 +28,12 @@ void RunSearch(Context& c, EditorState& e) {
   std::string text = search.lastSearchText;
   bool changed = false;
   KeyCode exitKey = KEY_NONE;
-  // Any key that ends a record field ends the entry and starts the search, F10 included.
-  PromptField(c, 20, 21, "", 2, 20, ATTR_PROMPT, ATTR_FIELD, e.editorExitKeys,
-              FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END, "Enter search string: ", text, changed, exitKey);
+  {
+    HelpTopicScope help(c, HelpTopic::EditorSearch);
+    // Any key that ends a record field ends the entry and starts the search, F10 included.
+    PromptField(c, 20, 21, "", 2, 20, ATTR_PROMPT, ATTR_FIELD, e.editorExitKeys,
+                FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END, "Enter search string: ", text, changed, exitKey);
+  }
   EraseEntryArea(c);
 
   std::string searchText = UpperAscii(text);
@@ -70,8 +74,11 @@ void RunGoTo(Context& c, EditorState& e) {
   std::string text;
   bool changed = false;
   KeyCode exitKey = KEY_NONE;
-  PromptField(c, 3, 4, "0123456789", 2, 20, ATTR_PROMPT, ATTR_FIELD, ExitKeyList({KEY_ENTER}), FIELD_KEEP_TEXT,
-              "Enter record #: ", text, changed, exitKey);
+  {
+    HelpTopicScope help(c, HelpTopic::EditorGoTo);
+    PromptField(c, 3, 4, "0123456789", 2, 20, ATTR_PROMPT, ATTR_FIELD, ExitKeyList({KEY_ENTER}), FIELD_KEEP_TEXT,
+                "Enter record #: ", text, changed, exitKey);
+  }
   EraseEntryArea(c);
 
   long number = 0;

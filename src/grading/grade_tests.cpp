@@ -9,6 +9,7 @@
 #include "app/screen_toolkit.h"
 #include "grading/answer_key_file.h"
 #include "grading/sheet_layout.h"
+#include "kernel/help_keyboard.h"
 #include "input/prompt_field.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
@@ -78,19 +79,26 @@ void GradeTests(Context& c) {
     std::string booklet;
     bool changed = false;
     KeyCode exitKey = KEY_NONE;
-    PromptField(c, 2, 3, "1234567890", 12, 1, ATTR_PROMPT, ATTR_FIELD, fieldExits, FIELD_KEEP_TEXT,
-                "What is the booklet # ? (ESC to return to MENU) ", booklet, changed, exitKey);
+    {
+      HelpTopicScope help(c, HelpTopic::GradingBooklet);
+      PromptField(c, 2, 3, "1234567890", 12, 1, ATTR_PROMPT, ATTR_FIELD, fieldExits, FIELD_KEEP_TEXT,
+                  "What is the booklet # ? (ESC to return to MENU) ", booklet, changed, exitKey);
+    }
     c.setup.bookletNumber = booklet;
     if (exitKey == KEY_ESC) return;
 
     ReadAnswerKey(c);
 
     std::string count;
-    PromptField(c, 2, 3, "1234567890", 14, 1, ATTR_PROMPT, ATTR_FIELD, fieldExits, FIELD_KEEP_TEXT,
-                "How many tests of booklet # " + booklet + " do you have to check ? ", count, changed, exitKey);
+    {
+      HelpTopicScope help(c, HelpTopic::GradingCount);
+      PromptField(c, 2, 3, "1234567890", 14, 1, ATTR_PROMPT, ATTR_FIELD, fieldExits, FIELD_KEEP_TEXT,
+                  "How many tests of booklet # " + booklet + " do you have to check ? ", count, changed, exitKey);
+    }
     // Esc at the count counts like Enter; an empty count is 0.
     const int testsToCheck = ToWholeNumber(NumberAtStart(count));
 
+    HelpTopicScope help(c, HelpTopic::GradingSheets);
     CheckSide(c, 1, testsToCheck);
     if (c.sheets.keyLineCount > kQuestionsPerSide) {
       ShowMessage(c, kFlipTests);

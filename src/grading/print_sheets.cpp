@@ -7,6 +7,7 @@
 #include "app/number_text.h"
 #include "grading/answer_key_file.h"
 #include "grading/sheet_layout.h"
+#include "kernel/help_keyboard.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
@@ -77,11 +78,17 @@ void SetStudentCells(Context& c) {
 // One pass: false when the teacher declines the grading feature.
 bool PrintPass(Context& c, SheetKind kind) {
   Screen& s = c.screen;
+  HelpTopicScope printerHelp(c, HelpTopic::AssemblyPrinter);
   s.Clear();
   s.Locate(8, 1);
   s.Write("Do you plan to use the grading feature of this program ? ");
   s.NewLine();
-  if (AskYesNo(c) == 'N') {
+  char answer = 'N';
+  {
+    HelpTopicScope help(c, HelpTopic::AssemblyGrading);
+    answer = AskYesNo(c);
+  }
+  if (answer == 'N') {
     c.files.CloseAll();
     return false;
   }

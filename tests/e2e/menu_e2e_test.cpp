@@ -83,7 +83,7 @@ TEST(MenuEndToEnd, EachWrongKeyRingsOnce) {
   ASSERT_TRUE(kwiz.WaitForBells(1));
   kwiz.SendKey("Up");
   ASSERT_TRUE(kwiz.WaitForBells(2));
-  kwiz.SendKey("M-h");  // Alt-H has no help screen: refused like any extended key
+  kwiz.SendKey("M-x");  // an Alt-letter that is no choice: refused like any extended key
   ASSERT_TRUE(kwiz.WaitForBells(3));
   kwiz.SendKey("Escape");
   ASSERT_TRUE(kwiz.WaitForBells(4));

@@ -321,10 +321,10 @@ TEST(QuestionEditorMoves, AfterEveryMoveEditingStartsAtFieldOne) {
   EXPECT_TRUE(RecordOnDisk(rig, "MATH", 1).FieldBlank(10));
 }
 
-TEST(QuestionEditorMoves, F7F8F9AndEscAreRefusedInsideAField) {
+TEST(QuestionEditorMoves, F7F8F9EscAndAltLettersAreRefusedInsideAField) {
   TestRig rig;
   MakeBank(rig, "MATH", BlankRecords(1), " 1 \r\n");
-  rig.Line("MATH").Press({KEY_F7, KEY_F8, KEY_F9, KEY_ESC, KEY_ALT_H}).Type("ok").Press(KEY_F10).Type("Y");
+  rig.Line("MATH").Press({KEY_F7, KEY_F8, KEY_F9, KEY_ESC, AltLetter('X')}).Type("ok").Press(KEY_F10).Type("Y");
   ASSERT_TRUE(RunEditor(rig));
   EXPECT_EQ(rig.bell.rings, 5);
   EXPECT_EQ(RecordOnDisk(rig, "MATH", 1).Field(1), Padded("ok", 70));
