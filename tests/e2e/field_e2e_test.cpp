@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "e2e/tmux_session.h"
 #include "support/test_rig.h"
@@ -79,6 +80,25 @@ TEST_F(FieldEndToEnd, InsertSwitchesBetweenUnderlineAndBlockCursor) {
   kwiz_->SendKey("IC");
   kwiz_->WaitForQuiet();
   EXPECT_NE(kwiz_->Output().substr(moved).find("\x1b[4 q"), std::string::npos);
+  EXPECT_EQ(kwiz_->Bells(), 0);
+}
+
+TEST_F(FieldEndToEnd, AltHShowsTheHelpAndTheFieldGoesOnWithItsText) {
+  kwiz_->SendText("ab");
+  ASSERT_TRUE(kwiz_->WaitForRow(4, "Q.Pt 1: ab")) << kwiz_->Dump();
+  kwiz_->WaitForQuiet();
+  const std::vector<std::string> before = kwiz_->Capture();
+  kwiz_->SendKey("M-h");
+  ASSERT_TRUE(kwiz_->WaitForText("HELP: EDITING QUESTIONS")) << kwiz_->Dump();
+  EXPECT_TRUE(kwiz_->WaitForText("Esc F10 Alt-H>LEAVE")) << kwiz_->Dump();
+  kwiz_->SendKey("Escape");
+  ASSERT_TRUE(kwiz_->WaitForRow(4, "Q.Pt 1: ab")) << kwiz_->Dump();
+  kwiz_->WaitForQuiet();
+  EXPECT_EQ(kwiz_->Capture(), before) << kwiz_->Dump();
+  // Typed only once the help is gone, so that the c is not read as Esc c.
+  kwiz_->SendText("cd");
+  ASSERT_TRUE(kwiz_->WaitForRow(4, "Q.Pt 1: abcd")) << kwiz_->Dump();
+  kwiz_->WaitForQuiet();
   EXPECT_EQ(kwiz_->Bells(), 0);
 }
 
