@@ -103,7 +103,7 @@ void RunProgram(Context& c) {
     try {
       if (!MainMenu(c)) return;
     } catch (const Failure& failure) {
-      OnRunTimeError(c, failure.failureNumber);
+      OnRunTimeError(c, failure.failureNumber, failure.reason);
     } catch (const std::bad_alloc&) {
       OnRunTimeError(c, FAIL_OUT_OF_MEMORY);
     }
