@@ -10,6 +10,7 @@
 #include "grading/answer_key_file.h"
 #include "grading/sheet_layout.h"
 #include "kernel/help_keyboard.h"
+#include "kernel/where_pages_went.h"
 #include "input/prompt_field.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
@@ -27,6 +28,7 @@ static_assert(kCheckingSide1.size() == 56 && kCheckingSide2.size() == 56 && kIns
 static_assert(kFlipTests.size() == 59);
 
 constexpr int kMessageRow = 16;
+constexpr int kWherePagesWentRow = 17;  // under the message, when the marks went to a file
 
 void ShowMessage(Context& c, std::string_view text) {
   c.screen.Locate(kMessageRow, 1);
@@ -52,6 +54,7 @@ void PrintMarks(Context& c, int side) {
     p.EndLine();
   }
   p.EndJob();
+  ShowWherePagesWent(c, kWherePagesWentRow);
 }
 
 void CheckSide(Context& c, int side, int testsToCheck) {

@@ -8,6 +8,7 @@
 #include "grading/answer_key_file.h"
 #include "grading/sheet_layout.h"
 #include "kernel/help_keyboard.h"
+#include "kernel/where_pages_went.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
@@ -18,6 +19,8 @@ namespace {
 enum class SheetKind { TeacherKey, AnswerSheet };
 
 constexpr int kNameLineLength = 94;  // the title is centred over the name line
+// Below "NOW PRINTING ANSWER SHEET...": where the pages went, when to a file.
+constexpr int kWherePagesWentRow = 21;
 
 std::string SheetTitle(const Context& c, SheetKind kind) {
   const std::string& heading = c.setup.testHeading;
@@ -93,6 +96,8 @@ bool PrintPass(Context& c, SheetKind kind) {
     return false;
   }
   if (kind == SheetKind::AnswerSheet) {
+    // The key's screen was cleared before it could be read: it is said here.
+    ShowWherePagesWent(c, kWherePagesWentRow);
     s.Locate(12, 1);
     s.Write("Now calculating the student's choices...please wait...");
     SetStudentCells(c);
@@ -109,6 +114,7 @@ bool PrintPass(Context& c, SheetKind kind) {
   PrintSideRows(c, 1);
   // Each side is a job of its own: it is on paper before the teacher turns it.
   c.printer.EndJob();
+  ShowWherePagesWent(c, kWherePagesWentRow);
 
   if (c.answers.questionCount > kQuestionsPerSide) {
     s.Locate(22, 1);
@@ -119,6 +125,7 @@ bool PrintPass(Context& c, SheetKind kind) {
     PrintSideHeader(c, kind, 2);
     PrintSideRows(c, 2);
     c.printer.EndJob();
+    ShowWherePagesWent(c, kWherePagesWentRow);
   }
   c.files.CloseAll();
   return true;

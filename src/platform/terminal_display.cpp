@@ -85,7 +85,7 @@ void TerminalDisplay::ShowNotice() {
   if (noticeShown_) return;
   werase(stdscr);
   wattrset(stdscr, A_NORMAL);
-  mvwaddstr(stdscr, 0, 0, kTooSmallNotice);
+  mvwprintw(stdscr, 0, 0, kTooSmallNotice, COLS, LINES);
   if (cursorVisibility_ != 0) {
     curs_set(0);
     cursorVisibility_ = 0;

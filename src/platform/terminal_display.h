@@ -39,7 +39,11 @@ class TerminalDisplay {
   // The reset bytes for the cursor shape (Se), empty when the terminal has none.
   const std::string& CursorShapeReset() const { return shapeReset_; }
 
-  static constexpr const char* kTooSmallNotice = "KWIZOMATIC needs a terminal of 80 columns and 25 rows.";
+  // A printf format: the columns and the rows the terminal has now.
+  static constexpr const char* kTooSmallNotice =
+      "KWIZOMATIC needs a terminal of 80 columns and 25 rows.\n"
+      "This window has %d columns and %d rows:\n"
+      "enlarge the window to go on.";
 
  private:
   enum class Shape { Unknown, Block, Underline };

@@ -129,6 +129,9 @@ TEST(MenuEndToEnd, SmallTerminalShowsNoticeUntilEnlarged) {
   options.rows = 20;
   TmuxSession kwiz(options);
   ASSERT_TRUE(kwiz.WaitForText("KWIZOMATIC needs a terminal of 80 columns and 25 rows.")) << kwiz.Dump();
+  // The size it has, and what to do.
+  EXPECT_TRUE(kwiz.WaitForText("This window has 60 columns and 20 rows:")) << kwiz.Dump();
+  EXPECT_TRUE(kwiz.WaitForText("enlarge the window to go on.")) << kwiz.Dump();
   EXPECT_FALSE(kwiz.WaitForText("KWIZOMATIC Version 1.0", TmuxSession::Timeout(100)));
   // Keys typed blind while the menu cannot be seen do nothing: no quitting, no alert.
   kwiz.SendText("xq");

@@ -171,7 +171,9 @@ TEST(TerminalDisplay, TooSmallTerminalShowsTheNoticeInstead) {
   TerminalDisplay display(model, false, terminal.Output());
   display.Show();
   std::string out = terminal.Take();
-  EXPECT_NE(out.find(TerminalDisplay::kTooSmallNotice), std::string::npos) << out;
+  for (const char* line : {"KWIZOMATIC needs a terminal of 80 columns and 25 rows.",
+                           "This window has 60 columns and 20 rows:", "enlarge the window to go on."})
+    EXPECT_NE(out.find(line), std::string::npos) << line << " in " << out;
   EXPECT_EQ(out.find("Version"), std::string::npos) << out;
 }
 
