@@ -79,8 +79,8 @@ Keys that go to another question (the one on screen is written first):
   F10 quit (asks Y or N)
 Other keys sound the alert.
 
-The questions are written to NAME.FIL and the number in use to NAME.REC
-when you quit, in {FOLDER}
+A question is written to NAME.FIL when a function key leaves it, and the
+number in use to NAME.REC when you quit, in {FOLDER}
 PgDn: how the type of a question is decided.
 <PAGE>
 Only choice A and the answer decide, in this order:
@@ -337,6 +337,10 @@ const std::vector<HelpExample>& HelpExamples() {
 }
 
 std::string_view HelpTitle(HelpTopic topic) { return Topic(topic).title; }
+
+std::string HelpPageNumber(std::size_t page, std::size_t pages) {
+  return "Page " + std::to_string(page) + " of " + std::to_string(pages);
+}
 
 std::vector<std::string> HelpLines(HelpTopic topic, const HelpFacts& facts) {
   std::vector<std::string> lines;

@@ -50,6 +50,15 @@ struct HelpFacts {
   std::string printer;  // where printed pages go, in words
 };
 
+// The words of the help screen itself: the title's start and the key line.
+constexpr std::string_view kHelpTitlePrefix = "HELP: ";
+constexpr std::string_view kHelpLeaveKeys = "Esc F10 Alt-H";
+constexpr std::string_view kHelpLeaveCaption = ">LEAVE   ";
+constexpr std::string_view kHelpPageKeys = "PgUp PgDn Up Down";
+constexpr std::string_view kHelpPageCaption = ">PAGE   ";
+// "Page 1 of 3", for the page shown (from 1).
+std::string HelpPageNumber(std::size_t page, std::size_t pages);
+
 // The topic's title (shown above its text).
 std::string_view HelpTitle(HelpTopic topic);
 // The topic's lines with the facts put in; page breaks stand as kHelpPageBreak.

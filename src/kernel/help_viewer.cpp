@@ -40,17 +40,17 @@ void DrawPage(Context& c, HelpTopic topic, const std::vector<std::string>& page,
   DrawFrame(c, COLOUR_RED, COLOUR_BLACK, kFrameTop, kFrameLeft, kFrameBottom, kFrameRight);
   DrawFrame(c, COLOUR_RED, COLOUR_BLACK, kDividerRow, kFrameLeft, kDividerRow, kFrameRight);
   HighlightOn(c);
-  CenterText(c, kTitleRow, "HELP: " + std::string(HelpTitle(topic)));
+  CenterText(c, kTitleRow, std::string(kHelpTitlePrefix) + std::string(HelpTitle(topic)));
   HighlightOff(c);
   for (std::size_t i = 0; i < page.size(); ++i) {
     s.Locate(kFirstTextRow + static_cast<int>(i), kTextColumn);
     s.Write(page[i]);
   }
   s.Locate(kKeyRow, 1);
-  WriteKey(c, "Esc F10 Alt-H", ">LEAVE   ");
+  WriteKey(c, kHelpLeaveKeys, kHelpLeaveCaption);
   if (count > 1) {
-    WriteKey(c, "PgUp PgDn Up Down", ">PAGE   ");
-    s.Write("Page " + std::to_string(number + 1) + " of " + std::to_string(count));
+    WriteKey(c, kHelpPageKeys, kHelpPageCaption);
+    s.Write(HelpPageNumber(number + 1, count));
   }
 }
 
