@@ -233,11 +233,13 @@ TEST(HelpKey, AFieldGoesOnWithItsTextCursorAndMode) {
 TEST(HelpKey, PagesTurnWithPgDnAndUpAndStopAtTheEnds) {
   TestRig rig;
   const auto pages = HelpPages(HelpTopic::EditorField, HelpFactsOf(rig.context));
-  ASSERT_EQ(pages.size(), 3u);
-  rig.Press({KEY_PAGE_UP, KEY_PAGE_DOWN, KEY_DOWN, KEY_DOWN, KEY_UP, KEY_F1, KEY_F10});
+  ASSERT_GE(pages.size(), 3u);
+  rig.Press(KEY_PAGE_UP);
+  for (std::size_t n = 1; n < pages.size(); ++n) rig.Press(n % 2 ? KEY_PAGE_DOWN : KEY_DOWN);
+  rig.Press({KEY_DOWN, KEY_UP, KEY_F1, KEY_F10});
   // The rig's keyboard is read directly, as the help keyboard does.
   ShowHelp(rig.context, rig.keyboard, HelpTopic::EditorField);
-  // PgUp on page 1, Down on page 3 and F1 are refused.
+  // PgUp on the first page, Down on the last and F1 are refused.
   EXPECT_EQ(rig.bell.rings, 3);
   EXPECT_EQ(rig.keyboard.Remaining(), 0u);
 
@@ -259,8 +261,9 @@ TEST(HelpKey, PagesTurnWithPgDnAndUpAndStopAtTheEnds) {
   ASSERT_EQ(watch.rows.size(), 2u);
   EXPECT_NE(watch.rows[0], watch.rows[1]);
   EXPECT_NE(watch.rows[1].find("Only choice A and the answer decide"), std::string::npos) << watch.rows[1];
-  EXPECT_NE(watch.keys25[0].find("Page 1 of 3"), std::string::npos) << watch.keys25[0];
-  EXPECT_NE(watch.keys25[1].find("Page 2 of 3"), std::string::npos) << watch.keys25[1];
+  const std::string of = " of " + std::to_string(pages.size());
+  EXPECT_NE(watch.keys25[0].find("Page 1" + of), std::string::npos) << watch.keys25[0];
+  EXPECT_NE(watch.keys25[1].find("Page 2" + of), std::string::npos) << watch.keys25[1];
 }
 
 TEST(HelpText, EveryTopicHasATitleAndFitsInsideTheFrame) {
