@@ -27,7 +27,7 @@ void ShowReason(Context& c, std::string_view reasonUtf8) {
   const int column = s.Column();
   const int foreground = s.Foreground();
   const int background = s.Background();
-  HighlightOn(c);
+  s.SetColours(COLOUR_YELLOW, COLOUR_BLACK);  // the border is not changed
   s.Locate(kReasonRow, 1);
   std::string line = FitReason(Utf8ToCp437(reasonUtf8), kReasonRowLength);
   line.resize(kReasonRowLength, ' ');
