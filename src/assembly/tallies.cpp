@@ -7,6 +7,8 @@
 #include "kernel/number_text.h"
 #include "bank/bank_files.h"
 #include "bank/classification.h"
+#include "kernel/help_keyboard.h"
+#include "platform/cp437.h"
 #include "platform/screen.h"
 
 namespace kwz {
@@ -80,6 +82,7 @@ void DivideIntoTypes(Context& c) {
     s.NewLine();
   }
   // Every count is on the screen before the first points are asked.
+  HelpTopicScope help(c, HelpTopic::AssemblyPoints);
   for (int type = 0; type < kQuestionTypes; ++type) {
     if (t.count[type] == 0) continue;
     s.Locate(kFirstTallyRow + type, kPointsColumn);

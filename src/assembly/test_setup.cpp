@@ -11,6 +11,7 @@
 #include "bank/bank_files.h"
 #include "bank/question_record.h"
 #include "input/prompt_field.h"
+#include "kernel/help_keyboard.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 
@@ -27,9 +28,10 @@ void WriteHighlighted(Context& c, std::string_view text) {
 }
 
 std::string AskName(Context& c, std::string_view word) {
+  HelpTopicScope help(c, HelpTopic::AssemblyNames);
   c.screen.Write("Test");
   WriteHighlighted(c, word);
-  return ItemEntry(c, "file... (8 characters...no extension)");
+  return TextEntry(c, "file... (8 characters...no extension)");
 }
 
 // Whole records in the bank file, measured without opening it: the test text
@@ -42,6 +44,7 @@ long MeasureBankCapacity(Context& c, const std::string& bankName) {
 void AskWordProcessorPath(Context& c) {
   Screen& s = c.screen;
   TestSetup& setup = c.setup;
+  HelpTopicScope help(c, HelpTopic::AssemblyPath);
   setup.wordProcessorPath = ReadPathFile(c);
   s.Write("The path to your word processor is  ");
   WriteHighlighted(c, setup.wordProcessorPath);
@@ -93,7 +96,10 @@ BankLock RunTestSetup(Context& c) {
   s.Write("Make sure your printer is on line and set to 12 cpi.");
   s.NewLine();
 
-  setup.testHeading = ItemEntry(c, "What heading would you like for this test");
+  {
+    HelpTopicScope help(c, HelpTopic::AssemblyHeading);
+    setup.testHeading = TextEntry(c, "What heading would you like for this test");
+  }
 
   const int activeRecords = ReadCountFile(c, c.bankName);
   s.Write("There are" + NumberText(activeRecords) + " active records in your file.");
@@ -103,6 +109,7 @@ BankLock RunTestSetup(Context& c) {
   // end of the bank would become a question of code-0 characters.
   const long capacity = MeasureBankCapacity(c, c.bankName);
   for (;;) {
+    HelpTopicScope help(c, HelpTopic::AssemblyCount);
     setup.requestedCount = NumericItemEntry(c, "How many would you like in your test");
     if (setup.requestedCount <= kMaxQuestions && setup.requestedCount <= capacity) break;
     AlertTimes(c, kRefusalAlerts);
@@ -122,14 +129,17 @@ BankLock RunTestSetup(Context& c) {
   std::string booklet;
   bool changed = false;
   KeyCode exitKey = KEY_NONE;
-  const FieldSpec field{.row = row,
-                        .column = 1,
-                        .width = 3,
-                        .maxLength = 2,
-                        .allowed = "1234567890",
-                        .exitKeys = ExitKeyList({KEY_ENTER}),
-                        .flags = FIELD_KEEP_TEXT};
-  PromptField(c, field, "Enter a new booklet # (not already on file!): ", booklet, changed, exitKey);
+  {
+    HelpTopicScope help(c, HelpTopic::AssemblyBooklet);
+    const FieldSpec field{.row = row,
+                          .column = 1,
+                          .width = 3,
+                          .maxLength = 2,
+                          .allowed = "1234567890",
+                          .exitKeys = ExitKeyList({KEY_ENTER}),
+                          .flags = FIELD_KEEP_TEXT};
+    PromptField(c, field, "Enter a new booklet # (not already on file!): ", booklet, changed, exitKey);
+  }
   setup.bookletNumber = booklet;
 
   // The test replaces an older one of the same name only once it is complete.

@@ -11,6 +11,7 @@
 #include "assembly/tallies.h"
 #include "assembly/test_lines.h"
 #include "bank/bank_files.h"
+#include "kernel/help_keyboard.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 
@@ -65,7 +66,11 @@ void WriteTestFile(Context& c) {
 
   s.NewLine();
   s.Write("Do you want to RANDOMIZE the order of questions within each part (Y/N) ? ");
-  const bool shuffle = AskYesNo(c) == 'Y';
+  bool shuffle = false;
+  {
+    HelpTopicScope help(c, HelpTopic::AssemblyShuffle);
+    shuffle = AskYesNo(c) == 'Y';
+  }
 
   for (int type = 0; type < kQuestionTypes; ++type) {
     const int k = c.tallies.count[type];

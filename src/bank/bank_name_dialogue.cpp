@@ -21,7 +21,7 @@ std::string AskBankName(Context& c, std::string_view warning) {
       s.NewLine();
       s.NewLine();
     }
-    std::string name = ItemEntry(c, "What is your file name (8 characters...no extension)");
+    std::string name = TextEntry(c, "What is your file name (8 characters...no extension)");
     if (name.size() <= kMaxNameLength) {
       RefuseFolderPart(name);  // before anything is created
       return name;

@@ -5,6 +5,7 @@
 #include "kernel/screen_toolkit.h"
 #include "bank/bank_files.h"
 #include "bank/bank_name_dialogue.h"
+#include "kernel/help_keyboard.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 
@@ -17,6 +18,7 @@ constexpr int kMaxBankRecords = 300;
 
 void RunInitialize(Context& c) {
   Screen& s = c.screen;
+  HelpTopicScope help(c, HelpTopic::Initialize);
   c.bankName = AskBankName(c, "Danger! Danger!  This routine will destroy files already on disk!");
   const BankLock lock = LockBank(c, c.bankName, BankLock::Absent::Create);
 

@@ -9,6 +9,7 @@
 #include "editor/editor_screen.h"
 #include "editor/search_and_goto.h"
 #include "input/prompt_field.h"
+#include "kernel/help_keyboard.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 
@@ -29,7 +30,12 @@ bool ConfirmQuit(Context& c, EditorState& e) {
   s.SetCursorVisible(false);
   s.SetColours(BLINK + COLOUR_WHITE, COLOUR_BLACK);
   CenterText(c, 2, "ARE YOU SURE (Y/N) ?");
-  if (AskYesNo(c) == 'N') {
+  char answer = 'N';
+  {
+    HelpTopicScope help(c, HelpTopic::EditorQuit);
+    answer = AskYesNo(c);
+  }
+  if (answer == 'N') {
     HighlightOff(c);
     CenterText(c, 2, std::string(21, ' '));
     ShowRecordHeader(c, e.currentRecord);
@@ -80,6 +86,7 @@ KeyCode RunRecordField(Context& c, EditorState& e, int k, bool displayOnly) {
 }
 
 void EditRecords(Context& c, EditorState& e) {
+  HelpTopicScope help(c, HelpTopic::EditorField);
   for (;;) {
     KeyCode key = RunRecordField(c, e, e.currentField, false);
     switch (key) {
@@ -131,7 +138,10 @@ void EditRecords(Context& c, EditorState& e) {
 }
 
 void RunQuestionEditor(Context& c) {
-  c.bankName = AskBankName(c);
+  {
+    HelpTopicScope help(c, HelpTopic::EditorBankName);
+    c.bankName = AskBankName(c);
+  }
   // Held until the editor is left, the count file written.
   const BankLock lock = LockBank(c, c.bankName, BankLock::Absent::Create);
   DrawEditorScreen(c);

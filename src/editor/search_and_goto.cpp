@@ -6,6 +6,7 @@
 #include "bank/bank_files.h"
 #include "editor/question_editor.h"
 #include "input/prompt_field.h"
+#include "kernel/help_keyboard.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
 
@@ -27,14 +28,17 @@ void RunSearch(Context& c, EditorState& e) {
   std::string text = search.lastSearchText;
   bool changed = false;
   KeyCode exitKey = KEY_NONE;
-  // Any key that ends a record field ends the entry and starts the search, F10 included.
-  const FieldSpec field{.row = 2,
-                        .column = 20,
-                        .width = 21,
-                        .maxLength = 20,
-                        .exitKeys = e.editorExitKeys,
-                        .flags = FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END};
-  PromptField(c, field, "Enter search string: ", text, changed, exitKey);
+  {
+    HelpTopicScope help(c, HelpTopic::EditorSearch);
+    // Any key that ends a record field ends the entry and starts the search, F10 included.
+    const FieldSpec field{.row = 2,
+                          .column = 20,
+                          .width = 21,
+                          .maxLength = 20,
+                          .exitKeys = e.editorExitKeys,
+                          .flags = FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END};
+    PromptField(c, field, "Enter search string: ", text, changed, exitKey);
+  }
   EraseEntryArea(c);
 
   std::string searchText = UpperAscii(text);
@@ -75,14 +79,17 @@ void RunGoTo(Context& c, EditorState& e) {
   std::string text;
   bool changed = false;
   KeyCode exitKey = KEY_NONE;
-  const FieldSpec field{.row = 2,
-                        .column = 20,
-                        .width = 4,
-                        .maxLength = 3,
-                        .allowed = "0123456789",
-                        .exitKeys = ExitKeyList({KEY_ENTER}),
-                        .flags = FIELD_KEEP_TEXT};
-  PromptField(c, field, "Enter record #: ", text, changed, exitKey);
+  {
+    HelpTopicScope help(c, HelpTopic::EditorGoTo);
+    const FieldSpec field{.row = 2,
+                          .column = 20,
+                          .width = 4,
+                          .maxLength = 3,
+                          .allowed = "0123456789",
+                          .exitKeys = ExitKeyList({KEY_ENTER}),
+                          .flags = FIELD_KEEP_TEXT};
+    PromptField(c, field, "Enter record #: ", text, changed, exitKey);
+  }
   EraseEntryArea(c);
 
   long number = 0;

@@ -13,10 +13,15 @@ int QuestionsOnSheet(const AnswerList& answers) { return std::clamp(answers.ques
 
 }  // namespace
 
+char AnswerLetter(std::string_view answer) {
+  if (answer.size() != 1) return '\0';
+  const char letter = answer[0] >= 'a' && answer[0] <= 'z' ? static_cast<char>(answer[0] - 'a' + 'A') : answer[0];
+  return std::string_view("ABCDETFX").find(letter) != std::string_view::npos ? letter : '\0';
+}
+
 std::string KeyCell(std::string_view answer) {
   if (answer.size() > 1) return std::string(answer.substr(0, kCellWidth));
-  if (answer.size() != 1) return "";
-  switch (answer[0]) {
+  switch (AnswerLetter(answer)) {
     case 'A': return "  A";
     case 'B': return "    B";
     case 'C': return "      C";
@@ -31,8 +36,7 @@ std::string KeyCell(std::string_view answer) {
 
 std::string StudentCell(std::string_view answer) {
   if (answer.size() > 1) return "------------";
-  if (answer.size() != 1) return "";
-  const char a = answer[0];
+  const char a = AnswerLetter(answer);
   if (a >= 'A' && a <= 'E') return "  A B C D E ";
   if (a == 'T' || a == 'F') return "    T   F   ";
   if (a == 'X') return "  on paper  ";
@@ -40,7 +44,8 @@ std::string StudentCell(std::string_view answer) {
 }
 
 bool IsKeyedAnswer(std::string_view answer) {
-  return answer.size() == 1 && std::string_view("ABCDETF").find(answer[0]) != std::string_view::npos;
+  const char a = AnswerLetter(answer);
+  return a != '\0' && a != 'X';
 }
 
 std::string XMarkLine(std::string_view keyCell) {
@@ -54,11 +59,10 @@ std::string AnswerKeyFileName(std::string_view bookletNumber) {
 }
 
 int KeyLineCount(const AnswerList& answers) {
-  const int count = QuestionsOnSheet(answers);
-  for (int n = 1; n <= count; ++n) {
-    if (!IsKeyedAnswer(answers.answerKey[n])) return n - 1;
+  for (int n = QuestionsOnSheet(answers); n >= 1; --n) {
+    if (IsKeyedAnswer(answers.answerKey[n])) return n;
   }
-  return count;
+  return 0;
 }
 
 std::array<std::string, kMaxQuestions + 1> KeyCells(const AnswerList& answers) {
@@ -75,9 +79,12 @@ std::array<std::string, kMaxQuestions + 1> StudentCells(const AnswerList& answer
   return cells;
 }
 
-std::vector<std::string> KeyFileLines(const SheetState& sheets) {
+std::vector<std::string> KeyFileLines(const AnswerList& answers, const SheetState& sheets) {
   std::vector<std::string> lines;
-  for (int n = 1; n <= sheets.keyLineCount; ++n) lines.push_back("\"" + XMarkLine(sheets.sheetCell[n]) + "\"");
+  for (int n = 1; n <= sheets.keyLineCount; ++n) {
+    const std::string mark = IsKeyedAnswer(answers.answerKey[n]) ? XMarkLine(sheets.sheetCell[n]) : "";
+    lines.push_back("\"" + mark + "\"");
+  }
   return lines;
 }
 
@@ -86,7 +93,7 @@ void WriteAnswerKey(FileTable& files, std::string_view bookletNumber, const Answ
   sheets.sheetCell = KeyCells(answers);
   sheets.keyLineCount = KeyLineCount(answers);
   files.OpenOutputAtomic(FILE_ANSWER_KEY, AnswerKeyFileName(bookletNumber));
-  for (const std::string& line : KeyFileLines(sheets)) files.WriteLine(FILE_ANSWER_KEY, line);
+  for (const std::string& line : KeyFileLines(answers, sheets)) files.WriteLine(FILE_ANSWER_KEY, line);
 }
 
 void ReadAnswerKey(FileTable& files, std::string_view bookletNumber, SheetState& sheets) {

@@ -17,6 +17,9 @@ constexpr std::size_t kCellWidth = 12;
 // One side of a sheet holds 150 questions.
 constexpr int kQuestionsPerSide = 150;
 
+// The capital of a one-letter answer A to E, T, F or X typed in either case;
+// the character of code 0 for every other answer.
+char AnswerLetter(std::string_view recordedAnswer);
 // The teacher's key cell of a recorded answer: the correct letter at its
 // place in the student's cell, "SHORT ANSWER", the answer itself when it is
 // longer than one character, empty for any other single character.
@@ -24,13 +27,13 @@ std::string KeyCell(std::string_view recordedAnswer);
 // The student's cell of a recorded answer: the letters to circle, a line to
 // write on, or "  on paper  "; empty for an unknown single character.
 std::string StudentCell(std::string_view recordedAnswer);
-// True for the recorded answers an X can be printed over: A to E, T and F.
+// True for the recorded answers an X can be printed over: A to E, T and F, in either case.
 bool IsKeyedAnswer(std::string_view recordedAnswer);
 // The key cell with its last character replaced by the X.
 std::string XMarkLine(std::string_view keyCell);
 // "X" + booklet + ".ANS".
 std::string AnswerKeyFileName(std::string_view bookletNumber);
-// The number of leading questions (from question 1) that have a keyed answer.
+// The lines of the key file: up to the last question with a keyed answer.
 int KeyLineCount(const AnswerList& answers);
 
 // The teacher's key cells and the student's cells of the test's questions;
@@ -38,8 +41,10 @@ int KeyLineCount(const AnswerList& answers);
 std::array<std::string, kMaxQuestions + 1> KeyCells(const AnswerList& answers);
 std::array<std::string, kMaxQuestions + 1> StudentCells(const AnswerList& answers);
 // The lines of the answer key file: the X-mark line of each of the first
-// keyLineCount cells, in double quotes so that leading blanks survive.
-std::vector<std::string> KeyFileLines(const SheetState& sheets);
+// keyLineCount cells, in double quotes so that leading blanks survive; a
+// question without a key letter keeps its place with an empty line "",
+// over which nothing is printed.
+std::vector<std::string> KeyFileLines(const AnswerList& answers, const SheetState& sheets);
 
 // Sets the key cells of the test and keyLineCount, and writes the booklet's
 // answer key file as file 3. The file is left open: it replaces an older one

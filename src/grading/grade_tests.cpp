@@ -10,6 +10,8 @@
 #include "grading/answer_key_file.h"
 #include "grading/print_job_names.h"
 #include "grading/sheet_lines.h"
+#include "kernel/help_keyboard.h"
+#include "kernel/where_pages_went.h"
 #include "input/prompt_field.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
@@ -27,6 +29,7 @@ static_assert(kCheckingSide1.size() == 56 && kCheckingSide2.size() == 56 && kIns
 static_assert(kFlipTests.size() == 59);
 
 constexpr int kMessageRow = 16;
+constexpr int kWherePagesWentRow = 17;  // under the message, when the marks went to a file
 
 void ShowMessage(Context& c, std::string_view text) {
   c.screen.Locate(kMessageRow, 1);
@@ -41,6 +44,7 @@ void PrintMarks(Context& c, int side) {
   }
   c.view.Show();  // the count typed and "Now checking...", while the sheet prints
   c.printer.EndJob();
+  ShowWherePagesWent(c, kWherePagesWentRow);
 }
 
 void CheckSide(Context& c, int side, int testsToCheck) {
@@ -78,18 +82,25 @@ void GradeTests(Context& c) {
     std::string booklet;
     bool changed = false;
     KeyCode exitKey = KEY_NONE;
-    PromptField(c, numberField(12), "What is the booklet # ? (ESC to return to MENU) ", booklet, changed, exitKey);
+    {
+      HelpTopicScope help(c, HelpTopic::GradingBooklet);
+      PromptField(c, numberField(12), "What is the booklet # ? (ESC to return to MENU) ", booklet, changed, exitKey);
+    }
     c.setup.bookletNumber = booklet;
     if (exitKey == KEY_ESC) return;
 
     ReadAnswerKey(c.files, booklet, c.sheets);
 
     std::string count;
-    PromptField(c, numberField(14), "How many tests of booklet # " + booklet + " do you have to check ? ", count,
-                changed, exitKey);
+    {
+      HelpTopicScope help(c, HelpTopic::GradingCount);
+      PromptField(c, numberField(14), "How many tests of booklet # " + booklet + " do you have to check ? ", count,
+                  changed, exitKey);
+    }
     // Esc at the count counts like Enter; an empty count is 0.
     const int testsToCheck = ToWholeNumber(NumberAtStart(count));
 
+    HelpTopicScope help(c, HelpTopic::GradingSheets);
     CheckSide(c, 1, testsToCheck);
     if (c.sheets.keyLineCount > kQuestionsPerSide) {
       ShowMessage(c, kFlipTests);

@@ -8,6 +8,8 @@
 #include "grading/answer_key_file.h"
 #include "grading/print_job_names.h"
 #include "grading/sheet_lines.h"
+#include "kernel/help_keyboard.h"
+#include "kernel/where_pages_went.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
@@ -15,6 +17,9 @@
 
 namespace kwz {
 namespace {
+
+// Below "NOW PRINTING ANSWER SHEET...": where the pages went, when to a file.
+constexpr int kWherePagesWentRow = 21;
 
 void PrintLines(Printer& printer, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
@@ -33,15 +38,23 @@ void DeliverJob(Context& c) {
 // One pass: false when the teacher declines the grading feature.
 bool PrintPass(Context& c, SheetKind kind) {
   Screen& s = c.screen;
+  HelpTopicScope printerHelp(c, HelpTopic::AssemblyPrinter);
   s.Clear();
   s.Locate(8, 1);
   s.Write("Do you plan to use the grading feature of this program ? ");
   s.NewLine();
-  if (AskYesNo(c) == 'N') {
+  char answer = 'N';
+  {
+    HelpTopicScope help(c, HelpTopic::AssemblyGrading);
+    answer = AskYesNo(c);
+  }
+  if (answer == 'N') {
     c.files.CloseAll();
     return false;
   }
   if (kind == SheetKind::AnswerSheet) {
+    // The key's screen was cleared before it could be read: it is said here.
+    ShowWherePagesWent(c, kWherePagesWentRow);
     s.Locate(12, 1);
     s.Write("Now calculating the student's choices...please wait...");
     c.sheets.sheetCell = StudentCells(c.answers);
@@ -62,6 +75,7 @@ bool PrintPass(Context& c, SheetKind kind) {
   // The new answer key replaces the booklet's old one only now that the
   // printer has taken the side: a printer failure leaves the old one.
   if (kind == SheetKind::TeacherKey) c.files.Close(FILE_ANSWER_KEY);
+  ShowWherePagesWent(c, kWherePagesWentRow);
 
   if (c.answers.questionCount > kQuestionsPerSide) {
     s.Locate(22, 1);
@@ -73,6 +87,7 @@ bool PrintPass(Context& c, SheetKind kind) {
     PrintLines(c.printer, SideHeaderLines(kind, 2, c.setup.testHeading, c.setup.bookletNumber));
     PrintLines(c.printer, SideRowLines(2, c.sheets.sheetCell));
     DeliverJob(c);
+    ShowWherePagesWent(c, kWherePagesWentRow);
   }
   c.files.CloseAll();
   return true;

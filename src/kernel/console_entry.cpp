@@ -81,10 +81,24 @@ std::string FirstItem(std::string_view line) {
   return std::string(line.substr(0, line.find(',')));
 }
 
+std::string TextItem(std::string_view line) {
+  std::size_t i = line.find_first_not_of(' ');
+  if (i == std::string_view::npos) return "";
+  line.remove_prefix(i);
+  if (line.front() == '"') return FirstItem(line);
+  return std::string(line);
+}
+
 std::string ItemEntry(Context& c, std::string_view prompt) {
   c.screen.Write(prompt);
   c.screen.Write("? ");
   return FirstItem(ReadTypedLine(c));
+}
+
+std::string TextEntry(Context& c, std::string_view prompt) {
+  c.screen.Write(prompt);
+  c.screen.Write("? ");
+  return TextItem(ReadTypedLine(c));
 }
 
 int NumericItemEntry(Context& c, std::string_view prompt) {

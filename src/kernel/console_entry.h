@@ -25,8 +25,15 @@ std::string ReadTypedLine(Context& c);
 // quotes or the text up to the first comma.
 std::string FirstItem(std::string_view line);
 
+// The text of a typed line: leading blanks skipped, then the text in double
+// quotes or the whole rest of the line, commas included.
+std::string TextItem(std::string_view line);
+
 // Item entry: the prompt, "? ", one typed line; its first item.
 std::string ItemEntry(Context& c, std::string_view prompt);
+// Text entry: as item entry, but the value is the line's text (TextItem), so
+// that a name or heading typed with a comma keeps every word.
+std::string TextEntry(Context& c, std::string_view prompt);
 // Numeric item entry: the number at the start of the item, rounded to a whole number.
 int NumericItemEntry(Context& c, std::string_view prompt);
 // Line entry: the prompt, then the whole line as typed.

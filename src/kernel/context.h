@@ -4,16 +4,31 @@
 // the services and the state they use.
 #include <string>
 
+#include "kernel/help_keyboard.h"
 #include "kernel/program_state.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
 
 namespace kwz {
 
+// Every key is read through the help keyboard, so that Alt-H opens the help
+// everywhere; it is built before the Machine that hands it out.
+struct HelpKeys {
+  explicit HelpKeys(Keyboard& keys) : help(keys) {}
+  HelpKeyboard help;
+};
+
 // The services are the Machine's own members (c.screen, c.files, ...): a
-// Context is the Machine it was made from, plus the program's state.
-struct Context : Machine {
-  explicit Context(const Machine& machine) : Machine(machine) {}
+// Context is the Machine it was made from, with the help keyboard as its
+// keyboard, plus the program's state.
+struct Context : HelpKeys, Machine {
+  explicit Context(const Machine& machine)
+      : HelpKeys(machine.keyboard),
+        Machine{machine.screen, help, machine.bell, machine.clock, machine.printer, machine.files, machine.view} {
+    help.Attach(*this);
+  }
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
 
   DisplayState display;
   FieldInputState field;

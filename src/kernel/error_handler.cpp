@@ -5,25 +5,58 @@
 #include "kernel/console_entry.h"
 #include "kernel/number_text.h"
 #include "kernel/screen_toolkit.h"
+#include "kernel/help_keyboard.h"
+#include "platform/cp437.h"
 #include "platform/failure.h"
+#include "platform/failure_words.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 
 namespace kwz {
+namespace {
 
-void OnRunTimeError(Context& c, int failureNumber) {
+constexpr int kReasonRow = 25;
+constexpr std::size_t kReasonRowLength = 79;
+
+// Row 25, under the failure's number: what failed and on what, steady
+// yellow. The colours and the cursor of the row-24 message are kept.
+void ShowReason(Context& c, std::string_view reasonUtf8) {
+  Screen& s = c.screen;
+  const int row = s.Row();
+  const int column = s.Column();
+  const int foreground = s.Foreground();
+  const int background = s.Background();
+  s.SetColours(COLOUR_YELLOW, COLOUR_BLACK);  // the border is not changed
+  s.Locate(kReasonRow, 1);
+  std::string line = FitReason(Utf8ToCp437(reasonUtf8), kReasonRowLength);
+  line.resize(kReasonRowLength, ' ');
+  s.Write(line);
+  s.SetColours(foreground, background);
+  s.Locate(row, column);
+}
+
+}  // namespace
+
+void OnRunTimeError(Context& c, int failureNumber, std::string_view reason) {
   // The abandoned activity's files are closed so that the next one can open
   // its numbers again; files being replaced keep their old contents.
   c.files.AbandonAll();
   c.printer.Abandon();
   if (failureNumber == FAIL_FILE_NOT_FOUND) return;
-  c.screen.Locate(24, 1);
-  c.screen.SetColours(BLINK + COLOUR_YELLOW, COLOUR_BLACK);
-  c.screen.Write("Handler caught run-time error" + NumberText(failureNumber) + "...press SPACEBAR to resume!");
-  WaitForSpace(c);
-  c.screen.Locate(24, 1);
-  c.screen.Write(std::string(79, ' '));
+  Screen& s = c.screen;
+  s.Locate(24, 1);
+  s.SetColours(BLINK + COLOUR_YELLOW, COLOUR_BLACK);
+  s.Write("Handler caught run-time error" + NumberText(failureNumber) + "...press SPACEBAR to resume!");
+  ShowReason(c, reason.empty() ? FailureMeaning(failureNumber) : reason);
+  {
+    HelpTopicScope help(c, HelpTopic::Failures);
+    WaitForSpace(c);
+  }
+  s.Locate(24, 1);
+  s.Write(std::string(kReasonRowLength, ' '));
+  s.Locate(kReasonRow, 1);
+  s.Write(std::string(kReasonRowLength, ' '));
 }
 
 }  // namespace kwz

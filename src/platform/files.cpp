@@ -10,25 +10,32 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/failure_reasons.h"
 #include "platform/file_lock.h"
+#include "platform/failure_words.h"
 
 namespace kwz {
 namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void FailErrno() { Fail(FailureForErrno(errno)); }
+// The failure of an operating-system error on the file of `fileNumber`,
+// with what failed on what in plain words.
+[[noreturn]] void FailOn(int errnoValue, int fileNumber, const fs::path& path) {
+  const int failure = FailureForErrno(errnoValue);
+  Fail(failure, FileFailureReason(failure, FileKind(fileNumber), path.string()));
+}
 
-void WriteAll(int fd, std::string_view bytes) {
+void WriteAll(int fd, std::string_view bytes, int fileNumber, const fs::path& path) {
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      FailErrno();
+      FailOn(errno, fileNumber, path);
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
@@ -138,7 +145,10 @@ int CreateTemporary(const fs::path& target, fs::path& tempPath) {
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) FailErrno();
+    if (fd < 0) {
+      const int failure = FailureForErrno(errno);
+      Fail(failure, FileFailureReason(failure, "file", target.string()));
+    }
     // Locked at once, so that another program's clean-up leaves it alone;
     // one that came in between (and removed it) makes us start again.
     const LockTry lock = TryLockFile(fd);
@@ -234,25 +244,41 @@ fs::path FileTable::ResolveIn(std::string_view folderText, std::string_view dosN
   return dir / FindEntry(dir, Cp437ToUtf8(leaf));
 }
 
-void FileTable::CheckFree(int number) const {
+void FileTable::CheckFree(int number, std::string_view name) {
   if (number < 1 || number > kHighestFileNumber) Fail(FAIL_ILLEGAL_VALUE);
-  if (open_.count(number) != 0) Fail(FAIL_ALREADY_OPEN);
+  if (open_.count(number) != 0)
+    Fail(FAIL_ALREADY_OPEN, FileFailureReason(FAIL_ALREADY_OPEN, FileKind(number), Cp437ToUtf8(name)));
+  missing_.erase(number);
+}
+
+fs::path FileTable::PathFor(int number, std::string_view name) const {
+  try {
+    return Resolve(name);
+  } catch (const Failure& f) {
+    if (!f.reason.empty()) throw;
+    Fail(f.failureNumber, FileFailureReason(f.failureNumber, FileKind(number), Cp437ToUtf8(name)));
+  }
+}
+
+[[noreturn]] void FileTable::FailNotOpen(int number) const {
+  auto missing = missing_.find(number);
+  Fail(FAIL_NOT_OPEN, NotOpenReason(FileKind(number), missing == missing_.end() ? "" : missing->second.string()));
 }
 
 FileTable::OpenFile& FileTable::Opened(int number, Mode mode) {
   auto it = open_.find(number);
-  if (it == open_.end() || it->second.mode != mode) Fail(FAIL_NOT_OPEN);
+  if (it == open_.end() || it->second.mode != mode) FailNotOpen(number);
   return it->second;
 }
 
 bool FileTable::IsOpen(int number) const { return open_.count(number) != 0; }
 
 void FileTable::OpenRandom(int number, std::string_view name, int recordLength) {
-  CheckFree(number);
+  CheckFree(number, name);
   if (recordLength < 1) Fail(FAIL_ILLEGAL_VALUE);
-  fs::path path = Resolve(name);
+  fs::path path = PathFor(number, name);
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) FailErrno();
+  if (fd < 0) FailOn(errno, number, path);
   OpenFile file;
   file.mode = Mode::Random;
   file.fd = fd;
@@ -263,7 +289,7 @@ void FileTable::OpenRandom(int number, std::string_view name, int recordLength) 
 
 std::string FileTable::GetRecord(int number, long record) {
   OpenFile& file = Opened(number, Mode::Random);
-  if (record < 1) Fail(FAIL_BAD_RECORD_NUMBER);
+  if (record < 1) Fail(FAIL_BAD_RECORD_NUMBER, BadRecordReason(FileKind(number), record, file.finalPath.string()));
   std::string bytes(static_cast<std::size_t>(file.recordLength), '\0');
   off_t offset = static_cast<off_t>(record - 1) * file.recordLength;
   std::size_t done = 0;
@@ -271,7 +297,7 @@ std::string FileTable::GetRecord(int number, long record) {
     ssize_t n = ::pread(file.fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
-      FailErrno();
+      FailOn(errno, number, file.finalPath);
     }
     if (n == 0) break;  // past the end: the rest stays code 0
     done += static_cast<std::size_t>(n);
@@ -281,7 +307,7 @@ std::string FileTable::GetRecord(int number, long record) {
 
 void FileTable::PutRecord(int number, long record, std::string_view bytes) {
   OpenFile& file = Opened(number, Mode::Random);
-  if (record < 1) Fail(FAIL_BAD_RECORD_NUMBER);
+  if (record < 1) Fail(FAIL_BAD_RECORD_NUMBER, BadRecordReason(FileKind(number), record, file.finalPath.string()));
   std::string buffer(bytes.substr(0, static_cast<std::size_t>(file.recordLength)));
   buffer.resize(static_cast<std::size_t>(file.recordLength), '\0');
   off_t offset = static_cast<off_t>(record - 1) * file.recordLength;
@@ -290,7 +316,7 @@ void FileTable::PutRecord(int number, long record, std::string_view bytes) {
     ssize_t n = ::pwrite(file.fd, buffer.data() + done, buffer.size() - done, offset + static_cast<off_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
-      FailErrno();
+      FailOn(errno, number, file.finalPath);
     }
     done += static_cast<std::size_t>(n);
   }
@@ -298,16 +324,15 @@ void FileTable::PutRecord(int number, long record, std::string_view bytes) {
 
 long FileTable::Length(int number) {
   auto it = open_.find(number);
-  if (it == open_.end()) Fail(FAIL_NOT_OPEN);
+  if (it == open_.end()) FailNotOpen(number);
   OpenFile& file = it->second;
   if (file.mode == Mode::Input) return static_cast<long>(file.data.size());
   struct stat st {};
-  if (::fstat(file.fd, &st) != 0) FailErrno();
+  if (::fstat(file.fd, &st) != 0) FailOn(errno, number, file.finalPath);
   return static_cast<long>(st.st_size);
 }
 
 void FileTable::OpenForWriting(int number, const fs::path& path, bool atomic) {
-  CheckFree(number);
   OpenFile file;
   file.mode = Mode::Output;
   file.finalPath = path;
@@ -317,18 +342,32 @@ void FileTable::OpenForWriting(int number, const fs::path& path, bool atomic) {
     file.fd = CreateTemporary(file.finalPath, file.tempPath);
   } else {
     file.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (file.fd < 0) FailErrno();
+    if (file.fd < 0) FailOn(errno, number, path);
   }
   open_[number] = std::move(file);
 }
 
-void FileTable::OpenOutput(int number, std::string_view name) { OpenForWriting(number, Resolve(name), false); }
-
-void FileTable::OpenOutputAtomic(int number, std::string_view name, std::string_view folderText) {
-  OpenForWriting(number, ResolveIn(folderText, name), true);
+void FileTable::OpenOutput(int number, std::string_view name) {
+  CheckFree(number, name);
+  OpenForWriting(number, PathFor(number, name), false);
 }
 
-void FileTable::Write(int number, std::string_view text) { WriteAll(Opened(number, Mode::Output).fd, text); }
+void FileTable::OpenOutputAtomic(int number, std::string_view name, std::string_view folderText) {
+  CheckFree(number, name);
+  fs::path path;
+  try {
+    path = ResolveIn(folderText, name);
+  } catch (const Failure& f) {
+    if (!f.reason.empty()) throw;
+    Fail(f.failureNumber, FileFailureReason(f.failureNumber, FileKind(number), Cp437ToUtf8(name)));
+  }
+  OpenForWriting(number, path, true);
+}
+
+void FileTable::Write(int number, std::string_view text) {
+  const OpenFile& file = Opened(number, Mode::Output);
+  WriteAll(file.fd, text, number, file.finalPath);
+}
 
 void FileTable::WriteLine(int number, std::string_view text) {
   std::string line(text);
@@ -337,12 +376,17 @@ void FileTable::WriteLine(int number, std::string_view text) {
 }
 
 void FileTable::OpenInput(int number, std::string_view name) {
-  CheckFree(number);
-  fs::path path = Resolve(name);
+  CheckFree(number, name);
+  fs::path path = PathFor(number, name);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT) return;  // file not found: passed over, the number stays unopened
-    FailErrno();
+    if (errno == ENOENT) {
+      // File not found: passed over, the number stays unopened; the read that
+      // fails on it says which file was missing.
+      missing_[number] = path;
+      return;
+    }
+    FailOn(errno, number, path);
   }
   OpenFile file;
   file.mode = Mode::Input;
@@ -354,7 +398,7 @@ void FileTable::OpenInput(int number, std::string_view name) {
       if (errno == EINTR) continue;
       int e = errno;
       ::close(fd);
-      Fail(FailureForErrno(e));
+      FailOn(e, number, path);
     }
     if (n == 0) break;
     file.data.append(buffer, static_cast<std::size_t>(n));
@@ -388,7 +432,7 @@ void FileTable::PassDelimiter(OpenFile& file) {
 double FileTable::ReadNumber(int number) {
   OpenFile& file = Opened(number, Mode::Input);
   SkipBlanks(file, true);
-  if (file.position >= file.data.size()) Fail(FAIL_PAST_END);
+  if (file.position >= file.data.size()) FailPastEnd(number, file);
   std::size_t end = file.data.find_first_of(" \t,\r\n", file.position);
   if (end == std::string::npos) end = file.data.size();
   std::string item = file.data.substr(file.position, end - file.position);
@@ -405,7 +449,7 @@ double FileTable::ReadNumber(int number) {
 
 std::string FileTable::ReadLine(int number) {
   OpenFile& file = Opened(number, Mode::Input);
-  if (file.position >= file.data.size()) Fail(FAIL_PAST_END);
+  if (file.position >= file.data.size()) FailPastEnd(number, file);
   std::size_t end = file.data.find_first_of("\r\n", file.position);
   if (end == std::string::npos) end = file.data.size();
   std::string line = file.data.substr(file.position, end - file.position);
@@ -418,7 +462,7 @@ std::string FileTable::ReadLine(int number) {
 std::string FileTable::ReadQuotedItem(int number) {
   OpenFile& file = Opened(number, Mode::Input);
   SkipBlanks(file, true);
-  if (file.position >= file.data.size()) Fail(FAIL_PAST_END);
+  if (file.position >= file.data.size()) FailPastEnd(number, file);
   std::string item;
   if (file.data[file.position] == '"') {
     ++file.position;
@@ -440,9 +484,13 @@ std::string FileTable::ReadQuotedItem(int number) {
   return item;
 }
 
+void FileTable::FailPastEnd(int number, const OpenFile& file) const {
+  Fail(FAIL_PAST_END, FileFailureReason(FAIL_PAST_END, FileKind(number), file.finalPath.string()));
+}
+
 bool FileTable::AtEnd(int number) {
   auto it = open_.find(number);
-  if (it == open_.end()) Fail(FAIL_NOT_OPEN);
+  if (it == open_.end()) FailNotOpen(number);
   OpenFile& file = it->second;
   if (file.mode != Mode::Input) return true;
   return file.position >= file.data.size();
@@ -454,12 +502,12 @@ bool FileTable::OnlyBlanksLeft(int number) {
   return file.data.find_first_not_of(" \t\r\n", file.position) == std::string::npos;
 }
 
-void FileTable::CloseFile(OpenFile& file, bool commit) {
+void FileTable::CloseFile(int number, OpenFile& file, bool commit) {
   if (file.fd < 0) return;
   int fd = file.fd;
   file.fd = -1;
   if (file.tempPath.empty()) {
-    if (::close(fd) != 0 && commit && errno != EINTR) FailErrno();
+    if (::close(fd) != 0 && commit && errno != EINTR) FailOn(errno, number, file.finalPath);
     return;
   }
   if (!commit) {
@@ -473,9 +521,9 @@ void FileTable::CloseFile(OpenFile& file, bool commit) {
     int e = errno;
     ::close(fd);
     ::unlink(file.tempPath.c_str());
-    Fail(FailureForErrno(e));
+    FailOn(e, number, file.finalPath);
   }
-  if (::close(fd) != 0 && errno != EINTR) FailErrno();
+  if (::close(fd) != 0 && errno != EINTR) FailOn(errno, number, file.finalPath);
   int dirFd = ::open(file.finalPath.parent_path().empty() ? "." : file.finalPath.parent_path().c_str(),
                      O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
@@ -485,29 +533,32 @@ void FileTable::CloseFile(OpenFile& file, bool commit) {
 }
 
 void FileTable::Close(int number) {
+  missing_.erase(number);
   auto it = open_.find(number);
   if (it == open_.end()) return;  // closing a number that is not open does nothing
   OpenFile file = std::move(it->second);
   open_.erase(it);
-  CloseFile(file, true);
+  CloseFile(number, file, true);
 }
 
 void FileTable::CloseAll() {
   // Every file is closed even when one of them fails; the first failure is raised.
-  int failure = 0;
+  missing_.clear();
+  std::optional<Failure> failure;
   while (!open_.empty()) {
     try {
       Close(open_.begin()->first);
     } catch (const Failure& f) {
-      if (failure == 0) failure = f.failureNumber;
+      if (!failure) failure = f;
     }
   }
-  if (failure != 0) Fail(failure);
+  if (failure) throw *failure;
 }
 
 void FileTable::AbandonAll() {
-  for (auto& [number, file] : open_) CloseFile(file, false);
+  for (auto& [number, file] : open_) CloseFile(number, file, false);
   open_.clear();
+  missing_.clear();
 }
 
 std::vector<DirectoryEntry> FileTable::Find(std::string_view pattern) const {
@@ -533,9 +584,10 @@ std::vector<DirectoryEntry> FileTable::Find(std::string_view pattern) const {
 
 std::uintmax_t FileTable::SizeOf(std::string_view dosName) const {
   struct stat st {};
-  if (::stat(Resolve(dosName).c_str(), &st) != 0) {
+  const fs::path path = PathFor(0, dosName);
+  if (::stat(path.c_str(), &st) != 0) {
     if (errno == ENOENT) return 0;
-    FailErrno();
+    FailOn(errno, 0, path);
   }
   return static_cast<std::uintmax_t>(st.st_size);
 }

@@ -118,14 +118,20 @@ class FileTable {
   };
 
   OpenFile& Opened(int number, Mode mode);
-  void CheckFree(int number) const;
+  void CheckFree(int number, std::string_view name);
+  // Resolve, with the kind of file in the reason of a name not allowed.
+  std::filesystem::path PathFor(int number, std::string_view name) const;
+  [[noreturn]] void FailNotOpen(int number) const;
+  [[noreturn]] void FailPastEnd(int number, const OpenFile& file) const;
   void OpenForWriting(int number, const std::filesystem::path& path, bool atomic);
-  void CloseFile(OpenFile& file, bool commit);
+  void CloseFile(int number, OpenFile& file, bool commit);
   void SkipBlanks(OpenFile& file, bool lineEndsToo);
   void PassDelimiter(OpenFile& file);
 
   std::filesystem::path folder_;
   std::map<int, OpenFile> open_;
+  // Numbers whose input file was missing when opened, with its path.
+  std::map<int, std::filesystem::path> missing_;
 };
 
 }  // namespace kwz

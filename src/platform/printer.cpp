@@ -18,6 +18,7 @@
 #include "platform/pdf_printer.h"
 #include "platform/failure_reasons.h"
 #include "platform/terminal_signals.h"
+#include "platform/failure_words.h"
 
 extern char** environ;
 
@@ -102,7 +103,7 @@ void FilePrinter::Deliver(const std::string& job) {
   for (;;) {
     fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd >= 0) break;
-    if (errno != ENXIO && errno != EINTR) Fail(FAIL_DEVICE_IO);
+    if (errno != ENXIO && errno != EINTR) Fail(FAIL_DEVICE_IO, PrinterFileReason(path_));
     WaitForPrinter(-1, deadline, path_);  // ENXIO: a pipe nobody reads yet
   }
   IgnoredBrokenPipes noSigpipe;
@@ -115,14 +116,14 @@ void FilePrinter::Deliver(const std::string& job) {
         deadline = PrinterClock::now() + timeout_;
         continue;
       }
-      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) Fail(FAIL_DEVICE_IO);
+      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) Fail(FAIL_DEVICE_IO, PrinterFileReason(path_));
       WaitForPrinter(fd, deadline, path_);
     }
   } catch (...) {
     ::close(fd);
     throw;
   }
-  if (::close(fd) != 0 && errno != EINTR) Fail(FAIL_DEVICE_IO);
+  if (::close(fd) != 0 && errno != EINTR) Fail(FAIL_DEVICE_IO, PrinterFileReason(path_));
   SetLastJobFile(path_);
 }
 
@@ -130,8 +131,10 @@ namespace {
 
 // Runs a program (found on PATH, no shell) with `input` on its standard input;
 // returns its exit status, or -1 when it could not be started. Its standard
-// output is captured into `output` when given, else discarded.
-int RunProgram(const std::vector<std::string>& argv, const std::string& input, std::string* output) {
+// output is captured into `output` when given, else discarded; with
+// `errorsToo` its standard error is captured there as well, else discarded.
+int RunProgram(const std::vector<std::string>& argv, const std::string& input, std::string* output,
+               bool errorsToo = false) {
   int in[2], out[2];
   if (::pipe2(in, O_CLOEXEC) != 0) return -1;
   if (::pipe2(out, O_CLOEXEC) != 0) {
@@ -143,7 +146,10 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& input, s
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  if (errorsToo)
+    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+  else
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -209,7 +215,15 @@ void CupsPrinter::Deliver(const std::string& job) {
     argv.push_back(option);
   }
   // The job's text goes through standard input, never onto the command line.
-  if (RunProgram(argv, Cp437TextToUtf8(job), nullptr) != 0) Fail(FAIL_PRINTER_TIMEOUT);
+  // When lp refuses it, its own message (the first line it wrote) is the reason.
+  std::string said;
+  const int status = RunProgram(argv, Cp437TextToUtf8(job), &said, true);
+  if (status == 0) return;
+  if (status < 0 && said.empty()) Fail(FAIL_PRINTER_TIMEOUT, PrintCommandMissingReason(lp_));
+  const std::size_t start = said.find_first_not_of(" \t\r\n");
+  if (start == std::string::npos) Fail(FAIL_PRINTER_TIMEOUT, PrintQueueRefusedReason(lp_, queue_));
+  const std::size_t end = said.find_first_of("\r\n", start);
+  Fail(FAIL_PRINTER_TIMEOUT, said.substr(start, end == std::string::npos ? std::string::npos : end - start));
 }
 
 std::unique_ptr<Printer> MakePrinter(std::string_view setting, const std::string& folder) {

@@ -71,6 +71,9 @@ class Screen {
   void SetVideoMode(int mode) { videoMode_ = mode; }
   int VideoMode() const { return videoMode_; }
 
+  // Every cell, colour, cursor setting and the video mode alike.
+  bool operator==(const Screen&) const = default;
+
   // Row `row` as UTF-8 (80 glyphs); RowText trims trailing blanks.
   std::string RowGlyphs(int row) const;
   std::string RowText(int row) const;

@@ -42,7 +42,6 @@ class TerminalDisplay {
   // The terminal has fewer than 80 columns or 25 rows: the notice is shown instead.
   bool TooSmall() const { return writer_.TooSmall(); }
 
-  static constexpr const char* kTooSmallNotice = TerminalWriter::kTooSmallNotice;
 
  private:
   void Send(const std::string& bytes) const;

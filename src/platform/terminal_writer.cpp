@@ -386,9 +386,15 @@ void TerminalWriter::ClearAll(const Screen& screen, std::string& out) {
   cursorColumn_ = 0;
 }
 
+std::string TerminalWriter::TooSmallNotice(int columns, int rows) {
+  return "KWIZOMATIC needs a terminal of " + std::to_string(kScreenColumns) + " columns and " +
+         std::to_string(kScreenRows) + " rows.\r\nThis window has " + std::to_string(columns) + " columns and " +
+         std::to_string(rows) + " rows:\r\nenlarge the window to go on.";
+}
+
 void TerminalWriter::ShowNotice(std::string& out) {
   if (noticeShown_) return;
-  out += caps_.exitAttributes + caps_.clearScreen + kTooSmallNotice;
+  out += caps_.exitAttributes + caps_.clearScreen + TooSmallNotice(columns_, rows_);
   pen_ = Pen{};
   penKnown_ = true;
   cellsKnown_ = false;

@@ -39,7 +39,9 @@ class TerminalWriter {
   // then knows nothing of the terminal.
   std::string LeaveBytes() const;
 
-  static constexpr const char* kTooSmallNotice = "KWIZOMATIC needs a terminal of 80 columns and 25 rows.";
+  // What the teacher sees instead of the screen while the terminal is too
+  // small: the size needed, the size now, and what to do.
+  static std::string TooSmallNotice(int columns, int rows);
 
  private:
   // Colour numbers: -1 is the terminal's own colour.

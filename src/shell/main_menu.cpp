@@ -10,6 +10,7 @@
 #include "bank/initialize.h"
 #include "editor/question_editor.h"
 #include "grading/grade_tests.h"
+#include "kernel/help_keyboard.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/printer.h"
@@ -64,11 +65,14 @@ bool MainMenu(Context& c) {
   DrawMenu(c);
   bool menuKeyValid = true;
   char key = '\0';
-  for (;;) {
-    if (!menuKeyValid) Alert(c);
-    key = ReadKeyChar(c);
-    menuKeyValid = key != '\0' && std::string_view("IEPGQ").find(key) != std::string_view::npos;
-    if (menuKeyValid) break;
+  {
+    HelpTopicScope help(c, HelpTopic::MainMenu);
+    for (;;) {
+      if (!menuKeyValid) Alert(c);
+      key = ReadKeyChar(c);
+      menuKeyValid = key != '\0' && std::string_view("IEPGQ").find(key) != std::string_view::npos;
+      if (menuKeyValid) break;
+    }
   }
   switch (key) {
     case 'Q':
@@ -100,7 +104,7 @@ void RunMenuLoop(Context& c) {
     try {
       if (!MainMenu(c)) return;
     } catch (const Failure& failure) {
-      OnRunTimeError(c, failure.failureNumber);
+      OnRunTimeError(c, failure.failureNumber, failure.reason);
     } catch (const std::bad_alloc&) {
       OnRunTimeError(c, FAIL_OUT_OF_MEMORY);
     }

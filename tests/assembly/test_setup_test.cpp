@@ -46,6 +46,10 @@ void TypeDialogue(TestRig& rig, const std::string& count = "5", const std::strin
   rig.Line("QUIZ").Line("TEST1").Type("N").Line("Chapter 3").Line(count).Type(booklet).Press(KEY_ENTER);
 }
 
+int FailureNumberOfSetup(TestRig& rig) {
+  return test::FailureNumberOf([&] { RunTestSetup(rig.context); });
+}
+
 int FreeBytesRowEnd(const std::string& row) { return row.size() >= 11 && row.substr(row.size() - 11) == " Bytes free"; }
 
 TEST(TestSetup, TheDialogueAsTheTeacherSeesIt) {
@@ -120,6 +124,29 @@ TEST(TestSetup, TheDialogueAsTheTeacherSeesIt) {
   EXPECT_FALSE(rig.files.IsOpen(FILE_PATH_WP));
   EXPECT_FALSE(rig.folder.Exists("WP/TEST1.TXT"));
   EXPECT_EQ(rig.folder.Read("PATH.WP"), "WP\\\r\n");  // not rewritten
+}
+
+// A heading typed with a comma keeps every word for the printed key and
+// sheet; the names are taken whole too, so "QUIZ,OLD" is no bank QUIZ.
+TEST(TestSetup, TheHeadingAndTheNamesAreTakenWithTheirCommas) {
+  TestRig rig;
+  PrepareBank(rig);
+  rig.Line("QUIZ").Line("TEST1").Type("N").Line("Unit 1, Plants").Line("5").Type("7").Press(KEY_ENTER);
+  ASSERT_EQ(FailureNumberOfSetup(rig), 0) << rig.Dump();
+  EXPECT_EQ(rig.context.setup.testHeading, "Unit 1, Plants");
+
+  TestRig quoted;
+  PrepareBank(quoted);
+  quoted.Line("\"QUIZ\"").Line("TEST1").Type("N").Line("\"Unit 2, Animals\"").Line("5").Type("7").Press(KEY_ENTER);
+  ASSERT_EQ(FailureNumberOfSetup(quoted), 0) << quoted.Dump();
+  EXPECT_EQ(quoted.context.bankName, "QUIZ");
+  EXPECT_EQ(quoted.context.setup.testHeading, "Unit 2, Animals");
+
+  TestRig named;
+  PrepareBank(named);
+  named.Line("QUIZ,OLD").Line("TEST1").Type("N").Line("H").Line("5").Type("7").Press(KEY_ENTER);
+  EXPECT_EQ(FailureNumberOfSetup(named), FAIL_BAD_FILE_NAME) << named.Dump();
+  EXPECT_EQ(named.context.bankName, "QUIZ,OLD");
 }
 
 TEST(TestSetup, ABankNameOfNineCharactersStartsAgainOnAClearedScreen) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 #include <string>
+#include <vector>
 
 #include "e2e/tmux_session.h"
 #include "support/test_rig.h"
@@ -180,6 +181,26 @@ TEST_F(FieldEndToEnd, InsertSwitchesBetweenUnderlineAndBlockCursor) {
   EXPECT_NE(kwiz_->WaitForOutput("\x1b[4 q", moved), std::string::npos) << kwiz_->Output().substr(moved);
   Quit();
   EXPECT_EQ(kwiz_->Bells(), bells_);
+}
+
+TEST_F(FieldEndToEnd, AltHShowsTheHelpAndTheFieldGoesOnWithItsText) {
+  kwiz_->SendText("ab");
+  ASSERT_TRUE(kwiz_->WaitForRow(4, "Q.Pt 1: ab")) << kwiz_->Dump();
+  ASSERT_NE(Barrier(), std::string::npos) << kwiz_->Dump();
+  const std::vector<std::string> before = kwiz_->Capture();
+  kwiz_->SendKey("M-h");
+  ASSERT_TRUE(kwiz_->WaitForText("HELP: EDITING QUESTIONS")) << kwiz_->Dump();
+  EXPECT_TRUE(kwiz_->WaitForText("Esc F10 Alt-H>LEAVE")) << kwiz_->Dump();
+  kwiz_->SendKey("Escape");
+  // The help is gone once the field's row is back; keys sent after that are
+  // not read as Esc and a letter.
+  ASSERT_TRUE(kwiz_->WaitForRow(4, "Q.Pt 1: ab")) << kwiz_->Dump();
+  ASSERT_NE(Barrier(), std::string::npos) << kwiz_->Dump();
+  EXPECT_EQ(kwiz_->Capture(), before) << kwiz_->Dump();
+  kwiz_->SendText("cd");
+  ASSERT_TRUE(kwiz_->WaitForRow(4, "Q.Pt 1: abcd")) << kwiz_->Dump();
+  Quit();
+  EXPECT_EQ(kwiz_->Bells(), bells_) << "only the barriers rang";
 }
 
 }  // namespace

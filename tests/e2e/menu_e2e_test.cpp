@@ -59,7 +59,7 @@ TEST(MenuEndToEnd, EachWrongKeyRingsOnce) {
   ASSERT_TRUE(kwiz.WaitForBells(1));
   kwiz.SendKey("Up");
   ASSERT_TRUE(kwiz.WaitForBells(2));
-  kwiz.SendKey("M-h");  // Alt-H has no help screen: refused like any extended key
+  kwiz.SendKey("M-x");  // an Alt-letter that is no choice: refused like any extended key
   ASSERT_TRUE(kwiz.WaitForBells(3));
   kwiz.SendKey("Escape");
   ASSERT_TRUE(kwiz.WaitForBells(4));
@@ -111,6 +111,9 @@ TEST(MenuEndToEnd, SmallTerminalShowsNoticeUntilEnlarged) {
   options.rows = 20;
   TmuxSession kwiz(options);
   ASSERT_TRUE(kwiz.WaitForText("KWIZOMATIC needs a terminal of 80 columns and 25 rows.")) << kwiz.Dump();
+  // The size it has, and what to do.
+  EXPECT_TRUE(kwiz.WaitForText("This window has 60 columns and 20 rows:")) << kwiz.Dump();
+  EXPECT_TRUE(kwiz.WaitForText("enlarge the window to go on.")) << kwiz.Dump();
   // Keys typed blind while the menu cannot be seen do nothing: no quitting, no alert.
   const long taken = kwiz.InputTaken();
   ASSERT_GE(taken, 0);

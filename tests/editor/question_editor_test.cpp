@@ -15,6 +15,7 @@
 #include "editor/editor_fixture.h"
 #include "platform/files.h"
 #include "support/screen_picture.h"
+#include "platform/failure_words.h"
 
 namespace kwz {
 namespace {
@@ -333,10 +334,10 @@ TEST(QuestionEditorMoves, AfterEveryMoveEditingStartsAtFieldOne) {
   EXPECT_TRUE(RecordOnDisk(rig, "MATH", 1).FieldBlank(10));
 }
 
-TEST(QuestionEditorMoves, F7F8F9AndEscAreRefusedInsideAField) {
+TEST(QuestionEditorMoves, F7F8F9EscAndAltLettersAreRefusedInsideAField) {
   TestRig rig;
   MakeBank(rig, "MATH", BlankRecords(1), " 1 \r\n");
-  rig.Line("MATH").Press({KEY_F7, KEY_F8, KEY_F9, KEY_ESC, KEY_ALT_H}).Type("ok").Press(KEY_F10).Type("Y");
+  rig.Line("MATH").Press({KEY_F7, KEY_F8, KEY_F9, KEY_ESC, AltLetter('X')}).Type("ok").Press(KEY_F10).Type("Y");
   ASSERT_TRUE(RunEditor(rig));
   EXPECT_EQ(rig.bell.rings, 5);
   EXPECT_EQ(RecordOnDisk(rig, "MATH", 1).Field(1), Padded("ok", 70));
@@ -411,6 +412,8 @@ struct FailureCase {
   bool countFile;
   std::string countBytes;
   int failureNumber;
+  const char* reason;  // row 25: the words, then the file's path
+  const char* file;
 };
 
 class QuestionEditorFailures : public ::testing::TestWithParam<FailureCase> {};
@@ -428,7 +431,8 @@ TEST_P(QuestionEditorFailures, AreReportedOnRow24AndTheMenuReturns) {
   EXPECT_THROW(RunMenuLoop(shown.context), test::ScriptExhausted);
   EXPECT_EQ(shown.Row(24), "Handler caught run-time error " + std::to_string(f.failureNumber) +
                                " ...press SPACEBAR to resume!");
-  EXPECT_EQ(shown.Row(25), "F1>FRST F2>LAST F3>SRCH F4>PREV F5>NEXT F6>GOTO F7>     F8>     F9>     F0>QUIT");
+  // Row 25 says what failed on what, over the function-key line.
+  EXPECT_EQ(shown.Row(25), FitReason(std::string(f.reason) + ": " + (shown.folder.Path() / f.file).string()));
 
   TestRig resumed;
   Prepare(resumed, f);
@@ -446,11 +450,14 @@ TEST_P(QuestionEditorFailures, AreReportedOnRow24AndTheMenuReturns) {
 
 INSTANTIATE_TEST_SUITE_P(
     BankFiles, QuestionEditorFailures,
-    ::testing::Values(FailureCase{"NoCountFile", true, std::string(642, ' '), false, "", 54},
-                      FailureCase{"NeitherFile", false, "", false, "", 54},
-                      FailureCase{"AnEmptyCountFile", true, std::string(642, ' '), true, "", 62},
-                      FailureCase{"AnEmptyBankFile", true, "", true, " 1 \r\n", 63},
-                      FailureCase{"ABankShorterThanARecord", true, std::string(641, ' '), true, " 1 \r\n", 63}),
+    ::testing::Values(
+        FailureCase{"NoCountFile", true, std::string(642, ' '), false, "", 54, "Bank count file not found", "MATH.REC"},
+        FailureCase{"NeitherFile", false, "", false, "", 54, "Bank count file not found", "MATH.REC"},
+        FailureCase{"AnEmptyCountFile", true, std::string(642, ' '), true, "", 62, "Bank count file ends too soon",
+                    "MATH.REC"},
+        FailureCase{"AnEmptyBankFile", true, "", true, " 1 \r\n", 63, "Bank file has no record 0", "MATH.FIL"},
+        FailureCase{"ABankShorterThanARecord", true, std::string(641, ' '), true, " 1 \r\n", 63,
+                    "Bank file has no record 0", "MATH.FIL"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 // The rig's keys, with something done just before key number `at` (from 0) is taken.

@@ -37,9 +37,18 @@ TEST(AnswerKeyCells, KeyAndStudentCellOfEveryKindOfAnswer) {
       {"X", "SHORT ANSWER", "  on paper  "},
       {"PHOTOSYNTHES", "PHOTOSYNTHES", "------------"},
       {"RED WINE    ", "RED WINE    ", "------------"},
-      {"a", "", ""},  // letters are compared exactly
-      {"x", "", ""},
+      // The one-letter answers count alike in either case.
+      {"a", "  A", "  A B C D E "},
+      {"b", "    B", "  A B C D E "},
+      {"c", "      C", "  A B C D E "},
+      {"d", "        D", "  A B C D E "},
+      {"e", "          E", "  A B C D E "},
+      {"t", "    T", "    T   F   "},
+      {"f", "        F", "    T   F   "},
+      {"x", "SHORT ANSWER", "  on paper  "},
       {"G", "", ""},
+      {"g", "", ""},
+      {"7", "", ""},
       {" ", "", ""},  // an entirely blank answer field
       {"", "", ""},
   };
@@ -86,12 +95,20 @@ TEST(AnswerKeyFile, WrittenForTheLeadingKeyedQuestions) {
   const std::vector<KeyFileCase> cases = {
       {"only true/false and multiple choice", {"T", "F", "A", "E"}, 4, KeyFileOf("TFAE")},
       {"no fill-in but short answers", {"T", "C", "X", "X"}, 2, "\"    X\"\r\n\"      X\"\r\n"},
-      {"first question a fill-in", {"MITOSIS     ", "T", "A"}, 0, ""},
-      {"first question a short answer", {"X", "T"}, 0, ""},
-      {"a lower-case answer ends the file before it", {"A", "B", "c", "D"}, 2, KeyFileOf("AB")},
+      // A test lists its true/false and multiple-choice questions first: one
+      // that begins with another type has none.
+      {"first question a fill-in", {"MITOSIS     ", "OSMOSIS     ", "X"}, 0, ""},
+      {"first question a short answer", {"X", "x"}, 0, ""},
+      {"a lower-case answer is keyed like its capital", {"A", "b", "c", "D"}, 4, KeyFileOf("ABCD")},
+      {"lower-case true/false", {"t", "f"}, 2, KeyFileOf("TF")},
+      {"a blank answer in the run is an empty line", {"T", " ", "A"}, 3,
+       KeyFileOf("T") + "\"\"\r\n" + KeyFileOf("A")},
+      {"a digit in the run is an empty line", {"7", "B"}, 2, "\"\"\r\n" + KeyFileOf("B")},
+      {"the file ends with the last keyed question", {"A", " ", "WORD        ", "X"}, 1, KeyFileOf("A")},
       {"the C line", {"C"}, 1, "\"      X\"\r\n"},
       {"no questions", {}, 0, ""},
-      {"a keyed letter after a fill-in is not written", {"T", "WORD        ", "A"}, 1, KeyFileOf("T")},
+      {"a keyed letter after a fill-in is written after its empty line", {"T", "WORD        ", "A"}, 3,
+       KeyFileOf("T") + "\"\"\r\n" + KeyFileOf("A")},
   };
   for (const KeyFileCase& k : cases) {
     TestRig rig;
@@ -225,6 +242,33 @@ TEST(AnswerKeyFile, WrittenKeyReadsBackAsItsMarkLines) {
   const std::vector<std::string> marks = {"    X", "        X", "  X", "    X", "      X", "        X", "          X"};
   for (std::size_t n = 0; n < marks.size(); ++n) EXPECT_EQ(cell[n + 1], marks[n]) << n + 1;
   EXPECT_EQ(cell[8], "");
+}
+
+// The sheet cells G prints from a key file: those of a file with a gap, and
+// those of a key file as it was written before gaps were kept (the leading
+// keyed questions only), which must mark exactly as it always did.
+TEST(AnswerKeyFile, AKeyWithAGapMarksEveryKeyedQuestionAndOlderFilesMarkAsBefore) {
+  TestRig rig;
+  rig.context.setup.bookletNumber = "4";
+  SetAnswers(rig.context, {"T", " ", "b", "WORD        "});
+  WriteAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.answers, rig.context.sheets);
+  rig.files.Close(FILE_ANSWER_KEY);
+  ReadAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.sheets);
+  const auto& cell = rig.context.sheets.sheetCell;
+  EXPECT_EQ(rig.context.sheets.keyLineCount, 3);
+  EXPECT_EQ(cell[1], "    X");
+  EXPECT_EQ(cell[2], "");
+  EXPECT_EQ(cell[3], "    X");
+  EXPECT_EQ(cell[4], "");
+
+  rig.folder.Write("X8.ANS", "\"    X\"\r\n\"        X\"\r\n\"  X\"\r\n");
+  rig.context.setup.bookletNumber = "8";
+  ReadAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.sheets);
+  EXPECT_EQ(rig.context.sheets.keyLineCount, 3);
+  EXPECT_EQ(cell[1], "    X");
+  EXPECT_EQ(cell[2], "        X");
+  EXPECT_EQ(cell[3], "  X");
+  EXPECT_EQ(cell[4], "");
 }
 
 TEST(AnswerKeyFile, AMissingKeyFileFailsWithFiftyFour) {

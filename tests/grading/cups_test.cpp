@@ -25,6 +25,7 @@
 #include "grading/grade_tests.h"
 #include "grading/grading_fixtures.h"
 #include "grading/print_sheets.h"
+#include "platform/failure.h"
 #include "platform/printer.h"
 #include "support/test_rig.h"
 
@@ -252,6 +253,21 @@ TEST_F(CupsQueue, TheXOfAnswerAOnQuestionOneStandsOnTheSheetsA) {
   EXPECT_LE(std::abs(xCentre - aCentre), column / 4.0)
       << "the X is centred at pixel " << xCentre << ", the A at " << aCentre;
   EXPECT_GT(ink[2].first, right) << "the X reaches the B";
+}
+
+// A queue the scheduler does not know: the failure's reason is lp's own
+// message, not a bare number.
+TEST_F(CupsQueue, AQueueThatDoesNotExistFailsWithLpsOwnWords) {
+  CupsPrinter printer("kwiz-no-such-queue");
+  printer.Print("x");
+  try {
+    printer.EndJob();
+    FAIL() << "the job went to a queue that does not exist";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.failureNumber, FAIL_PRINTER_TIMEOUT);
+    EXPECT_EQ(failure.reason.rfind("lp: ", 0), 0u) << failure.reason;
+    EXPECT_EQ(failure.reason.find('\n'), std::string::npos) << failure.reason;
+  }
 }
 
 }  // namespace

@@ -87,6 +87,27 @@ TEST(GradeTests, EachSheetIsPrintedBeforeTheNextOneIsAskedFor) {
   EXPECT_EQ(last.Row(16), "");
 }
 
+// Marks printed to a file are said to be there, under the message, at every
+// sheet; marks sent to a print queue leave the row empty.
+TEST(GradeTests, MarksPrintedToAFileSayWhichFile) {
+  TestRig rig;
+  rig.folder.Write("X7.ANS", KeyFileOf(Key40()));
+  const std::string path = (rig.folder.Path() / "LPT1.PRN").string();
+  FilePrinter printer(path);
+  Context c(Machine{rig.screen, rig.keyboard, rig.bell, rig.clock, printer, rig.files});
+  rig.Line("7").Line("2").Type(" ");
+  EXPECT_THROW(GradeTests(c), ScriptExhausted);
+  EXPECT_EQ(rig.Row(17), "Printed to the file: " + path);
+  EXPECT_EQ(RowStart(rig, 16, 57), "Insert next test in printer and press any key...         ");
+  EXPECT_EQ(rig.folder.Read("LPT1.PRN"), GoldenPage("marks40_side1.txt") + GoldenPage("marks40_side1.txt"));
+
+  TestRig queue;
+  queue.folder.Write("X7.ANS", KeyFileOf(Key40()));
+  queue.Line("7").Line("2");
+  ASSERT_FALSE(RunGrading(queue));
+  EXPECT_EQ(queue.Row(17), "");
+}
+
 TEST(GradeTests, ALongKeyMarksSideOneOfEverySheetThenSideTwoAfterTheFlip) {
   TestRig rig;
   rig.folder.Write("X12.ANS", KeyFileOf(Key151()));

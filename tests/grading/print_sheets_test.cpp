@@ -51,6 +51,54 @@ TEST(PrintSheets, TwentyQuestionsPrintEveryNumberOfSideOneAndCellsOnlyForTheTest
   EXPECT_EQ(rig.bell.rings, 0);
 }
 
+TEST(PrintSheets, OneLetterAnswersTypedInLowerCasePrintAsTheirCapitals) {
+  std::vector<std::string> answers = test::Biology20();
+  for (std::string& answer : answers)
+    if (answer.size() == 1) answer[0] = static_cast<char>(answer[0] - 'A' + 'a');
+  TestRig rig;
+  SetUpTest(rig, "BIOLOGY", "7", answers);
+  rig.Type("Y ").Type("Y ");
+  PrintSheets(rig.context);
+  ASSERT_EQ(rig.printer.jobs.size(), 2u);
+  EXPECT_EQ(rig.printer.jobs[0], GoldenPage("key20_side1.txt"));
+  EXPECT_EQ(rig.printer.jobs[1], GoldenPage("sheet20_side1.txt"));
+  EXPECT_EQ(rig.folder.Read("X7.ANS"), KeyFileOf("TFTFTABCDECA"));
+}
+
+// Pages printed to a file are said to be there on row 21, below the
+// printing message: seen at the next wait of the same screen or, for the
+// teacher's key, on the answer sheet's screen.
+TEST(PrintSheets, PagesPrintedToAFileSayWhichFile) {
+  TestRig rig;
+  const std::string path = (rig.folder.Path() / "LPT1.PRN").string();
+  FilePrinter printer(path);
+  Context c(Machine{rig.screen, rig.keyboard, rig.bell, rig.clock, printer, rig.files});
+  c.setup.testHeading = "CHEMISTRY";
+  c.setup.bookletNumber = "12";
+  SetAnswers(c, test::Chemistry151());
+  rig.Type("Y ");
+  EXPECT_THROW(PrintSheets(c), ScriptExhausted);  // at the paper of side 2
+  EXPECT_EQ(rig.Row(21), "Printed to the file: " + path);
+  EXPECT_EQ(rig.Row(20), "NOW PRINTING ANSWER SHEET...PLEASE WAIT...");
+  EXPECT_EQ(rig.Row(22), "Adjust paper if necessary and tap any key...");
+
+  TestRig again;
+  FilePrinter file(path);
+  Context d(Machine{again.screen, again.keyboard, again.bell, again.clock, file, again.files});
+  d.setup.bookletNumber = "7";
+  SetAnswers(d, test::Biology20());
+  again.Type("Y ").Type("Y");
+  EXPECT_THROW(PrintSheets(d), ScriptExhausted);  // at the answer sheet's printer prompt
+  EXPECT_EQ(again.Row(16), "Printer in 12 cpi mode...tap the SPACEBAR...");
+  EXPECT_EQ(again.Row(21), "Printed to the file: " + path);
+
+  TestRig queue;
+  SetUpTest(queue, "CHEMISTRY", "12", test::Chemistry151());
+  queue.Type("Y ");
+  EXPECT_THROW(PrintSheets(queue.context), ScriptExhausted);
+  EXPECT_EQ(queue.Row(21), "");
+}
+
 TEST(PrintSheets, AnEarlierLongerTestLeavesNoCellsBehind) {
   TestRig rig;
   SetUpTest(rig, "CHEMISTRY", "12", test::Chemistry151());

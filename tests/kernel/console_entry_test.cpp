@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/test_rig.h"
 
@@ -18,6 +19,43 @@ TEST(ConsoleEntry, ItemEntryEchoesPromptAndLineThenEndsTheLine) {
   EXPECT_EQ(rig.Row(1), "Name?   abc, def");
   EXPECT_EQ(rig.screen.Row(), 2);
   EXPECT_EQ(rig.screen.Column(), 1);
+}
+
+struct TextCase {
+  const char* typed;
+  std::string value;
+};
+
+// Text entries (names, the heading) take the whole line; only the quotes of
+// a quoted value are dropped.
+TEST(ConsoleEntry, TextEntryTakesTheWholeLineCommasAndAll) {
+  const std::vector<TextCase> cases = {
+      {"Unit 1, Plants", "Unit 1, Plants"},
+      {"  Unit 1, Plants", "Unit 1, Plants"},
+      {"a,b,c", "a,b,c"},
+      {",", ","},
+      {"\"Unit 1, Plants\"", "Unit 1, Plants"},
+      {"  \"Quoted\", rest", "Quoted"},
+      {"\"unclosed, quote", "unclosed, quote"},
+      {"MATH", "MATH"},
+      {"", ""},
+  };
+  for (const TextCase& k : cases) {
+    TestRig rig;
+    rig.Line(k.typed);
+    EXPECT_EQ(TextEntry(rig.context, "Heading"), k.value) << k.typed;
+    std::string echoed = "Heading? " + std::string(k.typed);
+    echoed.erase(echoed.find_last_not_of(' ') + 1);
+    EXPECT_EQ(rig.Row(1), echoed) << k.typed;
+    EXPECT_EQ(rig.screen.Row(), 2) << k.typed;
+  }
+}
+
+TEST(ConsoleEntry, NumericEntryStillStopsAtTheComma) {
+  TestRig rig;
+  rig.Line("12,5").Line("\"7\"");
+  EXPECT_EQ(NumericItemEntry(rig.context, ""), 12);
+  EXPECT_EQ(NumericItemEntry(rig.context, ""), 7);
 }
 
 TEST(ConsoleEntry, BackspaceErasesTheLastCharacterOnScreenAndInTheLine) {

@@ -235,8 +235,14 @@ TEST(TerminalWriter, TooSmallTerminalShowsTheNoticeUntilEnlarged) {
   Screen s = FormScreen();
   TerminalWriter writer(RecordedXterm256(), false);
   writer.SetSize(60, 20);
-  EXPECT_EQ(Show(writer, s), std::string(kSgr0) + kClear + TerminalWriter::kTooSmallNotice + kHide);
+  EXPECT_EQ(Show(writer, s), std::string(kSgr0) + kClear +
+                                 "KWIZOMATIC needs a terminal of 80 columns and 25 rows.\r\n"
+                                 "This window has 60 columns and 20 rows:\r\n"
+                                 "enlarge the window to go on." +
+                                 kHide);
   EXPECT_EQ(Show(writer, s), "");
+  writer.SetSize(70, 20);  // still too small: the notice gives the size now
+  EXPECT_NE(Show(writer, s).find("This window has 70 columns and 20 rows:"), std::string::npos);
   writer.SetSize(80, 25);
   const std::string redrawn = Show(writer, s);
   EXPECT_EQ(redrawn.rfind(kClearToBlack, 0), 0u) << redrawn;

@@ -72,7 +72,7 @@ TEST(MainMenu, ChoiceLettersAreHighlightedAndTheFrameIsRed) {
 
 TEST(MainMenu, EveryOtherKeyAlertsOnceAndLeavesTheScreenAlone) {
   TestRig rig;
-  rig.Press({'x', KEY_UP, KEY_F1, KEY_ALT_H, ' ', KEY_ENTER, KEY_ESC});
+  rig.Press({'x', KEY_UP, KEY_F1, AltLetter('X'), ' ', KEY_ENTER, KEY_ESC});
   try {
     RunMenuLoop(rig.context);
   } catch (const test::ScriptExhausted&) {

@@ -1,0 +1,26 @@
+#include "kernel/help_keyboard.h"
+
+#include "kernel/context.h"
+#include "kernel/help_viewer.h"
+
+namespace kwz {
+
+KeyCode HelpKeyboard::PastHelp(KeyCode key, bool wait) {
+  while (key == KEY_ALT_H && context_ != nullptr) {
+    ShowHelp(*context_, keys_, topic_);
+    key = wait ? keys_.WaitKey() : keys_.PollKey();
+  }
+  return key;
+}
+
+KeyCode HelpKeyboard::PollKey() { return PastHelp(keys_.PollKey(), false); }
+
+KeyCode HelpKeyboard::WaitKey() { return PastHelp(keys_.WaitKey(), true); }
+
+HelpTopicScope::HelpTopicScope(Context& c, HelpTopic topic) : help_(c.help), before_(c.help.Topic()) {
+  help_.SetTopic(topic);
+}
+
+HelpTopicScope::~HelpTopicScope() { help_.SetTopic(before_); }
+
+}  // namespace kwz

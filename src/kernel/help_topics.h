@@ -1,0 +1,80 @@
+#pragma once
+// The on-line help: one topic for each place where the teacher presses keys.
+// Every word of it is in help_topics.cpp, so that the wording can be
+// improved without reading screen code.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kwz {
+
+enum class HelpTopic {
+  MainMenu,
+  Initialize,
+  EditorBankName,
+  EditorField,
+  EditorSearch,
+  EditorGoTo,
+  EditorQuit,
+  AssemblyNames,
+  AssemblyPath,
+  AssemblyHeading,
+  AssemblyCount,
+  AssemblyBooklet,
+  AssemblyPoints,
+  AssemblyShuffle,
+  AssemblyGrading,
+  AssemblyPrinter,
+  GradingBooklet,
+  GradingCount,
+  GradingSheets,
+  Failures,
+};
+
+constexpr HelpTopic kAllHelpTopics[] = {
+    HelpTopic::MainMenu,        HelpTopic::Initialize,      HelpTopic::EditorBankName,  HelpTopic::EditorField,
+    HelpTopic::EditorSearch,    HelpTopic::EditorGoTo,      HelpTopic::EditorQuit,      HelpTopic::AssemblyNames,
+    HelpTopic::AssemblyPath,    HelpTopic::AssemblyHeading, HelpTopic::AssemblyCount,   HelpTopic::AssemblyBooklet,
+    HelpTopic::AssemblyPoints,  HelpTopic::AssemblyShuffle, HelpTopic::AssemblyGrading, HelpTopic::AssemblyPrinter, HelpTopic::GradingBooklet,
+    HelpTopic::GradingCount,    HelpTopic::GradingSheets,   HelpTopic::Failures,
+};
+
+// Lines of help text are at most this long, so that they fit inside the frame.
+constexpr std::size_t kHelpTextWidth = 75;
+// A line of this text alone starts a new page.
+constexpr std::string_view kHelpPageBreak = "\f";
+
+// What the pages tell about this machine (CP437 texts).
+struct HelpFacts {
+  std::string folder;   // where the banks and keys are kept
+  std::string printer;  // where printed pages go, in words
+};
+
+// The words of the help screen itself: the title's start and the key line.
+constexpr std::string_view kHelpTitlePrefix = "HELP: ";
+constexpr std::string_view kHelpLeaveKeys = "Esc F10 Alt-H";
+constexpr std::string_view kHelpLeaveCaption = ">LEAVE   ";
+constexpr std::string_view kHelpPageKeys = "PgUp PgDn Up Down";
+constexpr std::string_view kHelpPageCaption = ">PAGE   ";
+// "Page 1 of 3", for the page shown (from 1).
+std::string HelpPageNumber(std::size_t page, std::size_t pages);
+
+// The topic's title (shown above its text).
+std::string_view HelpTitle(HelpTopic topic);
+// The topic's lines with the facts put in; page breaks stand as kHelpPageBreak.
+// Lines may be longer than kHelpTextWidth only where a fact made them so.
+std::vector<std::string> HelpLines(HelpTopic topic, const HelpFacts& facts);
+
+// One example question of each type, as the help shows it.
+struct HelpExample {
+  std::string_view typeName;  // "TRUE/FALSE", "MULTIPLE CHOICE", "FILL-IN-THE-BLANK", "SHORT ANSWER"
+  std::string_view question;
+  std::vector<std::string_view> choices;  // A, B, ...
+  std::string_view answer;
+};
+const std::vector<HelpExample>& HelpExamples();
+
+// Where printed pages go, in words, for the help pages.
+std::string PrinterInWords(std::string_view filePath, bool printQueue, std::string_view queue);
+
+}  // namespace kwz

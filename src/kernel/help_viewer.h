@@ -1,0 +1,28 @@
+#pragma once
+// The help pages, drawn over whatever screen the teacher is on and taken
+// away again without a trace.
+#include <string>
+#include <vector>
+
+#include "kernel/context.h"
+#include "kernel/help_topics.h"
+
+namespace kwz {
+
+class Keyboard;
+
+constexpr int kHelpLinesPerPage = 20;
+
+// The topic's text cut into pages: at its page breaks, after 20 lines, and
+// with every line cut to fit inside the frame.
+std::vector<std::vector<std::string>> HelpPages(HelpTopic topic, const HelpFacts& facts);
+// What the pages say about this machine: the folder and the printer.
+HelpFacts HelpFactsOf(const Context& c);
+
+// Shows the topic's pages, reading keys from `keys`: PgDn or Down and PgUp
+// or Up turn the pages, Esc, F10 or Alt-H leave, other keys sound the alert.
+// On return the screen is exactly as it was: every cell and colour, the
+// cursor's place, visibility and shape.
+void ShowHelp(Context& c, Keyboard& keys, HelpTopic topic);
+
+}  // namespace kwz

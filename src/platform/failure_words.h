@@ -1,0 +1,38 @@
+#pragma once
+// The plain words of failures: the one line the teacher reads on row 25
+// under the failure's number. Every such text is made here.
+#include <string>
+#include <string_view>
+
+namespace kwz {
+
+// Row 25 holds at most this many characters.
+constexpr std::size_t kReasonWidth = 79;
+
+// What a failure number means, in a few words, for a failure raised without
+// a reason.
+std::string_view FailureMeaning(int failureNumber);
+
+// What the file opened under a file number is ("Bank file", "Answer key file"...).
+std::string_view FileKind(int fileNumber);
+
+// The reason of a failure of the file `subject` (a path or a name, UTF-8)
+// of the kind given: "Folder not found: /home/me/tests/" for 76, "Bank file
+// name not allowed: A*B.FIL" for 64, "Answer key file not found: ..." for a
+// file that was missing when it was opened (54).
+std::string FileFailureReason(int failureNumber, std::string_view kind, std::string_view subject);
+// A file number read from or written to without being open (54).
+std::string NotOpenReason(std::string_view kind, std::string_view missingFile);
+// A record number that is not in a random-access file (63).
+std::string BadRecordReason(std::string_view kind, long record, std::string_view path);
+
+// The printer's reasons: a printer file that cannot be written (57), a print
+// command that cannot be started, a queue that refused the job without a word.
+std::string PrinterFileReason(std::string_view path);
+std::string PrintCommandMissingReason(std::string_view command);
+std::string PrintQueueRefusedReason(std::string_view command, std::string_view queue);
+
+// The reason cut to `width` characters: a long path loses its start.
+std::string FitReason(std::string_view reason, std::size_t width = kReasonWidth);
+
+}  // namespace kwz
