@@ -66,8 +66,10 @@ void KeyDecoder::Plain(char32_t ch) {
     return;
   }
   int code = UnicodeToCp437(ch);
-  // 255 is the code of "no key waiting", so the non-breaking space cannot be typed.
-  Emit(code < 0 || code == 255 ? KEY_UNKNOWN : code);
+  // 255 is the code of "no key waiting", so the non-breaking space cannot be
+  // typed. The glyphs CP437 shows for the control codes are typed text, so
+  // they do not become control keys (the arrow of 25 would clear a field).
+  Emit(code < 32 || code == 255 ? KEY_UNKNOWN : code);
 }
 
 void KeyDecoder::FeedCharacter(char32_t ch) {
