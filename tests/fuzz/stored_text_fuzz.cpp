@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -107,9 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // rest of the machine is made afresh, so that no input leaves state behind.
   static const kwz::test::TempFolder folder;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  folder.Write(kAnswerKeyFile, bytes);
-  folder.Write(kCountFile, bytes);
-  folder.Write(kPathFile, bytes);
+  for (const char* name : {kAnswerKeyFile, kCountFile, kPathFile}) {
+    // A new file each time: a file cut short and rewritten in place is
+    // flushed to the disk on close, which makes every input many times slower.
+    std::filesystem::remove(folder.Path() / name);
+    folder.Write(name, bytes);
+  }
 
   kwz::Screen screen;
   kwz::test::ScriptedKeyboard keyboard;
