@@ -33,7 +33,7 @@ bool HasLineEnd(std::string_view text) { return text.find_first_of("\r\n") != st
 
 // Runs one reader. A damaged file may end before the reader has what it
 // wants (62), but no other failure may come from reading a file that is
-// there, and the reader closes its file whichever way it ends.
+// there; a reader that succeeds has closed its file.
 template <typename Read>
 void Reading(Context& c, int fileNumber, Read read) {
   try {
