@@ -1,13 +1,15 @@
 // The readers of the program's stored text files over damaged contents: the
 // input is written as an answer key file, a count file and PATH.WP, each is
 // read back the way grading, the editor and the test set-up read it, and
-// then the same bytes are read item by item with every reader in turn.
+// then the same bytes are read item by item with every reader in turn, and
+// as the lines of a well-formed key file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bank/bank_files.h"
 #include "bank/question_record.h"
@@ -24,6 +26,8 @@ constexpr const char* kAnswerKeyFile = "X7.ANS";
 constexpr const char* kBank = "BANK";
 constexpr const char* kCountFile = "BANK.REC";
 constexpr const char* kPathFile = "PATH.WP";
+constexpr const char* kWellFormedBooklet = "8";
+constexpr const char* kWellFormedFile = "X8.ANS";
 
 void Check(bool holds) {
   if (!holds) std::abort();
@@ -76,6 +80,36 @@ void ReadPath(Context& c, std::string_view bytes) {
   });
 }
 
+// The bytes as the lines of a well-formed key file (one quoted text a line,
+// split at each LF, quotes and CRs left out): read back, every cell is its
+// line's text, leading blanks and all, cut to the cell and with controls as
+// blanks.
+void ReadWellFormedKeyFile(Context& c, std::string_view bytes, const kwz::test::TempFolder& folder) {
+  std::vector<std::string> lines(1);
+  for (char ch : bytes) {
+    if (ch == '\n') {
+      if (lines.size() == kwz::kMaxQuestions) break;
+      lines.emplace_back();
+    } else if (ch != '"' && ch != '\r') {
+      lines.back() += ch;
+    }
+  }
+  std::string file;
+  for (const std::string& line : lines) file += "\"" + line + "\"\r\n";
+  std::filesystem::remove(folder.Path() / kWellFormedFile);
+  folder.Write(kWellFormedFile, file);
+
+  c.setup.bookletNumber = kWellFormedBooklet;
+  kwz::ReadAnswerKey(c);
+  Check(c.sheets.keyLineCount == static_cast<int>(lines.size()));
+  for (std::size_t n = 1; n <= lines.size(); ++n) {
+    std::string expected = lines[n - 1].substr(0, kwz::kCellWidth);
+    for (char& ch : expected)
+      if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) == 127) ch = ' ';
+    Check(c.sheets.sheetCell[n] == expected);
+  }
+}
+
 // Every reader in turn, chosen by the bytes themselves, until the end of the
 // file: each read takes something, so the loop ends within one read a byte.
 void ReadItemByItem(Context& c, std::string_view bytes) {
@@ -126,5 +160,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReadCount(c);
   ReadPath(c, bytes);
   ReadItemByItem(c, bytes);
+  ReadWellFormedKeyFile(c, bytes, folder);
   return 0;
 }
