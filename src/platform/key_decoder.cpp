@@ -69,7 +69,9 @@ void KeyDecoder::Plain(char32_t ch) {
   // 255 is the code of "no key waiting": the non-breaking space reads as no
   // key at all and is passed over, without an alert.
   if (code == KEY_NONE) return;
-  Emit(code < 0 ? KEY_UNKNOWN : code);
+  // The glyphs CP437 shows for the control codes are typed text, so they do
+  // not become control keys (the arrow of 25 would clear a field).
+  Emit(code < 32 ? KEY_UNKNOWN : code);
 }
 
 void KeyDecoder::FeedCharacter(char32_t ch) {

@@ -93,6 +93,13 @@ TEST(KeyDecoder, InputSequencesBecomePcKeyCodes) {
       {"a CP437 box glyph", Text(U"═"), {205}},
       {"characters CP437 lacks", Text(U"€ł"), {KEY_UNKNOWN, KEY_UNKNOWN}},
       {"non-breaking space: CP437 255 reads as no key and is dropped", Text(U"a\u00A0b\u00A0"), {'a', 'b'}},
+      // CP437 shows glyphs for the control codes, but typing one is typing
+      // text: the arrow that CP437 shows for 25 must not clear the field as
+      // Ctrl-Y does, nor the note of 13 end it as Enter does.
+      {"glyphs of control codes are no control keys", Text(U"↓♪←◘○§¶☺"),
+       {KEY_UNKNOWN, KEY_UNKNOWN, KEY_UNKNOWN, KEY_UNKNOWN, KEY_UNKNOWN, KEY_UNKNOWN, KEY_UNKNOWN,
+        KEY_UNKNOWN}},
+      {"the house glyph is the character 127", Text(U"⌂"), {127}},
   };
   for (const Case& c : cases) EXPECT_EQ(Decode(c.input), c.keys) << c.name;
 }
