@@ -66,7 +66,7 @@ void DivideIntoTypes(Context& c) {
   // The set-up dialogue already holds the count to the bank and to the type lists' places.
   std::vector<QuestionRecord> records;
   for (int record = 1; record <= c.setup.requestedCount && record <= kMaxQuestions; ++record)
-    records.push_back(ReadRecord(c, record));
+    records.push_back(ReadRecord(c.files, record));
   SortIntoTypes(records, t);
 
   s.Locate(4, 1);

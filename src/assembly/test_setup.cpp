@@ -22,9 +22,9 @@ constexpr std::size_t kMaxNameLength = 8;
 constexpr int kRefusalAlerts = 15;
 
 void WriteHighlighted(Context& c, std::string_view text) {
-  HighlightOn(c);
+  HighlightOn(c.screen);
   c.screen.Write(text);
-  HighlightOff(c);
+  HighlightOff(c.screen);
 }
 
 std::string AskName(Context& c, std::string_view word) {
@@ -45,7 +45,7 @@ void AskWordProcessorPath(Context& c) {
   Screen& s = c.screen;
   TestSetup& setup = c.setup;
   HelpTopicScope help(c, HelpTopic::AssemblyPath);
-  setup.wordProcessorPath = ReadPathFile(c);
+  setup.wordProcessorPath = ReadPathFile(c.files);
   s.Write("The path to your word processor is  ");
   WriteHighlighted(c, setup.wordProcessorPath);
   s.NewLine();
@@ -57,7 +57,7 @@ void AskWordProcessorPath(Context& c) {
   s.Write("Input ");
   WriteHighlighted(c, "ENTIRE ");
   setup.wordProcessorPath = WithFinalSeparator(LineEntry(c, "path "));
-  WritePathFile(c, setup.wordProcessorPath);
+  WritePathFile(c.files, setup.wordProcessorPath);
 }
 
 }  // namespace
@@ -74,20 +74,20 @@ BankLock RunTestSetup(Context& c) {
 
   for (;;) {
     s.Clear();
-    DetectDisplay(c);
-    ShowDirectoryList(c, "*.fil");
+    DetectDisplay(c.screen, c.display);
+    ShowDirectoryList(c.screen, c.files, "*.fil");
     c.bankName = AskName(c, " INPUT ");
     if (c.bankName.size() <= kMaxNameLength) break;
-    AlertTimes(c, kRefusalAlerts);
+    AlertTimes(c.bell, kRefusalAlerts);
   }
   RefuseFolderPart(c.bankName);
   // A bank that is not there yet is locked once the activity creates it.
-  BankLock lock = LockBank(c, c.bankName, BankLock::Absent::LockNothing);
+  BankLock lock = LockBank(c.files, c.bankName, BankLock::Absent::LockNothing);
 
   for (;;) {
     setup.outputName = AskName(c, " OUTPUT ");
     if (setup.outputName.size() <= kMaxNameLength) break;
-    AlertTimes(c, kRefusalAlerts);
+    AlertTimes(c.bell, kRefusalAlerts);
   }
   RefuseFolderPart(setup.outputName);  // before PATH.WP can be rewritten
 
@@ -101,7 +101,7 @@ BankLock RunTestSetup(Context& c) {
     setup.testHeading = TextEntry(c, "What heading would you like for this test");
   }
 
-  const int activeRecords = ReadCountFile(c, c.bankName);
+  const int activeRecords = ReadCountFile(c.files, c.bankName);
   s.Write("There are" + NumberText(activeRecords) + " active records in your file.");
   s.NewLine();
 
@@ -112,12 +112,12 @@ BankLock RunTestSetup(Context& c) {
     HelpTopicScope help(c, HelpTopic::AssemblyCount);
     setup.requestedCount = NumericItemEntry(c, "How many would you like in your test");
     if (setup.requestedCount <= kMaxQuestions && setup.requestedCount <= capacity) break;
-    AlertTimes(c, kRefusalAlerts);
+    AlertTimes(c.bell, kRefusalAlerts);
   }
 
   s.Write("Booklet #'s already used...");
   s.NewLine();
-  ShowDirectoryList(c, "X?.ANS");
+  ShowDirectoryList(c.screen, c.files, "X?.ANS");
 
   // One empty line between the listing and the booklet prompt; at the foot of
   // the screen the listing scrolls up to make room for it on the last row.
@@ -144,8 +144,8 @@ BankLock RunTestSetup(Context& c) {
 
   // The test replaces an older one of the same name only once it is complete.
   c.files.OpenOutputAtomic(FILE_TEST_TEXT, setup.outputName + ".TXT", setup.wordProcessorPath);
-  if (!lock.Held()) lock = LockBank(c, c.bankName, BankLock::Absent::Create);
-  OpenBank(c, c.bankName);
+  if (!lock.Held()) lock = LockBank(c.files, c.bankName, BankLock::Absent::Create);
+  OpenBank(c.files, c.bankName);
   return lock;
 }
 

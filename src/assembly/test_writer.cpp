@@ -82,7 +82,7 @@ void WriteTestFile(Context& c) {
     for (int p = 1; p <= k; ++p) {
       const int q = shuffle ? DrawPosition(c, usedFlag, k) : p;
       usedFlag[static_cast<std::size_t>(q)] = true;
-      WriteQuestion(c, ReadRecord(c, c.tallies.typeList[type][q]));
+      WriteQuestion(c, ReadRecord(c.files, c.tallies.typeList[type][q]));
     }
   }
   // The test is complete: it replaces an older one now, whatever the printing does.

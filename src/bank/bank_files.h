@@ -33,15 +33,5 @@ std::string ReadPathFile(FileTable& files);
 // Replaces PATH.WP with the text, exactly as given, and CR LF.
 void WritePathFile(FileTable& files, std::string_view path);
 
-// TRANSITION
-inline BankLock LockBank(Context& c, std::string_view bankName, BankLock::Absent absent) { return LockBank(c.files, bankName, absent); }
-inline void OpenBank(Context& c, std::string_view bankName) { OpenBank(c.files, bankName); }
-inline QuestionRecord ReadRecord(Context& c, long n) { return ReadRecord(c.files, n); }
-inline void WriteRecord(Context& c, long n, const QuestionRecord& r) { WriteRecord(c.files, n, r); }
-inline long BankCapacity(Context& c) { return BankCapacity(c.files); }
-inline int ReadCountFile(Context& c, std::string_view bankName) { return ReadCountFile(c.files, bankName); }
-inline void WriteCountFile(Context& c, std::string_view bankName, long count) { WriteCountFile(c.files, bankName, count); }
-inline std::string ReadPathFile(Context& c) { return ReadPathFile(c.files); }
-inline void WritePathFile(Context& c, std::string_view path) { WritePathFile(c.files, path); }
 
 }  // namespace kwz

@@ -13,7 +13,7 @@ std::string AskBankName(Context& c, std::string_view warning) {
   Screen& s = c.screen;
   for (;;) {
     s.Clear();
-    ShowDirectoryList(c, "*.FIL");
+    ShowDirectoryList(c.screen, c.files, "*.FIL");
     s.NewLine();
     s.NewLine();
     if (!warning.empty()) {
@@ -26,7 +26,7 @@ std::string AskBankName(Context& c, std::string_view warning) {
       RefuseFolderPart(name);  // before anything is created
       return name;
     }
-    AlertTimes(c, 15);
+    AlertTimes(c.bell, 15);
   }
 }
 

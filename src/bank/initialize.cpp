@@ -20,9 +20,9 @@ void RunInitialize(Context& c) {
   Screen& s = c.screen;
   HelpTopicScope help(c, HelpTopic::Initialize);
   c.bankName = AskBankName(c, "Danger! Danger!  This routine will destroy files already on disk!");
-  const BankLock lock = LockBank(c, c.bankName, BankLock::Absent::Create);
+  const BankLock lock = LockBank(c.files, c.bankName, BankLock::Absent::Create);
 
-  OpenBank(c, c.bankName);
+  OpenBank(c.files, c.bankName);
   s.NewLine();
   s.NewLine();
   int requested = 0;
@@ -30,22 +30,22 @@ void RunInitialize(Context& c) {
     s.Write("How many questions will you need (MAX 300)");
     requested = NumericItemEntry(c, "");
     if (requested <= kMaxBankRecords) break;
-    AlertTimes(c, 15);
+    AlertTimes(c.bell, 15);
   }
 
   // Records past the requested size keep their questions: the file is never shortened.
   const QuestionRecord blank;
-  for (int record = 1; record <= requested; ++record) WriteRecord(c, record, blank);
+  for (int record = 1; record <= requested; ++record) WriteRecord(c.files, record, blank);
   c.files.Close(FILE_BANK);
 
-  WriteCountFile(c, c.bankName, 1);
+  WriteCountFile(c.files, c.bankName, 1);
 
   s.NewLine();
   s.Write("What is the path to your word processor?");
   s.NewLine();
   s.Write("Example - C:\\WORDPERF\\EXAMS\\");
   s.NewLine();
-  WritePathFile(c, LineEntry(c, ""));
+  WritePathFile(c.files, LineEntry(c, ""));
 }
 
 }  // namespace kwz

@@ -38,13 +38,13 @@ constexpr int kHintColumn = 10;
 void DrawEditorScreen(Context& c) {
   Screen& s = c.screen;
   s.Clear();
-  DetectDisplay(c);
+  DetectDisplay(c.screen, c.display);
 
   s.Locate(25, 1);
   for (const FunctionKeyLabel& key : kFunctionKeyLine) {
-    HighlightOn(c);
+    HighlightOn(c.screen);
     s.Write(key.name);
-    HighlightOff(c);
+    HighlightOff(c.screen);
     s.Write(key.caption);
   }
 
@@ -52,9 +52,9 @@ void DrawEditorScreen(Context& c) {
   bool first = true;
   for (const char* line : kHintBox) {
     if (first) {
-      HighlightOn(c);
+      HighlightOn(c.screen);
     } else {
-      HighlightOff(c);
+      HighlightOff(c.screen);
     }
     first = false;
     s.MoveToColumn(kHintColumn);
@@ -62,14 +62,14 @@ void DrawEditorScreen(Context& c) {
     s.NewLine();
   }
 
-  DrawFrame(c, COLOUR_RED, COLOUR_BLACK, 16, 7, 23, 73);
-  HighlightOff(c);
+  DrawFrame(c.screen, COLOUR_RED, COLOUR_BLACK, 16, 7, 23, 73);
+  HighlightOff(c.screen);
 }
 
 void ShowRecordHeader(Context& c, long recordNumber) {
-  HighlightOff(c);
-  CenterText(c, 2, std::string(12, ' '));
-  CenterText(c, 2, "Record #" + ShortNumberText(recordNumber));
+  HighlightOff(c.screen);
+  CenterText(c.screen, 2, std::string(12, ' '));
+  CenterText(c.screen, 2, "Record #" + ShortNumberText(recordNumber));
 }
 
 }  // namespace kwz

@@ -29,32 +29,32 @@ bool ConfirmQuit(Context& c, EditorState& e) {
   s.Locate(2, 1);
   s.SetCursorVisible(false);
   s.SetColours(BLINK + COLOUR_WHITE, COLOUR_BLACK);
-  CenterText(c, 2, "ARE YOU SURE (Y/N) ?");
+  CenterText(c.screen, 2, "ARE YOU SURE (Y/N) ?");
   char answer = 'N';
   {
     HelpTopicScope help(c, HelpTopic::EditorQuit);
     answer = AskYesNo(c);
   }
   if (answer == 'N') {
-    HighlightOff(c);
-    CenterText(c, 2, std::string(21, ' '));
+    HighlightOff(c.screen);
+    CenterText(c.screen, 2, std::string(21, ' '));
     ShowRecordHeader(c, e.currentRecord);
     return false;
   }
   c.files.CloseAll();
-  WriteCountFile(c, c.bankName, e.activeCount);
-  HighlightOff(c);
+  WriteCountFile(c.files, c.bankName, e.activeCount);
+  HighlightOff(c.screen);
   return true;
 }
 
-void WriteCurrentRecord(Context& c, EditorState& e) { WriteRecord(c, e.currentRecord, e.buffer); }
+void WriteCurrentRecord(Context& c, EditorState& e) { WriteRecord(c.files, e.currentRecord, e.buffer); }
 
 }  // namespace
 
 void LoadRecord(Context& c, EditorState& e) {
   if (e.currentRecord < 1) e.currentRecord = 1;
   if (e.currentRecord > e.capacity) e.currentRecord = e.capacity;
-  e.buffer = ReadRecord(c, e.currentRecord);
+  e.buffer = ReadRecord(c.files, e.currentRecord);
   for (int k = 1; k <= kRecordFields; ++k) e.filledFlags[k] = !e.buffer.FieldBlank(k);
   ShowRecordHeader(c, e.currentRecord);
   e.editorExitKeys =
@@ -143,13 +143,13 @@ void RunQuestionEditor(Context& c) {
     c.bankName = AskBankName(c);
   }
   // Held until the editor is left, the count file written.
-  const BankLock lock = LockBank(c, c.bankName, BankLock::Absent::Create);
+  const BankLock lock = LockBank(c.files, c.bankName, BankLock::Absent::Create);
   DrawEditorScreen(c);
 
   EditorState e;
-  OpenBank(c, c.bankName);
-  e.capacity = BankCapacity(c);
-  e.activeCount = ReadCountFile(c, c.bankName);
+  OpenBank(c.files, c.bankName);
+  e.capacity = BankCapacity(c.files);
+  e.activeCount = ReadCountFile(c.files, c.bankName);
   e.currentRecord = e.activeCount;
   LoadRecord(c, e);
   EditRecords(c, e);

@@ -42,8 +42,8 @@ void RunSearch(Context& c, EditorState& e) {
   EraseEntryArea(c);
 
   std::string searchText = UpperAscii(text);
-  HighlightOff(c);
-  CenterText(c, 2, "Now searching for: " + searchText + " Please wait....");
+  HighlightOff(c.screen);
+  CenterText(c.screen, 2, "Now searching for: " + searchText + " Please wait....");
   if (changed) {
     search.lastSearchText = searchText;
     search.searchResumePoint = 1;
@@ -54,7 +54,7 @@ void RunSearch(Context& c, EditorState& e) {
   // Before the first search of the run there is no previous match to go on from.
   const long start = search.searchResumePoint < 1 ? 1 : search.searchResumePoint;
   for (long r = start; r <= e.capacity; ++r) {
-    e.buffer = ReadRecord(c, r);
+    e.buffer = ReadRecord(c.files, r);
     // The joined record, so that a text may run on from one field into the next.
     if (UpperAscii(e.buffer.Bytes()).find(searchText) != std::string::npos) {
       e.currentRecord = r;
@@ -66,8 +66,8 @@ void RunSearch(Context& c, EditorState& e) {
   }
 
   EraseRow2(c);
-  CenterText(c, 2, searchText + " NOT FOUND!");
-  AlertTimes(c, 30);
+  CenterText(c.screen, 2, searchText + " NOT FOUND!");
+  AlertTimes(c.bell, 30);
   c.clock.WaitSeconds(3);
   EraseRow2(c);
   // The search went through the buffer: the record shown before is read again.

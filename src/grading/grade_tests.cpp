@@ -74,10 +74,10 @@ void GradeTests(Context& c) {
   };
   for (;;) {
     s.Clear();
-    DetectDisplay(c);
+    DetectDisplay(c.screen, c.display);
     s.Write("Booklet #'s already on file...");
     s.NewLine();
-    ShowDirectoryList(c, "X?.ANS");
+    ShowDirectoryList(c.screen, c.files, "X?.ANS");
 
     std::string booklet;
     bool changed = false;

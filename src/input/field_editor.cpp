@@ -77,7 +77,7 @@ int FieldEditor::EndPosition() const {
   return p < lastPosition_ ? p + 1 : p;
 }
 
-void FieldEditor::Refuse() { Alert(c_); }
+void FieldEditor::Refuse() { Alert(c_.bell); }
 
 KeyCode FieldEditor::Feed(KeyCode key) {
   KeyCode exitKey = kGoOn;
@@ -174,7 +174,7 @@ void FieldEditor::TypeCharacter(int code) {
   if (cursor_ < lastPosition_) {
     ++cursor_;
   } else if (endWarned_) {
-    Alert(c_);  // stored all the same: the warning is that the field is full
+    Alert(c_.bell);  // stored all the same: the warning is that the field is full
   } else {
     endWarned_ = true;
   }

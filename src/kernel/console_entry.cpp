@@ -18,7 +18,7 @@ char AskYesNo(Context& c) {
   for (;;) {
     char k = ReadKeyChar(c);
     if (k == 'Y' || k == 'N') return k;
-    Alert(c);
+    Alert(c.bell);
   }
 }
 
@@ -27,7 +27,7 @@ void WaitAnyKey(Context& c) { c.keyboard.WaitKey(); }
 void WaitForSpace(Context& c) {
   bool valid = true;
   for (;;) {
-    if (!valid) Alert(c);
+    if (!valid) Alert(c.bell);
     valid = ReadKeyChar(c) == ' ';
     if (valid) return;
   }
@@ -58,7 +58,7 @@ std::string ReadTypedLine(Context& c) {
     }
     if (IsExtendedKey(key) || key < 32 || key > 254) continue;
     if (line.size() >= kMaxEntryLength) {
-      Alert(c);
+      Alert(c.bell);
       continue;
     }
     char ch = static_cast<char>(key);

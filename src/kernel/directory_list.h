@@ -12,7 +12,5 @@ namespace kwz {
 // bytes. When nothing matches only the first line end is written.
 void ShowDirectoryList(Screen& screen, const FileTable& files, std::string_view pattern);
 
-// TRANSITION
-inline void ShowDirectoryList(Context& c, std::string_view pattern) { ShowDirectoryList(c.screen, c.files, pattern); }
 
 }  // namespace kwz

@@ -25,23 +25,23 @@ constexpr int kTextColumn = 3;
 constexpr int kKeyRow = 25;
 
 void WriteKey(Context& c, std::string_view key, std::string_view caption) {
-  HighlightOn(c);
+  HighlightOn(c.screen);
   c.screen.Write(key);
-  HighlightOff(c);
+  HighlightOff(c.screen);
   c.screen.Write(caption);
 }
 
 void DrawPage(Context& c, HelpTopic topic, const std::vector<std::string>& page, std::size_t number,
               std::size_t count) {
   Screen& s = c.screen;
-  HighlightOff(c);
+  HighlightOff(c.screen);
   s.Clear();
   s.SetCursorVisible(false);
-  DrawFrame(c, COLOUR_RED, COLOUR_BLACK, kFrameTop, kFrameLeft, kFrameBottom, kFrameRight);
-  DrawFrame(c, COLOUR_RED, COLOUR_BLACK, kDividerRow, kFrameLeft, kDividerRow, kFrameRight);
-  HighlightOn(c);
-  CenterText(c, kTitleRow, std::string(kHelpTitlePrefix) + std::string(HelpTitle(topic)));
-  HighlightOff(c);
+  DrawFrame(c.screen, COLOUR_RED, COLOUR_BLACK, kFrameTop, kFrameLeft, kFrameBottom, kFrameRight);
+  DrawFrame(c.screen, COLOUR_RED, COLOUR_BLACK, kDividerRow, kFrameLeft, kDividerRow, kFrameRight);
+  HighlightOn(c.screen);
+  CenterText(c.screen, kTitleRow, std::string(kHelpTitlePrefix) + std::string(HelpTitle(topic)));
+  HighlightOff(c.screen);
   for (std::size_t i = 0; i < page.size(); ++i) {
     s.Locate(kFirstTextRow + static_cast<int>(i), kTextColumn);
     s.Write(page[i]);
@@ -104,7 +104,7 @@ void ShowHelp(Context& c, Keyboard& keys, HelpTopic topic) {
       --page;
       draw = true;
     } else {
-      Alert(c);
+      Alert(c.bell);
     }
   }
   c.screen = saved;

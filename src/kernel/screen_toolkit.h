@@ -27,13 +27,5 @@ int GetVideoMode(const Screen& screen);
 // Whether the display shows colours, from its video mode.
 void DetectDisplay(const Screen& screen, DisplayState& display);
 
-// TRANSITION
-inline void DrawFrame(Context& c, int f, int b, int t, int l, int bo, int r) { DrawFrame(c.screen, f, b, t, l, bo, r); }
-inline void CenterText(Context& c, int row, std::string_view text) { CenterText(c.screen, row, text); }
-inline void HighlightOn(Context& c) { HighlightOn(c.screen); }
-inline void HighlightOff(Context& c) { HighlightOff(c.screen); }
-inline void Alert(Context& c) { Alert(c.bell); }
-inline void AlertTimes(Context& c, int times) { AlertTimes(c.bell, times); }
-inline void DetectDisplay(Context& c) { DetectDisplay(c.screen, c.display); }
 
 }  // namespace kwz

@@ -21,7 +21,7 @@ namespace {
 
 void DrawMenu(Context& c) {
   Screen& s = c.screen;
-  HighlightOff(c);
+  HighlightOff(c.screen);
   s.Clear();
   s.Locate(5, 20);
   s.SetCursorVisible(false);
@@ -44,19 +44,19 @@ void DrawMenu(Context& c) {
   };
   for (const Line& line : kLines) {
     s.MoveToColumn(20);
-    HighlightOn(c);
+    HighlightOn(c.screen);
     s.Write(line.highlighted);
-    HighlightOff(c);
+    HighlightOff(c.screen);
     s.Write(line.normal);
     for (int i = 0; i < line.lineEnds; ++i) s.NewLine();
   }
   s.MoveToColumn(20);
-  HighlightOn(c);
+  HighlightOn(c.screen);
   s.Write("Alt-H is your on line HELP hot key");
   s.NewLine();
-  HighlightOff(c);
-  DrawFrame(c, COLOUR_RED, COLOUR_BLACK, 3, 15, 22, 65);
-  HighlightOff(c);
+  HighlightOff(c.screen);
+  DrawFrame(c.screen, COLOUR_RED, COLOUR_BLACK, 3, 15, 22, 65);
+  HighlightOff(c.screen);
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ bool MainMenu(Context& c) {
   {
     HelpTopicScope help(c, HelpTopic::MainMenu);
     for (;;) {
-      if (!menuKeyValid) Alert(c);
+      if (!menuKeyValid) Alert(c.bell);
       key = ReadKeyChar(c);
       menuKeyValid = key != '\0' && std::string_view("IEPGQ").find(key) != std::string_view::npos;
       if (menuKeyValid) break;

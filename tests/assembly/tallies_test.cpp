@@ -37,7 +37,7 @@ std::string RowOf(std::initializer_list<std::pair<int, std::string>> pieces) {
 // A bank in the rig's folder opened as file 2, with requestedCount set.
 void OpenTestBank(TestRig& rig, const std::vector<QuestionRecord>& records, int requested) {
   test::WriteBank(rig.folder, "QUIZ.FIL", records);
-  OpenBank(rig.context, "QUIZ");
+  OpenBank(rig.context.files, "QUIZ");
   rig.context.setup.requestedCount = requested;
 }
 

@@ -57,7 +57,7 @@ TEST(TestSetup, TheDialogueAsTheTeacherSeesIt) {
   PrepareBank(rig);
   rig.folder.Write("X7.ANS", "");
   rig.folder.Write("X12.ANS", "");  // two digits: not listed as used
-  HighlightOff(rig.context);  // the colours the menu leaves
+  HighlightOff(rig.context.screen);  // the colours the menu leaves
   TypeDialogue(rig);
   ASSERT_NO_THROW(RunTestSetup(rig.context)) << rig.Dump();
   EXPECT_EQ(rig.Row(1), "");

@@ -34,7 +34,7 @@ void WriteTest(TestRig& rig, const std::vector<QuestionRecord>& bank, int reques
   c.setup.wordProcessorPath = "";
   c.setup.outputName = "TEST1";
   c.files.OpenOutput(FILE_TEST_TEXT, "TEST1.TXT");
-  OpenBank(c, "QUIZ");
+  OpenBank(c.files, "QUIZ");
   for (const std::string& p : points) rig.Line(p);
   rig.Type(shuffle);
   DivideIntoTypes(c);
@@ -72,7 +72,7 @@ TEST(TestWriter, TheFinishedTestIsOnDiskBeforeAnythingIsPrinted) {
   c.setup.requestedCount = 5;
   c.setup.outputName = "TEST1";
   c.files.OpenOutputAtomic(FILE_TEST_TEXT, "TEST1.TXT");
-  OpenBank(c, "QUIZ");
+  OpenBank(c.files, "QUIZ");
   for (const char* p : {"1", "3", "2", "10"}) rig.Line(p);
   rig.Type("N");
   DivideIntoTypes(c);

@@ -35,50 +35,50 @@ TEST(QuestionRecord, TenBlankFilledFieldsAtTheirOffsets) {
 TEST(BankFiles, CapacityIsWholeRecordsAndRecordsPastTheEndReadAsCodeZero) {
   TestRig rig;
   rig.folder.Write("SMALL.FIL", std::string(1000, ' '));
-  OpenBank(rig.context, "small");
-  EXPECT_EQ(BankCapacity(rig.context), 1);
-  QuestionRecord second = ReadRecord(rig.context, 2);
+  OpenBank(rig.context.files, "small");
+  EXPECT_EQ(BankCapacity(rig.context.files), 1);
+  QuestionRecord second = ReadRecord(rig.context.files, 2);
   EXPECT_EQ(second.Bytes().substr(0, 358), std::string(358, ' '));
   EXPECT_EQ(second.Bytes().substr(358), std::string(642 - 358, '\0'));
-  EXPECT_EQ(ReadRecord(rig.context, 5).Bytes(), std::string(642, '\0'));
+  EXPECT_EQ(ReadRecord(rig.context.files, 5).Bytes(), std::string(642, '\0'));
 }
 
 TEST(BankFiles, ABankOf300RecordsIs192600Bytes) {
   TestRig rig;
-  OpenBank(rig.context, "BIG");
-  for (int n = 1; n <= 300; ++n) WriteRecord(rig.context, n, QuestionRecord());
-  EXPECT_EQ(BankCapacity(rig.context), 300);
+  OpenBank(rig.context.files, "BIG");
+  for (int n = 1; n <= 300; ++n) WriteRecord(rig.context.files, n, QuestionRecord());
+  EXPECT_EQ(BankCapacity(rig.context.files), 300);
   rig.files.CloseAll();
   EXPECT_EQ(rig.folder.Read("BIG.FIL").size(), 192600u);
 }
 
 TEST(BankFiles, CountFileIsANumberLineReadSkippingLeadingBlanks) {
   TestRig rig;
-  WriteCountFile(rig.context, "MATH", 1);
+  WriteCountFile(rig.context.files, "MATH", 1);
   EXPECT_EQ(rig.folder.Read("MATH.REC"), " 1 \r\n");
   rig.folder.Write("MATH.REC", "   17\r\n");
-  EXPECT_EQ(ReadCountFile(rig.context, "math"), 17);
+  EXPECT_EQ(ReadCountFile(rig.context.files, "math"), 17);
   EXPECT_FALSE(rig.files.IsOpen(FILE_COUNT));
 }
 
 TEST(BankFiles, AnEmptyCountFileFails62AndAMissingOne54) {
   TestRig rig;
   rig.folder.Write("EMPTY.REC", "");
-  EXPECT_EQ(FailureNumberOf([&] { ReadCountFile(rig.context, "EMPTY"); }), 62);
+  EXPECT_EQ(FailureNumberOf([&] { ReadCountFile(rig.context.files, "EMPTY"); }), 62);
   rig.files.AbandonAll();
-  EXPECT_EQ(FailureNumberOf([&] { ReadCountFile(rig.context, "NONE"); }), 54);
+  EXPECT_EQ(FailureNumberOf([&] { ReadCountFile(rig.context.files, "NONE"); }), 54);
 }
 
 TEST(BankFiles, PathFileHoldsTheLineAsTyped) {
   TestRig rig;
-  WritePathFile(rig.context, "C:\\WP");
+  WritePathFile(rig.context.files, "C:\\WP");
   EXPECT_EQ(rig.folder.Read("PATH.WP"), "C:\\WP\r\n");
-  EXPECT_EQ(ReadPathFile(rig.context), "C:\\WP");
-  WritePathFile(rig.context, "");
+  EXPECT_EQ(ReadPathFile(rig.context.files), "C:\\WP");
+  WritePathFile(rig.context.files, "");
   EXPECT_EQ(rig.folder.Read("PATH.WP"), "\r\n");
-  EXPECT_EQ(ReadPathFile(rig.context), "");
+  EXPECT_EQ(ReadPathFile(rig.context.files), "");
   std::filesystem::remove(rig.folder.Path() / "PATH.WP");
-  EXPECT_EQ(FailureNumberOf([&] { ReadPathFile(rig.context); }), 54);
+  EXPECT_EQ(FailureNumberOf([&] { ReadPathFile(rig.context.files); }), 54);
 }
 
 }  // namespace

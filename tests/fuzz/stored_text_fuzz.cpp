@@ -68,14 +68,14 @@ void ReadKeyFile(Context& c) {
 
 void ReadCount(Context& c) {
   Reading(c, kwz::FILE_COUNT, [&] {
-    const int count = kwz::ReadCountFile(c, kBank);
+    const int count = kwz::ReadCountFile(c.files, kBank);
     Check(count >= -32768 && count <= 32767);
   });
 }
 
 void ReadPath(Context& c, std::string_view bytes) {
   Reading(c, kwz::FILE_PATH_WP, [&] {
-    const std::string path = kwz::ReadPathFile(c);
+    const std::string path = kwz::ReadPathFile(c.files);
     Check(!HasLineEnd(path));
     Check(bytes.substr(0, path.size()) == path);
   });

@@ -19,7 +19,7 @@ TEST(DirectoryList, EighteenColumnsAnEntryFourToALineThenTheFreeBytes) {
   TestRig rig;
   for (const char* name : {"a.fil", "bb.fil", "ccc.fil", "dddddddd.fil", "e.fil"}) rig.folder.Write(name, "");
   rig.screen.Locate(3, 1);
-  ShowDirectoryList(rig.context, "*.FIL");
+  ShowDirectoryList(rig.context.screen, rig.context.files, "*.FIL");
   EXPECT_EQ(rig.Row(3), "");
   EXPECT_EQ(rig.Row(4), "A       .FIL      BB      .FIL      CCC     .FIL      DDDDDDDD.FIL");
   EXPECT_EQ(rig.Row(5), "E       .FIL");
@@ -34,7 +34,7 @@ TEST(DirectoryList, NoMatchWritesOnlyTheFirstLineEnd) {
   TestRig rig;
   rig.folder.Write("X12.ANS", "");
   rig.screen.Locate(3, 5);
-  ShowDirectoryList(rig.context, "X?.ANS");
+  ShowDirectoryList(rig.context.screen, rig.context.files, "X?.ANS");
   EXPECT_EQ(rig.screen.Row(), 4);
   EXPECT_EQ(rig.screen.Column(), 1);
   EXPECT_EQ(rig.Row(4), "");
@@ -43,7 +43,7 @@ TEST(DirectoryList, NoMatchWritesOnlyTheFirstLineEnd) {
 TEST(DirectoryList, DirectoriesShowTheirMark) {
   TestRig rig;
   std::filesystem::create_directory(rig.folder.Path() / "OLD.FIL");
-  ShowDirectoryList(rig.context, "*.FIL");
+  ShowDirectoryList(rig.context.screen, rig.context.files, "*.FIL");
   EXPECT_EQ(rig.Row(2), "OLD     .FIL<DIR>");
 }
 
