@@ -8,7 +8,7 @@
 
 #include "platform/cp437.h"
 #include "platform/failure.h"
-#include "platform/failure_reasons.h"
+#include "platform/failure_words.h"
 #include "platform/file_lock.h"
 
 namespace kwz {

@@ -104,4 +104,16 @@ std::string FitReason(std::string_view reason, std::size_t width) {
   return std::string(reason.substr(0, width));
 }
 
+std::string BankInUseReason(std::string_view bankName) {
+  return "Bank in use by another program: " + std::string(bankName);
+}
+
+std::string NameWithFolderReason(std::string_view name) {
+  return "A file name cannot name a folder: " + std::string(name);
+}
+
+std::string PrinterTimeoutReason(std::string_view printer) {
+  return "Printer not answering: " + std::string(printer);
+}
+
 }  // namespace kwz

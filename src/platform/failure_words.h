@@ -32,6 +32,13 @@ std::string PrinterFileReason(std::string_view path);
 std::string PrintCommandMissingReason(std::string_view command);
 std::string PrintQueueRefusedReason(std::string_view command, std::string_view queue);
 
+// 75: the bank is being used by another program (or another terminal).
+std::string BankInUseReason(std::string_view bankName);
+// 64: a bank, test or key name that would reach into another folder.
+std::string NameWithFolderReason(std::string_view name);
+// 24: the printer (a device, a pipe) took nothing for the whole time-out.
+std::string PrinterTimeoutReason(std::string_view printer);
+
 // The reason cut to `width` characters: a long path loses its start.
 std::string FitReason(std::string_view reason, std::size_t width = kReasonWidth);
 

@@ -14,9 +14,8 @@
 
 #include "platform/cp437.h"
 #include "platform/failure.h"
-#include "platform/failure_reasons.h"
-#include "platform/file_lock.h"
 #include "platform/failure_words.h"
+#include "platform/file_lock.h"
 
 namespace kwz {
 namespace fs = std::filesystem;

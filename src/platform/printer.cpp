@@ -16,9 +16,8 @@
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/pdf_printer.h"
-#include "platform/failure_reasons.h"
-#include "platform/terminal_signals.h"
 #include "platform/failure_words.h"
+#include "platform/terminal_signals.h"
 
 extern char** environ;
 
