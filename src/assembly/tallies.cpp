@@ -14,9 +14,13 @@
 namespace kwz {
 namespace {
 
+constexpr int kProgressRow = 2;      // "Dividing file into four types..."
+constexpr int kFoundRow = 4;         // "Questions of the following types..."
 constexpr int kFirstTallyRow = 6;  // true/false; the other types follow in order
 constexpr int kLabelColumn = 20;
 constexpr int kPointsColumn = 50;
+constexpr int kRuleRow = 10;         // the line of "=" under the tallies
+constexpr int kTotalRow = 11;
 
 }  // namespace
 
@@ -59,7 +63,7 @@ void DivideIntoTypes(Context& c) {
   Screen& s = c.screen;
   Tallies& t = c.tallies;
   s.Clear();
-  s.Locate(2, 1);
+  s.Locate(kProgressRow, 1);
   s.Write("Dividing file into four types of questions...please wait...");
   c.view.Show();
 
@@ -69,7 +73,7 @@ void DivideIntoTypes(Context& c) {
     records.push_back(ReadRecord(c.files, record));
   SortIntoTypes(records, t);
 
-  s.Locate(4, 1);
+  s.Locate(kFoundRow, 1);
   s.Write("Questions of the following types have been found in your file...");
   s.NewLine();
 
@@ -89,12 +93,12 @@ void DivideIntoTypes(Context& c) {
     t.pointsEach[type] = NumericItemEntry(c, "Pts each");
   }
 
-  s.Locate(10, 1);
+  s.Locate(kRuleRow, 1);
   s.Write(std::string(65, '='));
   s.NewLine();
 
   t.totalPoints = TotalPoints(t);
-  s.Locate(11, kPointsColumn);
+  s.Locate(kTotalRow, kPointsColumn);
   s.Write("Total pts" + ShortNumberText(t.totalPoints));
   s.NewLine();
 }

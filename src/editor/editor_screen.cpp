@@ -32,6 +32,11 @@ constexpr const char* kHintBox[] = {
 
 constexpr int kHintFirstRow = 17;
 constexpr int kHintColumn = 10;
+// The red frame around the hint box.
+constexpr int kHintFrameTop = 16;
+constexpr int kHintFrameLeft = 7;
+constexpr int kHintFrameBottom = 23;
+constexpr int kHintFrameRight = 73;
 
 }  // namespace
 
@@ -40,7 +45,7 @@ void DrawEditorScreen(Context& c) {
   s.Clear();
   DetectDisplay(c.screen, c.display);
 
-  s.Locate(25, 1);
+  s.Locate(kFunctionKeyRow, 1);
   for (const FunctionKeyLabel& key : kFunctionKeyLine) {
     HighlightOn(c.screen);
     s.Write(key.name);
@@ -62,14 +67,14 @@ void DrawEditorScreen(Context& c) {
     s.NewLine();
   }
 
-  DrawFrame(c.screen, COLOUR_RED, COLOUR_BLACK, 16, 7, 23, 73);
+  DrawFrame(c.screen, COLOUR_RED, COLOUR_BLACK, kHintFrameTop, kHintFrameLeft, kHintFrameBottom, kHintFrameRight);
   HighlightOff(c.screen);
 }
 
 void ShowRecordHeader(Context& c, long recordNumber) {
   HighlightOff(c.screen);
-  CenterText(c.screen, 2, std::string(12, ' '));
-  CenterText(c.screen, 2, "Record #" + ShortNumberText(recordNumber));
+  CenterText(c.screen, kEditorMessageRow, std::string(12, ' '));
+  CenterText(c.screen, kEditorMessageRow, "Record #" + ShortNumberText(recordNumber));
 }
 
 }  // namespace kwz

@@ -4,6 +4,12 @@
 
 namespace kwz {
 
+// Rows of the editor's screen: the record header, the quit question, the
+// search and go-to entries and their messages share row 2; the function-key
+// line is row 25.
+constexpr int kEditorMessageRow = 2;
+constexpr int kFunctionKeyRow = 25;
+
 // The function-key line on row 25 and the framed hint box: drawn once per run.
 void DrawEditorScreen(Context& c);
 // "Record #" and the number, centred on row 2 over an erased header.

@@ -26,10 +26,10 @@ std::string FieldLabel(int k) {
 // True for Y: the count file has then been rewritten and every file closed.
 bool ConfirmQuit(Context& c, EditorState& e) {
   Screen& s = c.screen;
-  s.Locate(2, 1);
+  s.Locate(kEditorMessageRow, 1);
   s.SetCursorVisible(false);
   s.SetColours(BLINK + COLOUR_WHITE, COLOUR_BLACK);
-  CenterText(c.screen, 2, "ARE YOU SURE (Y/N) ?");
+  CenterText(c.screen, kEditorMessageRow, "ARE YOU SURE (Y/N) ?");
   char answer = 'N';
   {
     HelpTopicScope help(c, HelpTopic::EditorQuit);
@@ -37,7 +37,7 @@ bool ConfirmQuit(Context& c, EditorState& e) {
   }
   if (answer == 'N') {
     HighlightOff(c.screen);
-    CenterText(c.screen, 2, std::string(21, ' '));
+    CenterText(c.screen, kEditorMessageRow, std::string(21, ' '));
     ShowRecordHeader(c, e.currentRecord);
     return false;
   }

@@ -4,6 +4,7 @@
 
 #include "kernel/screen_toolkit.h"
 #include "bank/bank_files.h"
+#include "editor/editor_screen.h"
 #include "editor/question_editor.h"
 #include "input/prompt_field.h"
 #include "kernel/help_keyboard.h"
@@ -14,7 +15,7 @@ namespace kwz {
 namespace {
 
 void EraseRow2From(Context& c, int column, int count) {
-  c.screen.Locate(2, column);
+  c.screen.Locate(kEditorMessageRow, column);
   c.screen.Write(std::string(static_cast<std::size_t>(count), ' '));
 }
 
@@ -31,7 +32,7 @@ void RunSearch(Context& c, EditorState& e) {
   {
     HelpTopicScope help(c, HelpTopic::EditorSearch);
     // Any key that ends a record field ends the entry and starts the search, F10 included.
-    const FieldSpec field{.row = 2,
+    const FieldSpec field{.row = kEditorMessageRow,
                           .column = 20,
                           .width = 21,
                           .maxLength = 20,
@@ -43,7 +44,7 @@ void RunSearch(Context& c, EditorState& e) {
 
   std::string searchText = UpperAscii(text);
   HighlightOff(c.screen);
-  CenterText(c.screen, 2, "Now searching for: " + searchText + " Please wait....");
+  CenterText(c.screen, kEditorMessageRow, "Now searching for: " + searchText + " Please wait....");
   if (changed) {
     search.lastSearchText = searchText;
     search.searchResumePoint = 1;
@@ -66,7 +67,7 @@ void RunSearch(Context& c, EditorState& e) {
   }
 
   EraseRow2(c);
-  CenterText(c.screen, 2, searchText + " NOT FOUND!");
+  CenterText(c.screen, kEditorMessageRow, searchText + " NOT FOUND!");
   AlertTimes(c.bell, 30);
   c.clock.WaitSeconds(3);
   EraseRow2(c);
@@ -81,7 +82,7 @@ void RunGoTo(Context& c, EditorState& e) {
   KeyCode exitKey = KEY_NONE;
   {
     HelpTopicScope help(c, HelpTopic::EditorGoTo);
-    const FieldSpec field{.row = 2,
+    const FieldSpec field{.row = kEditorMessageRow,
                           .column = 20,
                           .width = 4,
                           .maxLength = 3,

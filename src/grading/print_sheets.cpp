@@ -20,6 +20,12 @@ namespace {
 
 // Below "NOW PRINTING ANSWER SHEET...": where the pages went, when to a file.
 constexpr int kWherePagesWentRow = 21;
+// The rows of the printing screen, one question or message each.
+constexpr int kGradingQuestionRow = 8;
+constexpr int kCalculatingRow = 12;
+constexpr int kSpacebarRow = 16;
+constexpr int kPrintingRow = 20;
+constexpr int kAdjustPaperRow = 22;
 
 void PrintLines(Printer& printer, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
@@ -40,7 +46,7 @@ bool PrintPass(Context& c, SheetKind kind) {
   Screen& s = c.screen;
   HelpTopicScope printerHelp(c, HelpTopic::AssemblyPrinter);
   s.Clear();
-  s.Locate(8, 1);
+  s.Locate(kGradingQuestionRow, 1);
   s.Write("Do you plan to use the grading feature of this program ? ");
   s.NewLine();
   char answer = 'N';
@@ -55,15 +61,15 @@ bool PrintPass(Context& c, SheetKind kind) {
   if (kind == SheetKind::AnswerSheet) {
     // The key's screen was cleared before it could be read: it is said here.
     ShowWherePagesWent(c, kWherePagesWentRow);
-    s.Locate(12, 1);
+    s.Locate(kCalculatingRow, 1);
     s.Write("Now calculating the student's choices...please wait...");
     c.sheets.sheetCell = StudentCells(c.answers);
   }
-  s.Locate(16, 1);
+  s.Locate(kSpacebarRow, 1);
   s.Write("Printer in 12 cpi mode...tap the SPACEBAR...");
   s.NewLine();
   WaitForSpace(c);
-  s.Locate(20, 1);
+  s.Locate(kPrintingRow, 1);
   s.Write("NOW PRINTING ANSWER SHEET...PLEASE WAIT...");
 
   c.printer.NameJob(SheetJobName(c.setup.bookletNumber, kind == SheetKind::TeacherKey, 1));
@@ -78,10 +84,10 @@ bool PrintPass(Context& c, SheetKind kind) {
   ShowWherePagesWent(c, kWherePagesWentRow);
 
   if (c.answers.questionCount > kQuestionsPerSide) {
-    s.Locate(22, 1);
+    s.Locate(kAdjustPaperRow, 1);
     s.Write("Adjust paper if necessary and tap any key...");
     WaitAnyKey(c);
-    s.Locate(22, 1);
+    s.Locate(kAdjustPaperRow, 1);
     s.Write(std::string(79, ' '));
     c.printer.NameJob(SheetJobName(c.setup.bookletNumber, kind == SheetKind::TeacherKey, 2));
     PrintLines(c.printer, SideHeaderLines(kind, 2, c.setup.testHeading, c.setup.bookletNumber));

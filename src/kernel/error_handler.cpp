@@ -16,6 +16,7 @@
 namespace kwz {
 namespace {
 
+constexpr int kHandlerRow = 24;  // "Handler caught run-time error..."
 constexpr int kReasonRow = 25;
 constexpr std::size_t kReasonRowLength = 79;
 
@@ -45,7 +46,7 @@ void OnRunTimeError(Context& c, int failureNumber, std::string_view reason) {
   c.printer.Abandon();
   if (failureNumber == FAIL_FILE_NOT_FOUND) return;
   Screen& s = c.screen;
-  s.Locate(24, 1);
+  s.Locate(kHandlerRow, 1);
   s.SetColours(BLINK + COLOUR_YELLOW, COLOUR_BLACK);
   s.Write("Handler caught run-time error" + NumberText(failureNumber) + "...press SPACEBAR to resume!");
   ShowReason(c, reason.empty() ? FailureMeaning(failureNumber) : reason);
@@ -53,7 +54,7 @@ void OnRunTimeError(Context& c, int failureNumber, std::string_view reason) {
     HelpTopicScope help(c, HelpTopic::Failures);
     WaitForSpace(c);
   }
-  s.Locate(24, 1);
+  s.Locate(kHandlerRow, 1);
   s.Write(std::string(kReasonRowLength, ' '));
   s.Locate(kReasonRow, 1);
   s.Write(std::string(kReasonRowLength, ' '));

@@ -19,15 +19,26 @@
 namespace kwz {
 namespace {
 
+// Where the menu stands: the title, the first choice, the column of the
+// choices, the red frame around them, and the farewell row.
+constexpr int kTitleRow = 5;
+constexpr int kFirstChoiceRow = 8;
+constexpr int kChoiceColumn = 20;
+constexpr int kFrameTop = 3;
+constexpr int kFrameLeft = 15;
+constexpr int kFrameBottom = 22;
+constexpr int kFrameRight = 65;
+constexpr int kFarewellRow = 23;
+
 void DrawMenu(Context& c) {
   Screen& s = c.screen;
   HighlightOff(c.screen);
   s.Clear();
-  s.Locate(5, 20);
+  s.Locate(kTitleRow, kChoiceColumn);
   s.SetCursorVisible(false);
   s.Write("        KWIZOMATIC Version 1.0");
   s.NewLine();
-  s.Locate(8, 1);
+  s.Locate(kFirstChoiceRow, 1);
   struct Line {
     const char* highlighted;
     const char* normal;
@@ -43,19 +54,19 @@ void DrawMenu(Context& c) {
       {"<Q>", "uit!", 2},
   };
   for (const Line& line : kLines) {
-    s.MoveToColumn(20);
+    s.MoveToColumn(kChoiceColumn);
     HighlightOn(c.screen);
     s.Write(line.highlighted);
     HighlightOff(c.screen);
     s.Write(line.normal);
     for (int i = 0; i < line.lineEnds; ++i) s.NewLine();
   }
-  s.MoveToColumn(20);
+  s.MoveToColumn(kChoiceColumn);
   HighlightOn(c.screen);
   s.Write("Alt-H is your on line HELP hot key");
   s.NewLine();
   HighlightOff(c.screen);
-  DrawFrame(c.screen, COLOUR_RED, COLOUR_BLACK, 3, 15, 22, 65);
+  DrawFrame(c.screen, COLOUR_RED, COLOUR_BLACK, kFrameTop, kFrameLeft, kFrameBottom, kFrameRight);
   HighlightOff(c.screen);
 }
 
@@ -76,7 +87,7 @@ bool MainMenu(Context& c) {
   }
   switch (key) {
     case 'Q':
-      c.screen.Locate(23, 1);
+      c.screen.Locate(kFarewellRow, 1);
       c.screen.Write("Program terminated...");
       c.screen.NewLine();
       c.files.CloseAll();
