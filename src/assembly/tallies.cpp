@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "kernel/console_entry.h"
-#include "kernel/number_text.h"
 #include "bank/bank_files.h"
 #include "bank/classification.h"
+#include "kernel/console_entry.h"
 #include "kernel/help_keyboard.h"
+#include "kernel/number_text.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
 

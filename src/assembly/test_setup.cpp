@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "kernel/console_entry.h"
-#include "kernel/directory_list.h"
-#include "kernel/file_numbers.h"
-#include "kernel/number_text.h"
-#include "kernel/screen_toolkit.h"
-#include "kernel/program_state.h"
 #include "bank/bank_files.h"
 #include "bank/question_record.h"
 #include "input/prompt_field.h"
+#include "kernel/console_entry.h"
+#include "kernel/directory_list.h"
+#include "kernel/file_numbers.h"
 #include "kernel/help_keyboard.h"
+#include "kernel/number_text.h"
+#include "kernel/program_state.h"
+#include "kernel/screen_toolkit.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 

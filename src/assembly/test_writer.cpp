@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "kernel/console_entry.h"
-#include "kernel/file_numbers.h"
-#include "kernel/number_text.h"
 #include "assembly/tallies.h"
 #include "assembly/test_lines.h"
 #include "bank/bank_files.h"
+#include "kernel/console_entry.h"
+#include "kernel/file_numbers.h"
 #include "kernel/help_keyboard.h"
+#include "kernel/number_text.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 

@@ -2,8 +2,8 @@
 // The test text file (file 1): general directions, then one part for each
 // question type found, questions numbered through the whole test, each
 // question's answer recorded in the answer key list on the way.
-#include "kernel/context.h"
 #include "bank/question_record.h"
+#include "kernel/context.h"
 
 namespace kwz {
 

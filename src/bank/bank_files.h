@@ -7,8 +7,8 @@
 
 #include "bank/question_record.h"
 #include "kernel/context.h"
-#include "platform/files.h"
 #include "platform/bank_lock.h"
+#include "platform/files.h"
 
 namespace kwz {
 

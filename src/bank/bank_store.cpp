@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "bank/bank_files.h"
+#include "kernel/file_numbers.h"
 #include "platform/failure.h"
 #include "platform/files.h"
-#include "kernel/file_numbers.h"
 
 namespace kwz {
 namespace {

@@ -1,11 +1,11 @@
 #include "bank/initialize.h"
 
-#include "kernel/console_entry.h"
-#include "kernel/file_numbers.h"
-#include "kernel/screen_toolkit.h"
 #include "bank/bank_files.h"
 #include "bank/bank_name_dialogue.h"
+#include "kernel/console_entry.h"
+#include "kernel/file_numbers.h"
 #include "kernel/help_keyboard.h"
+#include "kernel/screen_toolkit.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "kernel/console_entry.h"
-#include "kernel/screen_toolkit.h"
 #include "bank/bank_files.h"
 #include "bank/bank_name_dialogue.h"
 #include "editor/editor_screen.h"
 #include "editor/search_and_goto.h"
 #include "input/prompt_field.h"
+#include "kernel/console_entry.h"
 #include "kernel/help_keyboard.h"
+#include "kernel/screen_toolkit.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 

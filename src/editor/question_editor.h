@@ -1,6 +1,6 @@
 #pragma once
-#include "kernel/context.h"
 #include "editor/editor_state.h"
+#include "kernel/context.h"
 #include "platform/key_codes.h"
 
 namespace kwz {

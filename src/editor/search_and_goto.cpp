@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "kernel/screen_toolkit.h"
 #include "bank/bank_files.h"
 #include "editor/editor_screen.h"
 #include "editor/question_editor.h"
 #include "input/prompt_field.h"
 #include "kernel/help_keyboard.h"
+#include "kernel/screen_toolkit.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The two record moves that ask the teacher something on row 2: searching
 // the bank for a text (F3) and going to a record by number (F6).
-#include "kernel/context.h"
 #include "editor/editor_state.h"
+#include "kernel/context.h"
 
 namespace kwz {
 

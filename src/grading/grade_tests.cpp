@@ -3,16 +3,16 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/console_entry.h"
-#include "kernel/directory_list.h"
-#include "kernel/number_text.h"
-#include "kernel/screen_toolkit.h"
 #include "grading/answer_key_file.h"
 #include "grading/print_job_names.h"
 #include "grading/sheet_lines.h"
-#include "kernel/help_keyboard.h"
-#include "kernel/where_pages_went.h"
 #include "input/prompt_field.h"
+#include "kernel/console_entry.h"
+#include "kernel/directory_list.h"
+#include "kernel/help_keyboard.h"
+#include "kernel/number_text.h"
+#include "kernel/screen_toolkit.h"
+#include "kernel/where_pages_went.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 

@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "kernel/console_entry.h"
-#include "kernel/number_text.h"
 #include "grading/answer_key_file.h"
 #include "grading/print_job_names.h"
 #include "grading/sheet_lines.h"
+#include "kernel/console_entry.h"
+#include "kernel/file_numbers.h"
 #include "kernel/help_keyboard.h"
+#include "kernel/number_text.h"
 #include "kernel/where_pages_went.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
-#include "kernel/file_numbers.h"
 
 namespace kwz {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "kernel/screen_toolkit.h"
 #include "input/screen_cells.h"
+#include "kernel/screen_toolkit.h"
 
 namespace kwz {
 namespace {

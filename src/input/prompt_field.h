@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/context.h"
 #include "input/field_editor.h"
+#include "kernel/context.h"
 
 namespace kwz {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "kernel/console_entry.h"
+#include "kernel/help_keyboard.h"
 #include "kernel/number_text.h"
 #include "kernel/screen_toolkit.h"
-#include "kernel/help_keyboard.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/failure_words.h"

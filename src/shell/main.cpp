@@ -15,13 +15,13 @@
 #include <string_view>
 
 #include "kernel/context.h"
-#include "shell/main_menu.h"
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
 #include "platform/real_clock.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
+#include "shell/main_menu.h"
 #include "tools/command_line.h"
 
 namespace {

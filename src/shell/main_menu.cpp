@@ -2,19 +2,19 @@
 
 #include <new>
 
-#include "kernel/console_entry.h"
-#include "kernel/error_handler.h"
-#include "grading/sheet_lines.h"
-#include "kernel/screen_toolkit.h"
-#include "shell/print_choice.h"
 #include "bank/initialize.h"
 #include "editor/question_editor.h"
 #include "grading/grade_tests.h"
+#include "grading/sheet_lines.h"
+#include "kernel/console_entry.h"
+#include "kernel/error_handler.h"
 #include "kernel/help_keyboard.h"
+#include "kernel/screen_toolkit.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#include "shell/print_choice.h"
 
 namespace kwz {
 namespace {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "kernel/file_numbers.h"
-#include "shell/main_menu.h"
-#include "kernel/screen_toolkit.h"
 #include "assembly/assembly_fixture.h"
 #include "input/field_editor.h"
+#include "kernel/file_numbers.h"
+#include "kernel/screen_toolkit.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "shell/main_menu.h"
 #include "support/screen_picture.h"
 #include "support/test_rig.h"
 

@@ -9,16 +9,16 @@
 #include <map>
 #include <string>
 
-#include "shell/main_menu.h"
 #include "assembly/assembly_fixture.h"
 #include "bank/initialize.h"
 #include "editor/question_editor.h"
-#include "shell/print_choice.h"
+#include "kernel/file_numbers.h"
 #include "platform/bank_lock.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "shell/main_menu.h"
+#include "shell/print_choice.h"
 #include "support/test_rig.h"
-#include "kernel/file_numbers.h"
 
 namespace kwz {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/main_menu.h"
 #include "assembly/assembly_fixture.h"
 #include "platform/files.h"
+#include "shell/main_menu.h"
 #include "support/test_rig.h"
 
 namespace kwz {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "e2e/tmux_session.h"
-#include "support/test_rig.h"
 #include "grading/grading_fixtures.h"
+#include "support/test_rig.h"
 
 namespace kwz::test {
 namespace {

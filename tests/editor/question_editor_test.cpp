@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "kernel/file_numbers.h"
-#include "shell/main_menu.h"
-#include "platform/keyboard.h"
 #include "bank/question_record.h"
 #include "editor/editor_fixture.h"
-#include "platform/files.h"
-#include "support/screen_picture.h"
+#include "kernel/file_numbers.h"
 #include "platform/failure_words.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "shell/main_menu.h"
+#include "support/screen_picture.h"
 
 namespace kwz {
 namespace {

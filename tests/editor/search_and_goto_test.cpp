@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/context.h"
 #include "editor/editor_fixture.h"
+#include "kernel/context.h"
 #include "platform/clock.h"
 #include "support/screen_picture.h"
 

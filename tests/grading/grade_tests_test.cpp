@@ -4,18 +4,18 @@
 
 #include <string>
 
-#include "kernel/file_numbers.h"
-#include "shell/main_menu.h"
 #include "bank/question_record.h"
 #include "grading/grading_fixtures.h"
 #include "grading/print_sheets.h"
 #include "input/field_editor.h"
+#include "kernel/file_numbers.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
-#include "support/test_rig.h"
+#include "shell/main_menu.h"
 #include "support/screen_picture.h"
+#include "support/test_rig.h"
 
 namespace kwz {
 namespace {

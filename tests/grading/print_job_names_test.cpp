@@ -9,9 +9,9 @@
 #include "grading/grade_tests.h"
 #include "grading/grading_fixtures.h"
 #include "grading/print_sheets.h"
+#include "kernel/file_numbers.h"
 #include "platform/files.h"
 #include "support/test_rig.h"
-#include "kernel/file_numbers.h"
 
 namespace kwz {
 namespace {

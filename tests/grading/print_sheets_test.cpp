@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "kernel/error_handler.h"
 #include "bank/question_record.h"
 #include "grading/grading_fixtures.h"
+#include "kernel/error_handler.h"
 #include "kernel/file_numbers.h"
 #include "platform/failure.h"
 #include "platform/files.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "kernel/error_handler.h"
-#include "shell/main_menu.h"
 #include "assembly/assembly_fixture.h"
+#include "kernel/error_handler.h"
 #include "platform/failure.h"
 #include "platform/failure_words.h"
 #include "platform/printer.h"
+#include "shell/main_menu.h"
 #include "support/test_rig.h"
 
 namespace kwz {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/main_menu.h"
 #include "assembly/assembly_fixture.h"
 #include "bank/classification.h"
 #include "grading/grading_fixtures.h"
@@ -17,6 +16,7 @@
 #include "kernel/help_viewer.h"
 #include "platform/failure.h"
 #include "platform/printer.h"
+#include "shell/main_menu.h"
 #include "support/test_rig.h"
 
 namespace kwz {

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
-#include "kernel/file_numbers.h"
-#include "shell/main_menu.h"
 #include "assembly/assembly_fixture.h"
+#include "kernel/file_numbers.h"
 #include "platform/files.h"
+#include "shell/main_menu.h"
 #include "support/test_rig.h"
 
 namespace kwz {
