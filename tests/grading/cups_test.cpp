@@ -35,23 +35,11 @@ namespace kwz {
 namespace {
 
 namespace fs = std::filesystem;
+using test::CommandOutput;
+using test::ShellQuoted;
 using test::TestRig;
 
 constexpr const char* kPdfPrinterPpd = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
-
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
-
-// Standard output of a shell command (the arguments are fixed paths of this test).
-std::string Output(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  ::pclose(pipe);
-  return out;
-}
 
 bool Have(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0; }
 
@@ -131,11 +119,11 @@ class CupsQueue : public ::testing::Test {
     bool up = false;
     for (int i = 0; i < 100 && !up; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      up = Output("lpstat -r 2>/dev/null").find("scheduler is running") != std::string::npos;
+      up = CommandOutput("lpstat -r 2>/dev/null").find("scheduler is running") != std::string::npos;
     }
     if (!up) GTEST_SKIP() << "cupsd did not start (see " << r << "/log)";
-    const std::string add = "lpadmin -p kwiztest -E -v " + Quoted("file:" + r + "/out/job.pdf") + " -P " +
-                            Quoted(kPdfPrinterPpd) + " >/dev/null 2>&1";
+    const std::string add = "lpadmin -p kwiztest -E -v " + ShellQuoted("file:" + r + "/out/job.pdf") + " -P " +
+                            ShellQuoted(kPdfPrinterPpd) + " >/dev/null 2>&1";
     if (std::system(add.c_str()) != 0) GTEST_SKIP() << "lpadmin could not add the queue";
   }
 
@@ -179,7 +167,7 @@ class WaitingCupsPrinter : public CupsPrinter {
     CupsPrinter::Deliver(job);
     for (int i = 0; i < 600; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      if (fs::exists(pdf) && fs::file_size(pdf) > 0 && Output("lpstat -o kwiztest 2>/dev/null").empty()) break;
+      if (fs::exists(pdf) && fs::file_size(pdf) > 0 && CommandOutput("lpstat -o kwiztest 2>/dev/null").empty()) break;
     }
     const fs::path kept = out_ / ("job-" + std::to_string(pdfs.size() + 1) + ".pdf");
     if (fs::exists(pdf)) fs::rename(pdf, kept);
@@ -221,12 +209,12 @@ TEST_F(CupsQueue, TheXOfAnswerAOnQuestionOneStandsOnTheSheetsA) {
   for (const fs::path& pdf : printer.pdfs) {
     ASSERT_TRUE(fs::exists(pdf)) << pdf << " was not written; see " << root_ / "log";
     // A side of 30 rows is one page: nothing wrapped or ran over.
-    EXPECT_NE(Output("pdfinfo " + Quoted(pdf.string())).find("Pages:           1\n"), std::string::npos) << pdf;
+    EXPECT_NE(CommandOutput("pdfinfo " + ShellQuoted(pdf.string())).find("Pages:           1\n"), std::string::npos) << pdf;
   }
 
   for (const auto& [pdf, name] : {std::pair{printer.pdfs[1], "sheet"}, std::pair{printer.pdfs[2], "marks"}}) {
     const std::string prefix = (root_ / "out" / name).string();
-    ASSERT_EQ(std::system(("pdftoppm -r 144 -gray -singlefile " + Quoted(pdf.string()) + " " + Quoted(prefix)).c_str()),
+    ASSERT_EQ(std::system(("pdftoppm -r 144 -gray -singlefile " + ShellQuoted(pdf.string()) + " " + ShellQuoted(prefix)).c_str()),
               0);
   }
   const Gray sheet = ReadPgm(root_ / "out/sheet.pgm");

@@ -5,23 +5,10 @@
 #include <regex>
 
 #include "platform/cp437.h"
+#include "support/test_rig.h"
 
 namespace kwz::test {
 namespace {
-
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
-
-// Standard output of a command line (the paths in it are the tests' own folders).
-std::string Output(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  ::pclose(pipe);
-  return out;
-}
 
 std::string TrimmedRight(std::string line) {
   while (!line.empty() && line.back() == ' ') line.pop_back();
@@ -51,7 +38,7 @@ std::string XmlUnescaped(const std::string& text) {
 bool HavePdftotext() { return std::system("command -v pdftotext >/dev/null 2>&1") == 0; }
 
 std::vector<std::vector<std::string>> PdfPageLines(const std::filesystem::path& pdf) {
-  const std::string text = Output("pdftotext -layout -fixed 6 -enc UTF-8 " + Quoted(pdf.string()) + " -");
+  const std::string text = CommandOutput("pdftotext -layout -fixed 6 -enc UTF-8 " + ShellQuoted(pdf.string()) + " -");
   std::vector<std::vector<std::string>> pages;
   std::vector<std::string> lines;
   std::string line;
@@ -94,7 +81,7 @@ std::vector<std::vector<std::string>> ExpectedPageLines(const std::string& job, 
 }
 
 std::vector<PdfPage> PdfWordBoxes(const std::filesystem::path& pdf) {
-  const std::string xml = Output("pdftotext -bbox -enc UTF-8 " + Quoted(pdf.string()) + " -");
+  const std::string xml = CommandOutput("pdftotext -bbox -enc UTF-8 " + ShellQuoted(pdf.string()) + " -");
   static const std::regex kPage(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
   static const std::regex kWord(
       R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">(.*)</word>)re");

@@ -1,5 +1,6 @@
 #include "support/test_rig.h"
 
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -44,6 +45,19 @@ KeyCode ScriptedKeyboard::WaitKey() {
 
 void ScriptedKeyboard::Type(std::string_view utf8) {
   for (char c : Utf8ToCp437(utf8)) keys_.push_back(static_cast<unsigned char>(c));
+}
+
+std::string ShellQuoted(const std::string& s) { return "'" + s + "'"; }
+
+std::string CommandOutput(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  ::pclose(pipe);
+  return out;
 }
 
 std::string ReadWholeFile(const std::filesystem::path& path) {

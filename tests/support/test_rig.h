@@ -103,6 +103,11 @@ class CapturePrinter : public Printer {
 };
 
 // The whole file as bytes ("" when it cannot be read).
+// A text in single quotes for a shell command line (the tests' own paths).
+std::string ShellQuoted(const std::string& s);
+// Standard output of a shell command line that a test made itself.
+std::string CommandOutput(const std::string& command);
+
 std::string ReadWholeFile(const std::filesystem::path& path);
 // The failure number `f` raises, or 0 when it raises none.
 int FailureNumberOf(const std::function<void()>& f);
