@@ -1,12 +1,10 @@
 #include "platform/exchange_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 #include "platform/failure.h"
 #include "platform/files.h"
@@ -54,36 +52,7 @@ std::string ReadExchangeFile(const fs::path& folder, std::string_view name) {
 }
 
 void WriteExchangeFile(const fs::path& folder, std::string_view name, std::string_view bytes) {
-  const fs::path path = InFolder(folder, name);
-  const std::string shown(name);
-  std::string pattern = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
-  std::vector<char> temp(pattern.begin(), pattern.end());
-  temp.push_back('\0');
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) FailOn(errno, shown);
-  ::fchmod(fd, 0644);
-  auto abandon = [&](int e) {
-    ::close(fd);
-    ::unlink(temp.data());
-    FailOn(e, shown);
-  };
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) abandon(errno);
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  if (::fsync(fd) != 0) abandon(errno);
-  if (::close(fd) != 0) {
-    const int e = errno;
-    ::unlink(temp.data());
-    FailOn(e, shown);
-  }
-  if (::rename(temp.data(), path.c_str()) != 0) {
-    const int e = errno;
-    ::unlink(temp.data());
-    FailOn(e, shown);
-  }
+  ReplaceWholeFile(InFolder(folder, name), bytes);
 }
 
 }  // namespace kwz

@@ -169,6 +169,26 @@ int CreateTemporary(const fs::path& target, fs::path& tempPath) {
   Fail(FAIL_ACCESS_DENIED);
 }
 
+// Puts a wholly written temporary file in the place of its target: only
+// once it is on disk, and it stays open (and locked) until it has its final
+// name. 0, or the errno of what failed (the temporary is gone then).
+int CommitReplacement(int fd, const fs::path& tempPath, const fs::path& finalPath) {
+  if (::fsync(fd) != 0 || ::rename(tempPath.c_str(), finalPath.c_str()) != 0) {
+    const int e = errno;
+    ::close(fd);
+    ::unlink(tempPath.c_str());
+    return e;
+  }
+  if (::close(fd) != 0 && errno != EINTR) return errno;
+  int dirFd = ::open(finalPath.parent_path().empty() ? "." : finalPath.parent_path().c_str(),
+                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  return 0;
+}
+
 // A drive letter in front ("C:") means nothing here and is dropped.
 std::string_view WithoutDrive(std::string_view name) {
   if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) name.remove_prefix(2);
@@ -178,6 +198,30 @@ std::string_view WithoutDrive(std::string_view name) {
 }  // namespace
 
 std::string FindNameIgnoringCase(const fs::path& dir, const std::string& name) { return FindEntry(dir, name); }
+
+void ReplaceWholeFile(const fs::path& path, std::string_view bytes) {
+  const fs::path finalPath = FollowLinks(path);
+  RemoveLeftoverTemporaries(finalPath);
+  fs::path tempPath;
+  const int fd = CreateTemporary(finalPath, tempPath);
+  auto fail = [&](int e) {
+    const int failure = FailureForErrno(e);
+    Fail(failure, FileFailureReason(failure, FileKind(0), path.string()));
+  };
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int e = errno;
+      ::close(fd);
+      ::unlink(tempPath.c_str());
+      fail(e);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  if (const int e = CommitReplacement(fd, tempPath, finalPath)) fail(e);
+}
+
 void RefuseFolderPart(std::string_view dosName) {
   std::string_view name = WithoutDrive(dosName);
   if (name.find_first_of("\\/") != std::string_view::npos || name == "." || name == "..")
@@ -514,21 +558,7 @@ void FileTable::CloseFile(int number, OpenFile& file, bool commit) {
     ::unlink(file.tempPath.c_str());
     return;
   }
-  // Replace the old file only once the new one is wholly on disk; it stays
-  // open (and locked) until it has its final name.
-  if (::fsync(fd) != 0 || ::rename(file.tempPath.c_str(), file.finalPath.c_str()) != 0) {
-    int e = errno;
-    ::close(fd);
-    ::unlink(file.tempPath.c_str());
-    FailOn(e, number, file.finalPath);
-  }
-  if (::close(fd) != 0 && errno != EINTR) FailOn(errno, number, file.finalPath);
-  int dirFd = ::open(file.finalPath.parent_path().empty() ? "." : file.finalPath.parent_path().c_str(),
-                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
+  if (const int e = CommitReplacement(fd, file.tempPath, file.finalPath)) FailOn(e, number, file.finalPath);
 }
 
 void FileTable::Close(int number) {

@@ -29,6 +29,11 @@ bool IsDosName(std::string_view name);
 bool MatchesDosPattern(std::string_view pattern, std::string_view name);
 // The name of the existing entry of `dir` that is `name` in any case, else `name` itself.
 std::string FindNameIgnoringCase(const std::filesystem::path& dir, const std::string& name);
+// Replaces the file at `path` (any name) with `bytes` the way the file table
+// replaces its files: through a temporary file in the same folder, renamed
+// over the old one once wholly on disk, keeping its permissions and the
+// target of a symbolic link, and removing what a killed replacement left.
+void ReplaceWholeFile(const std::filesystem::path& path, std::string_view bytes);
 // Failure 64 (with the reason) when a name reaches into another folder: a
 // "\\" or "/" in it, or "." or ".." alone, after a drive letter in front. The
 // names a teacher types are checked with it before anything is created.

@@ -22,13 +22,14 @@
 namespace kwz {
 namespace {
 
-constexpr double kColumnWidth = 6.0;  // points: 12 characters per inch
-constexpr double kLineHeight = 12.0;  // points: 6 lines per inch
-// The margins the CUPS queue is given, the same for every job: a marks page
-// lands on its sheet however each of them was printed.
-constexpr double kLeftMargin = 12.0;
-constexpr double kTopMargin = 18.0;
-constexpr double kBottomMargin = 18.0;
+// The page the CUPS queue is given too (PageLayout), so a marks page lands on
+// its sheet however each of them was printed.
+constexpr double kPointsPerInch = 72.0;
+constexpr double kColumnWidth = kPointsPerInch / PageLayout::kCharactersPerInch;
+constexpr double kLineHeight = kPointsPerInch / PageLayout::kLinesPerInch;
+constexpr double kLeftMargin = PageLayout::kLeftPoints;
+constexpr double kTopMargin = PageLayout::kTopPoints;
+constexpr double kBottomMargin = PageLayout::kBottomPoints;
 // From the top of a line to the foot of its letters.
 constexpr double kBaselineDrop = 9.0;
 // Fontconfig's monospace font of the system (DejaVu Sans Mono on Debian).

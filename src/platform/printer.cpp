@@ -206,10 +206,12 @@ void CupsPrinter::Deliver(const std::string& job) {
     argv.push_back("-d");
     argv.push_back(queue_);
   }
-  // Fixed margins, the same for every job: a filled-in answer sheet fed back
-  // in gets its X marks exactly over its letters, and the 62 lines and 97
-  // columns of a sheet side fit on one Letter or A4 page without wrapping.
-  for (const char* option : {"cpi=12", "lpi=6", "page-left=12", "page-right=0", "page-top=18", "page-bottom=18"}) {
+  // The fixed page of every job (see PageLayout).
+  using L = PageLayout;
+  for (const std::string& option :
+       {"cpi=" + std::to_string(L::kCharactersPerInch), "lpi=" + std::to_string(L::kLinesPerInch),
+        "page-left=" + std::to_string(L::kLeftPoints), "page-right=" + std::to_string(L::kRightPoints),
+        "page-top=" + std::to_string(L::kTopPoints), "page-bottom=" + std::to_string(L::kBottomPoints)}) {
     argv.push_back("-o");
     argv.push_back(option);
   }

@@ -10,6 +10,20 @@
 
 namespace kwz {
 
+// The printed page, the same for every job of every printer that lays out
+// pages itself (a CUPS queue, the PDF files): 12 characters and 6 lines per
+// inch, and fixed margins in points, so that the X marks printed onto a
+// filled-in answer sheet land on its letters, and the 62 lines and 97
+// columns of a sheet side fit on one Letter or A4 page.
+struct PageLayout {
+  static constexpr int kCharactersPerInch = 12;
+  static constexpr int kLinesPerInch = 6;
+  static constexpr int kLeftPoints = 12;
+  static constexpr int kRightPoints = 0;
+  static constexpr int kTopPoints = 18;
+  static constexpr int kBottomPoints = 18;
+};
+
 class Printer {
  public:
   virtual ~Printer() = default;
