@@ -4,9 +4,6 @@
 
 #include "kernel/file_numbers.h"
 #include "kernel/number_text.h"
-#include "platform/cp437.h"
-#include "platform/failure.h"
-#include "platform/failure_words.h"
 #include "platform/files.h"
 
 namespace kwz {
@@ -19,15 +16,7 @@ std::string WithExtension(std::string_view bankName, const char* extension) {
 }  // namespace
 
 BankLock LockBank(FileTable& files, std::string_view bankName, BankLock::Absent absent) {
-  const std::string name = WithExtension(bankName, ".FIL");
-  std::filesystem::path path;
-  try {
-    path = files.Resolve(name);
-  } catch (const Failure& f) {
-    if (!f.reason.empty()) throw;
-    Fail(f.failureNumber, FileFailureReason(f.failureNumber, FileKind(FILE_BANK), Cp437ToUtf8(name)));
-  }
-  return BankLock(path, absent);
+  return BankLock(files.PathFor(FILE_BANK, WithExtension(bankName, ".FIL")), absent);
 }
 
 void OpenBank(FileTable& files, std::string_view bankName) {

@@ -294,9 +294,9 @@ void FileTable::CheckFree(int number, std::string_view name) {
   missing_.erase(number);
 }
 
-fs::path FileTable::PathFor(int number, std::string_view name) const {
+fs::path FileTable::PathFor(int number, std::string_view name, std::string_view folderText) const {
   try {
-    return Resolve(name);
+    return ResolveIn(folderText, name);
   } catch (const Failure& f) {
     if (!f.reason.empty()) throw;
     Fail(f.failureNumber, FileFailureReason(f.failureNumber, FileKind(number), Cp437ToUtf8(name)));
@@ -397,14 +397,7 @@ void FileTable::OpenOutput(int number, std::string_view name) {
 
 void FileTable::OpenOutputAtomic(int number, std::string_view name, std::string_view folderText) {
   CheckFree(number, name);
-  fs::path path;
-  try {
-    path = ResolveIn(folderText, name);
-  } catch (const Failure& f) {
-    if (!f.reason.empty()) throw;
-    Fail(f.failureNumber, FileFailureReason(f.failureNumber, FileKind(number), Cp437ToUtf8(name)));
-  }
-  OpenForWriting(number, path, true);
+  OpenForWriting(number, PathFor(number, name, folderText), true);
 }
 
 void FileTable::Write(int number, std::string_view text) {

@@ -109,6 +109,9 @@ class FileTable {
   // folder of "\\" alone (or "C:\\") is the root of the current drive: the
   // program's folder, as an empty one is.
   std::filesystem::path ResolveIn(std::string_view folderText, std::string_view dosName) const;
+  // ResolveIn for the file opened (or locked) under `number`: a reason of a
+  // name not allowed names the kind of file ("Bank file name not allowed").
+  std::filesystem::path PathFor(int number, std::string_view name, std::string_view folderText = {}) const;
 
  private:
   enum class Mode { Random, Output, Input };
@@ -124,8 +127,6 @@ class FileTable {
 
   OpenFile& Opened(int number, Mode mode);
   void CheckFree(int number, std::string_view name);
-  // Resolve, with the kind of file in the reason of a name not allowed.
-  std::filesystem::path PathFor(int number, std::string_view name) const;
   [[noreturn]] void FailNotOpen(int number) const;
   [[noreturn]] void FailPastEnd(int number, const OpenFile& file) const;
   void OpenForWriting(int number, const std::filesystem::path& path, bool atomic);
