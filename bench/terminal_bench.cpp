@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/screen.h"
-#include "platform/terminal_capabilities.h"
-#include "platform/terminal_curses.h"
-#include "platform/terminal_writer.h"
+#include "platform/base/screen.h"
+#include "platform/terminal/terminal_capabilities.h"
+#include "platform/terminal/terminal_curses.h"
+#include "platform/terminal/terminal_writer.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "kernel/console_entry.h"
 #include "kernel/help_keyboard.h"
 #include "kernel/number_text.h"
-#include "platform/cp437.h"
-#include "platform/screen.h"
+#include "platform/base/cp437.h"
+#include "platform/base/screen.h"
 
 namespace kwz {
 namespace {

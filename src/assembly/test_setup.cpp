@@ -12,8 +12,8 @@
 #include "kernel/number_text.h"
 #include "kernel/program_state.h"
 #include "kernel/screen_toolkit.h"
-#include "platform/files.h"
-#include "platform/screen.h"
+#include "platform/files/files.h"
+#include "platform/base/screen.h"
 
 namespace kwz {
 namespace {

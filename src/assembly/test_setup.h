@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "kernel/context.h"
-#include "platform/bank_lock.h"
+#include "platform/files/bank_lock.h"
 
 namespace kwz {
 

@@ -12,8 +12,8 @@
 #include "kernel/file_numbers.h"
 #include "kernel/help_keyboard.h"
 #include "kernel/number_text.h"
-#include "platform/files.h"
-#include "platform/screen.h"
+#include "platform/files/files.h"
+#include "platform/base/screen.h"
 
 namespace kwz {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "kernel/file_numbers.h"
 #include "kernel/number_text.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace kwz {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "bank/question_record.h"
 #include "kernel/context.h"
-#include "platform/bank_lock.h"
-#include "platform/files.h"
+#include "platform/files/bank_lock.h"
+#include "platform/files/files.h"
 
 namespace kwz {
 

@@ -4,8 +4,8 @@
 
 #include "bank/bank_files.h"
 #include "kernel/file_numbers.h"
-#include "platform/failure.h"
-#include "platform/files.h"
+#include "platform/base/failure.h"
+#include "platform/files/files.h"
 
 namespace kwz {
 namespace {

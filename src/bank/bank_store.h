@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bank/question_record.h"
-#include "platform/bank_lock.h"
+#include "platform/files/bank_lock.h"
 
 namespace kwz {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 namespace kwz {
 

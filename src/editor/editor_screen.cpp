@@ -4,7 +4,7 @@
 
 #include "kernel/number_text.h"
 #include "kernel/screen_toolkit.h"
-#include "platform/screen.h"
+#include "platform/base/screen.h"
 
 namespace kwz {
 namespace {

@@ -3,15 +3,15 @@
 #include <string>
 
 #include "bank/bank_files.h"
-#include "bank/bank_name_dialogue.h"
+#include "dialogues/bank_name_dialogue.h"
 #include "editor/editor_screen.h"
 #include "editor/search_and_goto.h"
 #include "input/prompt_field.h"
 #include "kernel/console_entry.h"
 #include "kernel/help_keyboard.h"
 #include "kernel/screen_toolkit.h"
-#include "platform/files.h"
-#include "platform/screen.h"
+#include "platform/files/files.h"
+#include "platform/base/screen.h"
 
 namespace kwz {
 namespace {

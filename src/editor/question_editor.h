@@ -1,7 +1,7 @@
 #pragma once
 #include "editor/editor_state.h"
 #include "kernel/context.h"
-#include "platform/key_codes.h"
+#include "platform/base/key_codes.h"
 
 namespace kwz {
 

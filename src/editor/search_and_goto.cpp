@@ -8,8 +8,8 @@
 #include "input/prompt_field.h"
 #include "kernel/help_keyboard.h"
 #include "kernel/screen_toolkit.h"
-#include "platform/cp437.h"
-#include "platform/screen.h"
+#include "platform/base/cp437.h"
+#include "platform/base/screen.h"
 
 namespace kwz {
 namespace {

@@ -13,8 +13,8 @@
 #include "kernel/number_text.h"
 #include "kernel/screen_toolkit.h"
 #include "kernel/where_pages_went.h"
-#include "platform/printer.h"
-#include "platform/screen.h"
+#include "platform/print/printer.h"
+#include "platform/base/screen.h"
 
 namespace kwz {
 namespace {

@@ -11,9 +11,9 @@
 #include "kernel/help_keyboard.h"
 #include "kernel/number_text.h"
 #include "kernel/where_pages_went.h"
-#include "platform/files.h"
-#include "platform/printer.h"
-#include "platform/screen.h"
+#include "platform/files/files.h"
+#include "platform/print/printer.h"
+#include "platform/base/screen.h"
 
 namespace kwz {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "kernel/context.h"
-#include "platform/key_codes.h"
+#include "platform/base/key_codes.h"
 
 namespace kwz {
 

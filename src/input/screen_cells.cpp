@@ -1,7 +1,7 @@
 #include "input/screen_cells.h"
 
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "platform/base/keyboard.h"
+#include "platform/base/screen.h"
 
 namespace kwz {
 namespace {

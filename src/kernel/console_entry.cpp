@@ -2,9 +2,9 @@
 
 #include "kernel/number_text.h"
 #include "kernel/screen_toolkit.h"
-#include "platform/cp437.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "platform/base/cp437.h"
+#include "platform/base/keyboard.h"
+#include "platform/base/screen.h"
 
 namespace kwz {
 

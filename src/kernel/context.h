@@ -6,8 +6,8 @@
 
 #include "kernel/help_keyboard.h"
 #include "kernel/program_state.h"
-#include "platform/clock.h"
-#include "platform/machine.h"
+#include "platform/base/clock.h"
+#include "platform/base/machine.h"
 
 namespace kwz {
 

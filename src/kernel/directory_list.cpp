@@ -3,8 +3,8 @@
 #include <string>
 
 #include "kernel/number_text.h"
-#include "platform/files.h"
-#include "platform/screen.h"
+#include "platform/files/files.h"
+#include "platform/base/screen.h"
 
 namespace kwz {
 

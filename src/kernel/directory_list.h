@@ -2,8 +2,8 @@
 #include <string_view>
 
 #include "kernel/context.h"
-#include "platform/files.h"
-#include "platform/screen.h"
+#include "platform/files/files.h"
+#include "platform/base/screen.h"
 
 namespace kwz {
 

@@ -6,12 +6,12 @@
 #include "kernel/help_keyboard.h"
 #include "kernel/number_text.h"
 #include "kernel/screen_toolkit.h"
-#include "platform/cp437.h"
-#include "platform/failure.h"
-#include "platform/failure_words.h"
-#include "platform/files.h"
-#include "platform/printer.h"
-#include "platform/screen.h"
+#include "platform/base/cp437.h"
+#include "platform/base/failure.h"
+#include "platform/base/failure_words.h"
+#include "platform/files/files.h"
+#include "platform/print/printer.h"
+#include "platform/base/screen.h"
 
 namespace kwz {
 namespace {

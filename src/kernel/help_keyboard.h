@@ -4,7 +4,7 @@
 // help is left the screen is back as it was and the next key is read for
 // the caller, whose state (text, cursor, changed, insert mode) is untouched.
 #include "kernel/help_topics.h"
-#include "platform/keyboard.h"
+#include "platform/base/keyboard.h"
 
 namespace kwz {
 

@@ -3,11 +3,11 @@
 #include <string_view>
 
 #include "kernel/screen_toolkit.h"
-#include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/keyboard.h"
-#include "platform/printer.h"
-#include "platform/screen.h"
+#include "platform/base/cp437.h"
+#include "platform/files/files.h"
+#include "platform/base/keyboard.h"
+#include "platform/print/printer.h"
+#include "platform/base/screen.h"
 
 namespace kwz {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/bell.h"
-#include "platform/screen.h"
+#include "platform/base/bell.h"
+#include "platform/base/screen.h"
 
 namespace kwz {
 namespace {

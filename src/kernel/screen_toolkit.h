@@ -4,8 +4,8 @@
 
 #include "kernel/context.h"
 #include "kernel/program_state.h"
-#include "platform/bell.h"
-#include "platform/screen.h"
+#include "platform/base/bell.h"
+#include "platform/base/screen.h"
 
 namespace kwz {
 

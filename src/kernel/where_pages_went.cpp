@@ -1,9 +1,9 @@
 #include "kernel/where_pages_went.h"
 
-#include "platform/cp437.h"
-#include "platform/failure_words.h"
-#include "platform/printer.h"
-#include "platform/screen.h"
+#include "platform/base/cp437.h"
+#include "platform/base/failure_words.h"
+#include "platform/print/printer.h"
+#include "platform/base/screen.h"
 
 namespace kwz {
 namespace {

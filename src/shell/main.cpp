@@ -15,12 +15,12 @@
 #include <string_view>
 
 #include "kernel/context.h"
-#include "platform/files.h"
-#include "platform/machine.h"
-#include "platform/printer.h"
-#include "platform/real_clock.h"
-#include "platform/screen.h"
-#include "platform/terminal.h"
+#include "platform/files/files.h"
+#include "platform/base/machine.h"
+#include "platform/print/printer.h"
+#include "platform/base/real_clock.h"
+#include "platform/base/screen.h"
+#include "platform/terminal/terminal.h"
 #include "shell/main_menu.h"
 #include "tools/command_line.h"
 

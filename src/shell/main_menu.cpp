@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "bank/initialize.h"
+#include "initialize/initialize.h"
 #include "editor/question_editor.h"
 #include "grading/grade_tests.h"
 #include "grading/sheet_lines.h"
@@ -10,10 +10,10 @@
 #include "kernel/error_handler.h"
 #include "kernel/help_keyboard.h"
 #include "kernel/screen_toolkit.h"
-#include "platform/failure.h"
-#include "platform/files.h"
-#include "platform/printer.h"
-#include "platform/screen.h"
+#include "platform/base/failure.h"
+#include "platform/files/files.h"
+#include "platform/print/printer.h"
+#include "platform/base/screen.h"
 #include "shell/print_choice.h"
 
 namespace kwz {

@@ -4,7 +4,7 @@
 #include "assembly/test_setup.h"
 #include "assembly/test_writer.h"
 #include "grading/print_sheets.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace kwz {
 

@@ -1,10 +1,10 @@
 // kwizomatic check BANK
 #include <ostream>
 
-#include "bank/bank_check.h"
+#include "interchange/bank_check.h"
 #include "bank/bank_store.h"
-#include "platform/cp437.h"
-#include "platform/files.h"
+#include "platform/base/cp437.h"
+#include "platform/files/files.h"
 #include "tools/command_line.h"
 #include "tools/tool_request.h"
 

@@ -4,9 +4,9 @@
 #include <iostream>
 #include <optional>
 
-#include "bank/exchange_text.h"
-#include "platform/failure.h"
-#include "platform/files.h"
+#include "interchange/exchange_text.h"
+#include "platform/base/failure.h"
+#include "platform/files/files.h"
 #include "tools/tool_request.h"
 
 namespace kwz {

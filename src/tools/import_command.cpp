@@ -2,11 +2,11 @@
 #include <ostream>
 
 #include "bank/bank_store.h"
-#include "bank/csv_questions.h"
-#include "bank/gift_questions.h"
-#include "platform/cp437.h"
-#include "platform/exchange_file.h"
-#include "platform/files.h"
+#include "interchange/csv_questions.h"
+#include "interchange/gift_questions.h"
+#include "platform/base/cp437.h"
+#include "platform/files/exchange_file.h"
+#include "platform/files/files.h"
 #include "tools/command_line.h"
 #include "tools/tool_request.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "assembly/assembly_fixture.h"
-#include "platform/cp437.h"
+#include "platform/base/cp437.h"
 
 namespace kwz::test {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "kernel/file_numbers.h"
-#include "platform/failure.h"
-#include "platform/files.h"
+#include "platform/base/failure.h"
+#include "platform/files/files.h"
 #include "support/test_rig.h"
 
 namespace kwz {

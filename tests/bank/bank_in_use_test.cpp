@@ -10,12 +10,12 @@
 #include <string>
 
 #include "assembly/assembly_fixture.h"
-#include "bank/initialize.h"
+#include "initialize/initialize.h"
 #include "editor/question_editor.h"
 #include "kernel/file_numbers.h"
-#include "platform/bank_lock.h"
-#include "platform/failure.h"
-#include "platform/files.h"
+#include "platform/files/bank_lock.h"
+#include "platform/base/failure.h"
+#include "platform/files/files.h"
 #include "shell/main_menu.h"
 #include "shell/print_choice.h"
 #include "support/test_rig.h"

@@ -11,9 +11,9 @@
 #include "bank/question_record.h"
 #include "editor/editor_fixture.h"
 #include "kernel/file_numbers.h"
-#include "platform/failure_words.h"
-#include "platform/files.h"
-#include "platform/keyboard.h"
+#include "platform/base/failure_words.h"
+#include "platform/files/files.h"
+#include "platform/base/keyboard.h"
 #include "shell/main_menu.h"
 #include "support/screen_picture.h"
 

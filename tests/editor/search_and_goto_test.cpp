@@ -7,7 +7,7 @@
 
 #include "editor/editor_fixture.h"
 #include "kernel/context.h"
-#include "platform/clock.h"
+#include "platform/base/clock.h"
 #include "support/screen_picture.h"
 
 namespace kwz {

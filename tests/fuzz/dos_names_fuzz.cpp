@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp437.h"
-#include "platform/failure.h"
-#include "platform/files.h"
+#include "platform/base/cp437.h"
+#include "platform/base/failure.h"
+#include "platform/files/files.h"
 #include "support/test_rig.h"
 
 namespace {

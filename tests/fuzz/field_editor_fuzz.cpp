@@ -16,8 +16,8 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "input/field_editor.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "platform/base/keyboard.h"
+#include "platform/base/screen.h"
 #include "support/test_rig.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/cp437.h"
-#include "platform/key_decoder.h"
-#include "platform/terminal_curses.h"
+#include "platform/base/cp437.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_curses.h"
 
 namespace {
 

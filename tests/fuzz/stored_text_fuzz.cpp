@@ -14,7 +14,7 @@
 #include "bank/bank_files.h"
 #include "bank/question_record.h"
 #include "grading/answer_key_file.h"
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 #include "support/test_rig.h"
 #include "kernel/file_numbers.h"
 

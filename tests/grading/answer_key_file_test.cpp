@@ -8,8 +8,8 @@
 #include "bank/question_record.h"
 #include "grading/grading_fixtures.h"
 #include "kernel/file_numbers.h"
-#include "platform/failure.h"
-#include "platform/files.h"
+#include "platform/base/failure.h"
+#include "platform/files/files.h"
 #include "support/test_rig.h"
 
 namespace kwz {

@@ -25,8 +25,8 @@
 #include "grading/grade_tests.h"
 #include "grading/grading_fixtures.h"
 #include "grading/print_sheets.h"
-#include "platform/failure.h"
-#include "platform/printer.h"
+#include "platform/base/failure.h"
+#include "platform/print/printer.h"
 #include "support/test_rig.h"
 
 extern char** environ;

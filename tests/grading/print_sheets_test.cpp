@@ -12,8 +12,8 @@
 #include "grading/grading_fixtures.h"
 #include "kernel/error_handler.h"
 #include "kernel/file_numbers.h"
-#include "platform/failure.h"
-#include "platform/files.h"
+#include "platform/base/failure.h"
+#include "platform/files/files.h"
 #include "support/test_rig.h"
 
 namespace kwz {

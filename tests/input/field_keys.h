@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "input/field_editor.h"
-#include "platform/cp437.h"
-#include "platform/key_codes.h"
+#include "platform/base/cp437.h"
+#include "platform/base/key_codes.h"
 
 namespace kwz::test {
 

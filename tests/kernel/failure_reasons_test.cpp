@@ -11,9 +11,9 @@
 
 #include "assembly/assembly_fixture.h"
 #include "kernel/error_handler.h"
-#include "platform/failure.h"
-#include "platform/failure_words.h"
-#include "platform/printer.h"
+#include "platform/base/failure.h"
+#include "platform/base/failure_words.h"
+#include "platform/print/printer.h"
 #include "shell/main_menu.h"
 #include "support/test_rig.h"
 

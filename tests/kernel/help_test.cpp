@@ -14,8 +14,8 @@
 #include "grading/grading_fixtures.h"
 #include "kernel/help_topics.h"
 #include "kernel/help_viewer.h"
-#include "platform/failure.h"
-#include "platform/printer.h"
+#include "platform/base/failure.h"
+#include "platform/print/printer.h"
 #include "shell/main_menu.h"
 #include "support/test_rig.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kernel/error_handler.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "support/screen_picture.h"
 #include "support/test_rig.h"
 

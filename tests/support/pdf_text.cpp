@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <regex>
 
-#include "platform/cp437.h"
+#include "platform/base/cp437.h"
 #include "support/test_rig.h"
 
 namespace kwz::test {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pdf_printer.h"
+#include "platform/print/pdf_printer.h"
 
 namespace kwz::test {
 

@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/screen.h"
+#include "platform/base/screen.h"
 
 namespace kwz::test {
 

@@ -5,8 +5,8 @@
 #include <random>
 #include <sstream>
 
-#include "platform/cp437.h"
-#include "platform/failure.h"
+#include "platform/base/cp437.h"
+#include "platform/base/failure.h"
 
 namespace kwz::test {
 

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "kernel/context.h"
-#include "platform/bell.h"
-#include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/files.h"
-#include "platform/keyboard.h"
-#include "platform/printer.h"
-#include "platform/screen.h"
+#include "platform/base/bell.h"
+#include "platform/base/clock.h"
+#include "platform/base/display.h"
+#include "platform/files/files.h"
+#include "platform/base/keyboard.h"
+#include "platform/print/printer.h"
+#include "platform/base/screen.h"
 
 namespace kwz::test {
 

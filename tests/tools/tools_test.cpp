@@ -13,8 +13,8 @@
 
 #include "assembly/assembly_fixture.h"
 #include "bank/awkward_bank.h"
-#include "bank/csv_questions.h"
-#include "platform/bank_lock.h"
+#include "interchange/csv_questions.h"
+#include "platform/files/bank_lock.h"
 #include "support/test_rig.h"
 
 namespace kwz {

@@ -1,0 +1,33 @@
+#include "dialogues/bank_name_dialogue.h"
+
+#include "kernel/console_entry.h"
+#include "kernel/directory_list.h"
+#include "kernel/screen_toolkit.h"
+#include "platform/files/files.h"
+#include "platform/base/screen.h"
+
+namespace kwz {
+
+std::string AskBankName(Context& c, std::string_view warning) {
+  constexpr std::size_t kMaxNameLength = 8;
+  Screen& s = c.screen;
+  for (;;) {
+    s.Clear();
+    ShowDirectoryList(c.screen, c.files, "*.FIL");
+    s.NewLine();
+    s.NewLine();
+    if (!warning.empty()) {
+      s.Write(warning);
+      s.NewLine();
+      s.NewLine();
+    }
+    std::string name = TextEntry(c, "What is your file name (8 characters...no extension)");
+    if (name.size() <= kMaxNameLength) {
+      RefuseFolderPart(name);  // before anything is created
+      return name;
+    }
+    AlertTimes(c.bell, 15);
+  }
+}
+
+}  // namespace kwz

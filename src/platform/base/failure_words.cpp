@@ -1,0 +1,119 @@
+#include "platform/base/failure_words.h"
+
+#include "platform/base/failure.h"
+
+namespace kwz {
+namespace {
+
+std::string Phrase(std::string_view words, std::string_view subject) {
+  return std::string(words) + ": " + std::string(subject);
+}
+
+// The folder a path lies in, ending in a separator.
+std::string FolderOf(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string_view::npos) return "./";
+  return std::string(path.substr(0, slash + 1));
+}
+
+}  // namespace
+
+std::string_view FailureMeaning(int failureNumber) {
+  switch (failureNumber) {
+    case FAIL_ILLEGAL_VALUE: return "A value the program cannot use";
+    case FAIL_OUT_OF_MEMORY: return "Out of memory";
+    case FAIL_PRINTER_TIMEOUT: return "The printer did not take the pages";
+    case FAIL_OUT_OF_PAPER: return "The printer is out of paper";
+    case FAIL_FILE_NOT_FOUND: return "File not found";
+    case FAIL_NOT_OPEN: return "A file that is needed is not open";
+    case FAIL_ALREADY_OPEN: return "A file is open already";
+    case FAIL_DEVICE_IO: return "Device error";
+    case FAIL_DISK_FULL: return "The disk is full";
+    case FAIL_PAST_END: return "A file ends too soon";
+    case FAIL_BAD_RECORD_NUMBER: return "No such record in the file";
+    case FAIL_BAD_FILE_NAME: return "A file name the disk does not take";
+    case FAIL_TOO_MANY_FILES: return "Too many files are open";
+    case FAIL_WRITE_PROTECTED: return "The disk is write-protected";
+    case FAIL_DISK_NOT_READY: return "The disk is not ready";
+    case FAIL_MEDIA_ERROR: return "The disk is damaged";
+    case FAIL_ACCESS_DENIED: return "Access denied";
+    case FAIL_PATH_NOT_FOUND: return "Folder not found";
+    default: return "Run-time failure";
+  }
+}
+
+std::string_view FileKind(int fileNumber) {
+  switch (fileNumber) {
+    case 1: return "Test text file";
+    case 2: return "Bank file";
+    case 3: return "Answer key file";
+    case 4: return "Bank count file";
+    case 5: return "Word processor path file";
+    default: return "File";
+  }
+}
+
+std::string FileFailureReason(int failureNumber, std::string_view kind, std::string_view subject) {
+  switch (failureNumber) {
+    case FAIL_PATH_NOT_FOUND: return Phrase("Folder not found", FolderOf(subject));
+    case FAIL_BAD_FILE_NAME: return Phrase(std::string(kind) + " name not allowed", subject);
+    case FAIL_NOT_OPEN: return Phrase(std::string(kind) + " not found", subject);
+    case FAIL_ALREADY_OPEN: return Phrase(std::string(kind) + " is open already", subject);
+    case FAIL_PAST_END: return Phrase(std::string(kind) + " ends too soon", subject);
+    case FAIL_DISK_FULL: return Phrase("Disk full writing", subject);
+    case FAIL_WRITE_PROTECTED: return Phrase("Disk is write-protected", subject);
+    case FAIL_ACCESS_DENIED: return Phrase("Access denied", subject);
+    case FAIL_TOO_MANY_FILES: return Phrase("Too many files open to open", subject);
+    case FAIL_DISK_NOT_READY: return Phrase("Disk not ready", subject);
+    case FAIL_OUT_OF_MEMORY: return Phrase("Out of memory reading", subject);
+    case FAIL_DEVICE_IO: return Phrase("Disk error on", subject);
+    default: return Phrase(FailureMeaning(failureNumber), subject);
+  }
+}
+
+std::string NotOpenReason(std::string_view kind, std::string_view missingFile) {
+  if (!missingFile.empty()) return FileFailureReason(FAIL_NOT_OPEN, kind, missingFile);
+  return std::string(kind) + " is not open";
+}
+
+std::string BadRecordReason(std::string_view kind, long record, std::string_view path) {
+  return Phrase(std::string(kind) + " has no record " + std::to_string(record), path);
+}
+
+std::string PrinterFileReason(std::string_view path) { return Phrase("Printer file cannot be written", path); }
+
+std::string PrintCommandMissingReason(std::string_view command) {
+  return Phrase("Print command cannot be started", command);
+}
+
+std::string PrintQueueRefusedReason(std::string_view command, std::string_view queue) {
+  return Phrase(std::string(command) + " refused the job for the print queue",
+                queue.empty() ? std::string_view("(default)") : queue);
+}
+
+std::string FitReason(std::string_view reason, std::size_t width) {
+  if (reason.size() <= width) return std::string(reason);
+  constexpr std::string_view kCut = "...";
+  const std::size_t colon = reason.find(": ");
+  // The words stay whole; the subject (a long path) keeps its end.
+  if (colon != std::string_view::npos && colon + 2 + kCut.size() < width) {
+    const std::size_t keep = width - (colon + 2) - kCut.size();
+    return std::string(reason.substr(0, colon + 2)) + std::string(kCut) +
+           std::string(reason.substr(reason.size() - keep));
+  }
+  return std::string(reason.substr(0, width));
+}
+
+std::string BankInUseReason(std::string_view bankName) {
+  return "Bank in use by another program: " + std::string(bankName);
+}
+
+std::string NameWithFolderReason(std::string_view name) {
+  return "A file name cannot name a folder: " + std::string(name);
+}
+
+std::string PrinterTimeoutReason(std::string_view printer) {
+  return "Printer not answering: " + std::string(printer);
+}
+
+}  // namespace kwz

@@ -1,0 +1,254 @@
+#include "platform/print/pdf_printer.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/base/cp437.h"
+#include "platform/base/failure.h"
+
+namespace kwz {
+namespace {
+
+// The page the CUPS queue is given too (PageLayout), so a marks page lands on
+// its sheet however each of them was printed.
+constexpr double kPointsPerInch = 72.0;
+constexpr double kColumnWidth = kPointsPerInch / PageLayout::kCharactersPerInch;
+constexpr double kLineHeight = kPointsPerInch / PageLayout::kLinesPerInch;
+constexpr double kLeftMargin = PageLayout::kLeftPoints;
+constexpr double kTopMargin = PageLayout::kTopPoints;
+constexpr double kBottomMargin = PageLayout::kBottomPoints;
+// From the top of a line to the foot of its letters.
+constexpr double kBaselineDrop = 9.0;
+// Fontconfig's monospace font of the system (DejaVu Sans Mono on Debian).
+constexpr const char* kFontFamily = "monospace";
+// The font is measured at this size and then scaled so one character is one column.
+constexpr double kProbeFontSize = 100.0;
+constexpr const char* kUnnamedJob = "job";
+
+std::string NoFileReason(const std::string& folder, int error) {
+  return "No PDF file can be made in the folder " + folder + " (" + std::strerror(error) + ")";
+}
+
+std::string NotWrittenReason(const std::string& path, const std::string& why) {
+  return "The PDF file " + path + " could not be written (" + why + ")";
+}
+
+// The job's lines as Unicode, without their CR LF ends.
+std::vector<std::u32string> JobLines(const std::string& job) {
+  std::vector<std::u32string> lines;
+  std::u32string line;
+  for (std::size_t i = 0; i < job.size(); ++i) {
+    if (job[i] == '\r' && i + 1 < job.size() && job[i + 1] == '\n') {
+      lines.push_back(line);
+      line.clear();
+      ++i;
+      continue;
+    }
+    line += Cp437ToUnicode(static_cast<std::uint8_t>(job[i]));
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+bool IsBlank(char32_t ch) { return ch == U' '; }
+
+bool BlankLine(const std::u32string& line) {
+  for (char32_t ch : line)
+    if (!IsBlank(ch)) return false;
+  return true;
+}
+
+int LinesPerPage(PaperSize paper) {
+  return std::max(1, static_cast<int>((paper.height - kTopMargin - kBottomMargin) / kLineHeight));
+}
+
+// A file of the job's name that did not exist before: opening it exclusively
+// both finds a free name and keeps another program from taking it meanwhile.
+struct NewFile {
+  int fd = -1;
+  std::string path;
+};
+
+NewFile CreateFreeFile(const std::string& folder, const std::string& stem) {
+  for (int copy = 1;;) {
+    const std::string name = stem + (copy == 1 ? "" : "-" + std::to_string(copy)) + ".pdf";
+    const std::string path = (std::filesystem::path(folder) / name).string();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) return {fd, path};
+    if (errno == EEXIST)
+      ++copy;
+    else if (errno != EINTR)
+      Fail(FAIL_DEVICE_IO, NoFileReason(folder, errno));
+  }
+}
+
+// Where cairo's PDF output goes; the first write error is kept.
+struct Sink {
+  int fd;
+  int error = 0;
+};
+
+cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned int length) {
+  auto* sink = static_cast<Sink*>(closure);
+  while (length > 0) {
+    const ssize_t n = ::write(sink->fd, data, length);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      sink->error = errno;
+      return CAIRO_STATUS_WRITE_ERROR;
+    }
+    data += n;
+    length -= static_cast<unsigned int>(n);
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Draws lines of text with every character at its printer column: the
+// font's own advance never moves a character, so columns cannot drift and
+// each run of characters stays one word for a text reader.
+class PageWriter {
+ public:
+  explicit PageWriter(cairo_t* cr) : cr_(cr) {
+    cairo_select_font_face(cr_, kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(cr_, options);
+    cairo_font_options_destroy(options);
+    cairo_set_font_size(cr_, kProbeFontSize);
+    cairo_text_extents_t digit;
+    cairo_text_extents(cr_, "0", &digit);
+    if (digit.x_advance > 0) cairo_set_font_size(cr_, kProbeFontSize * kColumnWidth / digit.x_advance);
+    font_ = cairo_get_scaled_font(cr_);
+    cairo_set_source_rgb(cr_, 0, 0, 0);
+  }
+
+  // `line` goes on the page's line `index`, counted from 0.
+  void DrawLine(const std::u32string& line, int index) {
+    const double baseline = kTopMargin + index * kLineHeight + kBaselineDrop;
+    std::size_t start = 0;
+    while (start < line.size()) {
+      if (IsBlank(line[start])) {
+        ++start;
+        continue;
+      }
+      std::size_t end = start;
+      while (end < line.size() && !IsBlank(line[end])) ++end;
+      DrawRun(line, start, end, baseline);
+      start = end;
+    }
+  }
+
+ private:
+  void DrawRun(const std::u32string& line, std::size_t start, std::size_t end, double baseline) {
+    std::string utf8;
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<cairo_text_cluster_t> clusters;
+    for (std::size_t column = start; column < end; ++column) {
+      const std::size_t before = utf8.size();
+      AppendUtf8(utf8, line[column]);
+      glyphs.push_back({GlyphOf(line[column]), kLeftMargin + static_cast<double>(column) * kColumnWidth, baseline});
+      clusters.push_back({static_cast<int>(utf8.size() - before), 1});
+    }
+    cairo_show_text_glyphs(cr_, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
+                           static_cast<int>(glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
+                           static_cast<cairo_text_cluster_flags_t>(0));
+  }
+
+  unsigned long GlyphOf(char32_t ch) {
+    auto known = glyphIndex_.find(ch);
+    if (known != glyphIndex_.end()) return known->second;
+    std::string utf8;
+    AppendUtf8(utf8, ch);
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    unsigned long index = 0;  // the font's "missing character" glyph
+    if (cairo_scaled_font_text_to_glyphs(font_, 0, 0, utf8.data(), static_cast<int>(utf8.size()), &glyphs, &count,
+                                         nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+        count > 0)
+      index = glyphs[0].index;
+    cairo_glyph_free(glyphs);
+    glyphIndex_.emplace(ch, index);
+    return index;
+  }
+
+  cairo_t* cr_;
+  cairo_scaled_font_t* font_ = nullptr;
+  std::unordered_map<char32_t, unsigned long> glyphIndex_;
+};
+
+// Writes the pages of `lines` as PDF into `sink`; an empty text when that
+// worked, else what went wrong.
+std::string WritePdf(Sink& sink, const std::vector<std::u32string>& lines, PaperSize paper, const std::string& title) {
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(WriteToSink, &sink, paper.width, paper.height);
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "KWIZOMATIC");
+  cairo_t* cr = cairo_create(surface);
+  {
+    PageWriter writer(cr);
+    // Blank lines at the end of a job print nothing: they make no page of their own.
+    std::size_t used = lines.size();
+    while (used > 0 && BlankLine(lines[used - 1])) --used;
+    const std::size_t perPage = static_cast<std::size_t>(LinesPerPage(paper));
+    const std::size_t pages = std::max<std::size_t>(1, (used + perPage - 1) / perPage);
+    for (std::size_t page = 0; page < pages; ++page) {
+      for (std::size_t i = page * perPage; i < std::min(used, (page + 1) * perPage); ++i)
+        writer.DrawLine(lines[i], static_cast<int>(i - page * perPage));
+      cairo_show_page(cr);
+    }
+  }
+  cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  if (sink.error != 0) return std::strerror(sink.error);
+  if (status != CAIRO_STATUS_SUCCESS) return cairo_status_to_string(status);
+  return {};
+}
+
+}  // namespace
+
+PaperSize ReadPaperSetting(const std::string& settingFile) {
+  std::ifstream in(settingFile);
+  std::string line;
+  while (std::getline(in, line)) {
+    line = line.substr(0, line.find('#'));
+    std::istringstream words(line);
+    std::string name;
+    if (!(words >> name)) continue;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name == "letter" ? kLetterPaper : kA4Paper;
+  }
+  return kA4Paper;
+}
+
+void PdfPrinter::Deliver(const std::string& job) {
+  const PaperSize paper = ReadPaperSetting(paperSettingFile_);
+  const std::string stem = JobName().empty() ? kUnnamedJob : JobName();
+  const NewFile file = CreateFreeFile(folder_, stem);
+  Sink sink{file.fd};
+  std::string failed = WritePdf(sink, JobLines(job), paper, stem);
+  if (::close(file.fd) != 0 && failed.empty()) failed = std::strerror(errno);
+  if (!failed.empty()) {
+    // A half-written PDF is no use to anybody.
+    ::unlink(file.path.c_str());
+    Fail(FAIL_DEVICE_IO, NotWrittenReason(file.path, failed));
+  }
+  SetLastJobFile(file.path);
+}
+
+}  // namespace kwz

@@ -1,0 +1,48 @@
+#pragma once
+// Printing to PDF files: each job becomes a PDF of its own in a folder, laid
+// out as the line printer would print it (12 characters and 6 lines per inch,
+// the same fixed margins as the CUPS queue) with its text as real, searchable
+// text. A marks page printed onto a filled-in answer sheet therefore puts
+// each X on its letter.
+#include <string>
+#include <utility>
+
+#include "platform/print/printer.h"
+
+namespace kwz {
+
+// The system's paper setting: its first word names the paper, whatever its
+// case; '#' starts a comment.
+inline constexpr const char* kSystemPaperSetting = "/etc/papersize";
+
+struct PaperSize {
+  double width;   // points
+  double height;  // points
+};
+
+inline constexpr PaperSize kA4Paper{595.276, 841.890};
+inline constexpr PaperSize kLetterPaper{612.0, 792.0};
+
+// The paper the setting file names: Letter for "letter", A4 for "a4", for
+// any other name and when the file is missing or empty.
+PaperSize ReadPaperSetting(const std::string& settingFile);
+
+// Writes each job to FOLDER/<job name>.pdf ("job" when the job has no name),
+// never over an existing file: "12-key-2.pdf", "12-key-3.pdf"... instead.
+// Job names are plain file-name stems. The paper setting is read for every
+// job. Failure 57 (with the reason) when the file cannot be written.
+class PdfPrinter : public Printer {
+ public:
+  explicit PdfPrinter(std::string folder, std::string paperSettingFile = kSystemPaperSetting)
+      : folder_(std::move(folder)), paperSettingFile_(std::move(paperSettingFile)) {}
+  const std::string& Folder() const { return folder_; }
+
+ protected:
+  void Deliver(const std::string& job) override;
+
+ private:
+  std::string folder_;
+  std::string paperSettingFile_;
+};
+
+}  // namespace kwz

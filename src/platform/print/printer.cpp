@@ -1,0 +1,242 @@
+#include "platform/print/printer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "platform/base/cp437.h"
+#include "platform/base/failure.h"
+#include "platform/print/pdf_printer.h"
+#include "platform/base/failure_words.h"
+#include "platform/base/terminal_signals.h"
+
+extern char** environ;
+
+namespace kwz {
+
+void Printer::Print(std::string_view cp437) {
+  for (char c : cp437) {
+    if (width_ > 0 && column_ >= width_) {
+      pending_ += "\r\n";
+      column_ = 0;
+    }
+    pending_ += c;
+    ++column_;
+  }
+}
+
+void Printer::EndLine() {
+  pending_ += "\r\n";
+  column_ = 0;
+}
+
+void Printer::EndJob() {
+  if (pending_.empty()) return;
+  std::string job;
+  job.swap(pending_);
+  column_ = 0;
+  Deliver(job);
+  jobName_.clear();
+}
+
+void Printer::Abandon() {
+  pending_.clear();
+  column_ = 0;
+  jobName_.clear();
+}
+
+namespace {
+
+using PrinterClock = std::chrono::steady_clock;
+
+// How often a device that cannot be opened yet (a pipe with no reader) is
+// tried again.
+constexpr std::chrono::milliseconds kOpenRetry{50};
+
+// Waits until `fd` takes bytes (or, for fd -1, one retry interval), at most
+// until `deadline`: failure 24 once it has passed. A stop signal is let
+// through only inside the wait, as in the key wait, and ends it.
+void WaitForPrinter(int fd, PrinterClock::time_point deadline, const std::string& path) {
+  HeldStopSignals held;
+  if (int signal = StopSignalReceived()) throw TerminalStop(signal);
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - PrinterClock::now());
+  if (left.count() <= 0) Fail(FAIL_PRINTER_TIMEOUT, PrinterTimeoutReason(path));
+  const auto wait = fd < 0 ? std::min(left, kOpenRetry) : left;
+  timespec pause{static_cast<time_t>(wait.count() / 1000), static_cast<long>(wait.count() % 1000) * 1'000'000};
+  pollfd ready{fd, POLLOUT, 0};
+  ::ppoll(fd < 0 ? nullptr : &ready, fd < 0 ? 0 : 1, &pause, &held.Previous());
+  if (int signal = StopSignalReceived()) throw TerminalStop(signal);
+}
+
+// A reader that quits (a pipe closed at the other end) must not kill the
+// program with SIGPIPE: the write fails instead.
+class IgnoredBrokenPipes {
+ public:
+  IgnoredBrokenPipes() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &old_);
+  }
+  ~IgnoredBrokenPipes() { ::sigaction(SIGPIPE, &old_, nullptr); }
+
+ private:
+  struct sigaction old_ {};
+};
+
+}  // namespace
+
+void FilePrinter::Deliver(const std::string& job) {
+  // Nothing here may block: a device that does not answer is waited for
+  // with a time-out that starts again whenever it takes something.
+  auto deadline = PrinterClock::now() + timeout_;
+  int fd = -1;
+  for (;;) {
+    fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd >= 0) break;
+    if (errno != ENXIO && errno != EINTR) Fail(FAIL_DEVICE_IO, PrinterFileReason(path_));
+    WaitForPrinter(-1, deadline, path_);  // ENXIO: a pipe nobody reads yet
+  }
+  IgnoredBrokenPipes noSigpipe;
+  std::string_view rest = job;
+  try {
+    while (!rest.empty()) {
+      ssize_t n = ::write(fd, rest.data(), rest.size());
+      if (n > 0) {
+        rest.remove_prefix(static_cast<std::size_t>(n));
+        deadline = PrinterClock::now() + timeout_;
+        continue;
+      }
+      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) Fail(FAIL_DEVICE_IO, PrinterFileReason(path_));
+      WaitForPrinter(fd, deadline, path_);
+    }
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  if (::close(fd) != 0 && errno != EINTR) Fail(FAIL_DEVICE_IO, PrinterFileReason(path_));
+  SetLastJobFile(path_);
+}
+
+namespace {
+
+// Runs a program (found on PATH, no shell) with `input` on its standard input;
+// returns its exit status, or -1 when it could not be started. Its standard
+// output is captured into `output` when given, else discarded; with
+// `errorsToo` its standard error is captured there as well, else discarded.
+int RunProgram(const std::vector<std::string>& argv, const std::string& input, std::string* output,
+               bool errorsToo = false) {
+  int in[2], out[2];
+  if (::pipe2(in, O_CLOEXEC) != 0) return -1;
+  if (::pipe2(out, O_CLOEXEC) != 0) {
+    ::close(in[0]);
+    ::close(in[1]);
+    return -1;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  if (errorsToo)
+    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+  else
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  int rc = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(in[0]);
+  ::close(out[1]);
+  if (rc != 0) {
+    ::close(in[1]);
+    ::close(out[0]);
+    return -1;
+  }
+  // A reader that quits early must not kill the program with SIGPIPE.
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, &old);
+  std::string_view rest = input;
+  while (!rest.empty()) {
+    ssize_t n = ::write(in[1], rest.data(), rest.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+  ::close(in[1]);
+  ::sigaction(SIGPIPE, &old, nullptr);
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = ::read(out[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    if (output != nullptr) output->append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(out[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool HasDefaultCupsQueue() {
+  std::string output;
+  if (RunProgram({"lpstat", "-d"}, "", &output) != 0) return false;
+  return output.find("system default destination:") != std::string::npos;
+}
+
+}  // namespace
+
+void CupsPrinter::Deliver(const std::string& job) {
+  std::vector<std::string> argv = {lp_};
+  if (!queue_.empty()) {
+    argv.push_back("-d");
+    argv.push_back(queue_);
+  }
+  // The fixed page of every job (see PageLayout).
+  using L = PageLayout;
+  for (const std::string& option :
+       {"cpi=" + std::to_string(L::kCharactersPerInch), "lpi=" + std::to_string(L::kLinesPerInch),
+        "page-left=" + std::to_string(L::kLeftPoints), "page-right=" + std::to_string(L::kRightPoints),
+        "page-top=" + std::to_string(L::kTopPoints), "page-bottom=" + std::to_string(L::kBottomPoints)}) {
+    argv.push_back("-o");
+    argv.push_back(option);
+  }
+  // The job's text goes through standard input, never onto the command line.
+  // When lp refuses it, its own message (the first line it wrote) is the reason.
+  std::string said;
+  const int status = RunProgram(argv, Cp437TextToUtf8(job), &said, true);
+  if (status == 0) return;
+  if (status < 0 && said.empty()) Fail(FAIL_PRINTER_TIMEOUT, PrintCommandMissingReason(lp_));
+  const std::size_t start = said.find_first_not_of(" \t\r\n");
+  if (start == std::string::npos) Fail(FAIL_PRINTER_TIMEOUT, PrintQueueRefusedReason(lp_, queue_));
+  const std::size_t end = said.find_first_of("\r\n", start);
+  Fail(FAIL_PRINTER_TIMEOUT, said.substr(start, end == std::string::npos ? std::string::npos : end - start));
+}
+
+std::unique_ptr<Printer> MakePrinter(std::string_view setting, const std::string& folder) {
+  if (setting.empty()) {
+    if (HasDefaultCupsQueue()) return std::make_unique<CupsPrinter>("");
+    return std::make_unique<FilePrinter>(folder + "/LPT1.PRN");
+  }
+  if (setting == "lp") return std::make_unique<CupsPrinter>("");
+  if (setting.substr(0, 3) == "lp:") return std::make_unique<CupsPrinter>(std::string(setting.substr(3)));
+  if (setting.substr(0, 4) == "pdf:")
+    return std::make_unique<PdfPrinter>((std::filesystem::path(folder) / setting.substr(4)).string());
+  return std::make_unique<FilePrinter>(std::string(setting));
+}
+
+}  // namespace kwz

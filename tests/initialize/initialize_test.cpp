@@ -1,0 +1,179 @@
+#include "initialize/initialize.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <string>
+
+#include "shell/main_menu.h"
+#include "support/test_rig.h"
+
+namespace kwz {
+namespace {
+
+using test::TestRig;
+
+const std::string kBlank(642, ' ');
+
+// Runs I from the menu with the given name, size and path lines, then Q.
+void Initialize(TestRig& rig, const std::string& name, const std::string& size, const std::string& path) {
+  rig.Type("I").Line(name).Line(size).Line(path).Type("Q");
+  RunMenuLoop(rig.context);
+}
+
+TEST(Initialize, WritesBlankRecordsTheCountFileAndThePath) {
+  TestRig rig;
+  Initialize(rig, "MATH", "3", "C:\\WORDPERF\\EXAMS\\");
+  EXPECT_EQ(rig.folder.Read("MATH.FIL"), kBlank + kBlank + kBlank);
+  EXPECT_EQ(rig.folder.Read("MATH.REC"), " 1 \r\n");
+  EXPECT_EQ(rig.folder.Read("PATH.WP"), "C:\\WORDPERF\\EXAMS\\\r\n");
+  EXPECT_EQ(rig.bell.rings, 0);
+}
+
+TEST(Initialize, TheDialogueAsTheTeacherSeesIt) {
+  TestRig rig;
+  rig.folder.Write("OLD.FIL", "");
+  rig.Type("I").Line("NEW").Line("2").Type("D:\\WP");
+  try {
+    RunMenuLoop(rig.context);
+  } catch (const test::ScriptExhausted&) {
+  }
+  EXPECT_EQ(rig.Row(1), "");
+  EXPECT_EQ(rig.Row(2), "OLD     .FIL");
+  EXPECT_EQ(rig.Row(3).substr(rig.Row(3).size() - 11), " Bytes free");
+  EXPECT_EQ(rig.Row(4), "");
+  EXPECT_EQ(rig.Row(5), "");
+  EXPECT_EQ(rig.Row(6), "Danger! Danger!  This routine will destroy files already on disk!");
+  EXPECT_EQ(rig.Row(7), "");
+  EXPECT_EQ(rig.Row(8), "What is your file name (8 characters...no extension)? NEW");
+  EXPECT_EQ(rig.Row(9), "");
+  EXPECT_EQ(rig.Row(10), "");
+  EXPECT_EQ(rig.Row(11), "How many questions will you need (MAX 300)? 2");
+  EXPECT_EQ(rig.Row(12), "");
+  EXPECT_EQ(rig.Row(13), "What is the path to your word processor?");
+  EXPECT_EQ(rig.Row(14), "Example - C:\\WORDPERF\\EXAMS\\");
+  EXPECT_EQ(rig.Row(15), "D:\\WP");
+}
+
+TEST(Initialize, ANameOfNineCharactersGivesFifteenAlertsAndAFreshScreen) {
+  TestRig rig;
+  rig.Type("I").Line("NINECHARS").Line("EIGHTCHR").Line("1").Line("").Type("Q");
+  RunMenuLoop(rig.context);
+  EXPECT_EQ(rig.bell.rings, 15);
+  EXPECT_FALSE(rig.folder.Exists("NINECHARS.FIL"));
+  EXPECT_EQ(rig.folder.Read("EIGHTCHR.FIL"), kBlank);
+
+  TestRig seen;
+  seen.Type("I").Line("NINECHARS");
+  try {
+    RunMenuLoop(seen.context);
+  } catch (const test::ScriptExhausted&) {
+  }
+  EXPECT_EQ(seen.Row(4), "Danger! Danger!  This routine will destroy files already on disk!");
+  EXPECT_EQ(seen.Row(6), "What is your file name (8 characters...no extension)?");
+  EXPECT_EQ(seen.Row(7), "");
+}
+
+TEST(Initialize, SizesAbove300AreRefusedAndAskedAgainOnTheNextLine) {
+  TestRig rig;
+  // 65836 would wrap around to 300 in 16 bits; it is refused like any size above 300.
+  rig.Type("I").Line("BIG").Line("301").Line("65836").Line("300").Line("").Type("Q");
+  RunMenuLoop(rig.context);
+  EXPECT_EQ(rig.bell.rings, 30);
+  EXPECT_EQ(rig.folder.Read("BIG.FIL").size(), 192600u);
+
+  TestRig seen;
+  seen.Type("I").Line("BIG").Line("301");
+  try {
+    RunMenuLoop(seen.context);
+  } catch (const test::ScriptExhausted&) {
+  }
+  EXPECT_EQ(seen.Row(9), "How many questions will you need (MAX 300)? 301");
+  EXPECT_EQ(seen.Row(10), "How many questions will you need (MAX 300)?");
+}
+
+TEST(Initialize, SizesRoundHalfToEvenAndNonNumbersWriteNothing) {
+  struct Case {
+    const char* entry;
+    std::size_t bytes;
+  };
+  for (Case c : {Case{"2.5", 2 * 642}, Case{"3.5", 4 * 642}, Case{"abc", 0}, Case{"0", 0}, Case{"-5", 0}}) {
+    SCOPED_TRACE(c.entry);
+    TestRig rig;
+    Initialize(rig, "T", c.entry, "");
+    EXPECT_EQ(rig.folder.Read("T.FIL").size(), c.bytes);
+    EXPECT_EQ(rig.folder.Read("T.REC"), " 1 \r\n");
+  }
+}
+
+TEST(Initialize, ReinitializingWithFewerRecordsKeepsTheRest) {
+  TestRig rig;
+  std::string old;
+  for (int n = 1; n <= 300; ++n) old += std::string(642, static_cast<char>('A' + n % 26));
+  rig.folder.Write("MATH.FIL", old);
+  rig.folder.Write("MATH.REC", " 250 \r\n");
+  Initialize(rig, "math", "100", "");
+  std::string now = rig.folder.Read("MATH.FIL");
+  ASSERT_EQ(now.size(), 192600u);
+  for (int n = 1; n <= 100; ++n) EXPECT_EQ(now.substr((n - 1) * 642, 642), kBlank) << n;
+  EXPECT_EQ(now.substr(100 * 642), old.substr(100 * 642));
+  EXPECT_EQ(rig.folder.Read("MATH.REC"), " 1 \r\n");  // found as MATH.REC whatever case was typed
+}
+
+TEST(Initialize, AnEmptyPathLineIsStoredAsALineEndAlone) {
+  TestRig rig;
+  Initialize(rig, "T", "1", "");
+  EXPECT_EQ(rig.folder.Read("PATH.WP"), "\r\n");
+}
+
+
+// Files may grow to `bytes` at most while it lives: writes beyond fail as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    ::signal(SIGXFSZ, SIG_DFL);
+  }
+
+ private:
+  rlimit old_{};
+};
+
+TEST(Initialize, AFullDiskIsReportedAndTheOldFilesStayAsTheyWere) {
+  TestRig rig;
+  rig.folder.Write("MATH.REC", " 42 \r\n");
+  rig.folder.Write("PATH.WP", "C:\\WP\\\r\n");
+  rig.Type("I").Line("MATH").Line("300").Type(" ").Type("Q");
+  {
+    FileSizeLimit limit(100 * 642);
+    RunMenuLoop(rig.context);
+  }
+  EXPECT_EQ(rig.Row(24), "");  // reported, then the space bar cleared it
+  EXPECT_EQ(rig.folder.Read("MATH.FIL").size(), 100u * 642);
+  EXPECT_EQ(rig.folder.Read("MATH.REC"), " 42 \r\n");
+  EXPECT_EQ(rig.folder.Read("PATH.WP"), "C:\\WP\\\r\n");
+
+  TestRig seen;
+  seen.folder.Write("MATH.REC", " 42 \r\n");
+  seen.Type("I").Line("MATH").Line("300");
+  {
+    FileSizeLimit limit(10 * 642);
+    try {
+      RunMenuLoop(seen.context);
+    } catch (const test::ScriptExhausted&) {
+    }
+  }
+  EXPECT_EQ(seen.Row(24), "Handler caught run-time error 61 ...press SPACEBAR to resume!");
+}
+
+}  // namespace
+}  // namespace kwz

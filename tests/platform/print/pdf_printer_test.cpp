@@ -1,0 +1,206 @@
+#include "platform/print/pdf_printer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/base/failure.h"
+#include "support/pdf_text.h"
+#include "support/test_rig.h"
+
+namespace kwz {
+namespace {
+
+using test::KeepingPdfPrinter;
+using test::kPdfColumn;
+using test::PdfWordBoxes;
+using test::TempFolder;
+
+constexpr double kTolerance = kPdfColumn / 10;  // a tenth of a printer column
+
+void PrintLines(Printer& p, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    p.Print(line);
+    p.EndLine();
+  }
+}
+
+TEST(PaperSetting, NamesThePaperOfEveryPage) {
+  struct Case {
+    const char* contents;  // nullptr: no setting file
+    PaperSize paper;
+  };
+  const Case cases[] = {
+      {"letter\n", kLetterPaper},
+      {"Letter", kLetterPaper},
+      {"# the office's paper\n\n  LETTER  a4\n", kLetterPaper},
+      {"a4\n", kA4Paper},
+      {"# letter\na4\n", kA4Paper},
+      {"letterhead\n", kA4Paper},
+      {"legal\n", kA4Paper},
+      {"", kA4Paper},
+      {nullptr, kA4Paper},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    if (c.contents != nullptr) folder.Write("papersize", c.contents);
+    const PaperSize paper = ReadPaperSetting((folder.Path() / "papersize").string());
+    const std::string what = c.contents ? c.contents : "(no file)";
+    EXPECT_EQ(paper.width, c.paper.width) << what;
+    EXPECT_EQ(paper.height, c.paper.height) << what;
+  }
+}
+
+// The whole page read back as text: every character in its column after the
+// left margin, every line on its own line, a new page when one is full.
+TEST(PdfPrinter, TheTextReadsBackAsPrintedPageForPageOnThePaperOfTheSetting) {
+  if (!test::HavePdftotext()) GTEST_SKIP() << "no pdftotext: install poppler-utils";
+  struct Case {
+    const char* setting;
+    PaperSize paper;
+    int linesPerPage;
+  };
+  for (const Case& c : {Case{"a4\n", kA4Paper, 67}, Case{"letter\n", kLetterPaper, 63}}) {
+    TempFolder folder;
+    folder.Write("papersize", c.setting);
+    KeepingPdfPrinter p(folder.Path().string(), (folder.Path() / "papersize").string());
+    p.SetWidth(132);
+    std::vector<std::string> lines;
+    for (int n = 1; n <= 70; ++n)
+      lines.push_back(std::string(static_cast<std::size_t>(n % 9), ' ') + "LINE " + std::to_string(n) +
+                      "  two  blanks   three");
+    lines[0] = "\xC9\xCD\xBB \x82t\x82 \x9B 1/2=\xAB";  // frames and accents come back as their glyphs
+    lines[3] = "";
+    lines[4] = "";
+    lines[10] = std::string(96, '-') + "|";  // the widest line of a sheet
+    PrintLines(p, lines);
+    p.NameJob("pages");
+    p.EndJob();
+
+    ASSERT_EQ(p.files.size(), 1u);
+    const auto pages = test::PdfPageLines(p.files[0]);
+    EXPECT_EQ(pages, test::ExpectedPageLines(p.jobs[0], c.linesPerPage)) << c.setting;
+    ASSERT_EQ(pages.size(), 2u) << c.setting;
+    EXPECT_EQ(pages[0][0], "  ╔═╗ été ¢ 1/2=½");
+    EXPECT_EQ(pages[1][0], "  " + lines[static_cast<std::size_t>(c.linesPerPage)]);
+
+    const auto boxes = PdfWordBoxes(p.files[0]);
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const test::PdfPage& page : boxes) {
+      EXPECT_NEAR(page.width, c.paper.width, 0.01) << c.setting;
+      EXPECT_NEAR(page.height, c.paper.height, 0.01) << c.setting;
+    }
+  }
+}
+
+// 12 characters and 6 lines per inch from the paper's left edge and top:
+// a character in column c of line n stands where the printer puts it, and a
+// long line does not drift from the columns.
+TEST(PdfPrinter, EveryCharacterStandsInItsColumnAndLine) {
+  if (!test::HavePdftotext()) GTEST_SKIP() << "no pdftotext: install poppler-utils";
+  TempFolder folder;
+  KeepingPdfPrinter p(folder.Path().string(), (folder.Path() / "papersize").string());
+  std::string ruler;
+  for (int column = 1; column <= 97; ++column) ruler += static_cast<char>('A' + column % 26);
+  PrintLines(p, {"X", "", "", "", "", "", std::string(40, ' ') + "Y", ruler});
+  p.EndJob();
+  ASSERT_EQ(p.files.size(), 1u);
+  const auto pages = PdfWordBoxes(p.files[0]);
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_EQ(pages[0].words.size(), 3u);
+  const test::PdfWord& x = pages[0].words[0];
+  const test::PdfWord& y = pages[0].words[1];
+  const test::PdfWord& long_ = pages[0].words[2];
+  ASSERT_EQ(x.text, "X");
+  ASSERT_EQ(y.text, "Y");
+  ASSERT_EQ(long_.text, ruler);
+  EXPECT_NEAR(x.xMin, 12.0, kTolerance);                 // a left margin of two columns
+  EXPECT_NEAR(x.xMax - x.xMin, kPdfColumn, kTolerance);  // one character, one column
+  EXPECT_NEAR(y.xMin - x.xMin, 40 * kPdfColumn, kTolerance);
+  EXPECT_NEAR(y.yMin - x.yMin, 72.0, kTolerance);  // six lines are an inch
+  EXPECT_NEAR(long_.yMin - y.yMin, 12.0, kTolerance);
+  EXPECT_NEAR(long_.xMin, 12.0, kTolerance);
+  EXPECT_NEAR(long_.xMax, 12.0 + 97 * kPdfColumn, kTolerance);
+  // Line 1 is the first line below the top margin of 18 points.
+  EXPECT_NEAR((x.yMin + x.yMax) / 2, 18.0 + 6.0, 3.0);
+}
+
+TEST(PdfPrinter, EachJobIsANewFileNamedForTheJobAndNoFileIsOverwritten) {
+  TempFolder folder;
+  folder.Write("12-key.pdf", "the teacher's own file");
+  PdfPrinter p(folder.Path().string(), (folder.Path() / "papersize").string());
+  const struct {
+    const char* name;
+    const char* file;
+  } jobs[] = {
+      {"12-key", "12-key-2.pdf"},
+      {"12-key", "12-key-3.pdf"},
+      {"12-marks-3-side1", "12-marks-3-side1.pdf"},
+      {"", "job.pdf"},
+      {"", "job-2.pdf"},
+  };
+  for (const auto& job : jobs) {
+    p.NameJob(job.name);
+    p.Print("page of ");
+    p.Print(job.name);
+    p.EndLine();
+    p.EndJob();
+    EXPECT_EQ(p.LastJobFile(), (folder.Path() / job.file).string());
+    EXPECT_EQ(folder.Read(job.file).substr(0, 5), "%PDF-") << job.file;
+  }
+  EXPECT_EQ(folder.Read("12-key.pdf"), "the teacher's own file");
+  if (test::HavePdftotext()) {
+    EXPECT_EQ(test::PdfPageLines(folder.Path() / "12-key-3.pdf"),
+              (std::vector<std::vector<std::string>>{{"  page of 12-key"}}));
+  }
+}
+
+// A name belongs to one job: a job dropped by a failure leaves no name for the next.
+TEST(PdfPrinter, AJobAfterADroppedOneIsNotNamedForIt) {
+  TempFolder folder;
+  PdfPrinter p(folder.Path().string(), (folder.Path() / "papersize").string());
+  p.NameJob("7-key");
+  p.Print("half a key");
+  p.Abandon();
+  p.Print("next");
+  p.EndJob();
+  EXPECT_EQ(p.LastJobFile(), (folder.Path() / "job.pdf").string());
+  EXPECT_FALSE(folder.Exists("7-key.pdf"));
+}
+
+TEST(PdfPrinter, AFolderThatCannotTakeTheFileFails57SayingWhy) {
+  TempFolder folder;
+  const std::string missing = (folder.Path() / "no-such-folder").string();
+  PdfPrinter p(missing, (folder.Path() / "papersize").string());
+  p.NameJob("7-key");
+  p.Print("x");
+  try {
+    p.EndJob();
+    FAIL() << "no failure";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.failureNumber, 57);
+    EXPECT_NE(f.reason.find(missing), std::string::npos) << f.reason;
+  }
+  EXPECT_EQ(p.LastJobFile(), "");
+}
+
+TEST(PdfPrinter, TheSettingPdfFolderChoosesAFolderOfPdfFiles) {
+  const struct {
+    const char* setting;
+    const char* folder;
+  } cases[] = {
+      {"pdf:/tmp/prints", "/tmp/prints"},
+      {"pdf:prints", "/data/prints"},
+  };
+  for (const auto& c : cases) {
+    auto printer = MakePrinter(c.setting, "/data");
+    auto* pdf = dynamic_cast<PdfPrinter*>(printer.get());
+    ASSERT_NE(pdf, nullptr) << c.setting;
+    EXPECT_EQ(pdf->Folder(), c.folder);
+  }
+}
+
+}  // namespace
+}  // namespace kwz

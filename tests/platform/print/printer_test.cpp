@@ -1,0 +1,126 @@
+#include "platform/print/printer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/base/failure.h"
+#include "support/test_rig.h"
+
+namespace kwz {
+namespace {
+
+using test::CapturePrinter;
+using test::TempFolder;
+
+TEST(Printer, EachJobHoldsWhatWasPrintedSinceTheLastOne) {
+  CapturePrinter p;
+  p.Print("side 1");
+  p.EndLine();
+  EXPECT_TRUE(p.jobs.empty());  // nothing reaches the printer before the job ends
+  p.EndJob();
+  p.EndJob();  // an empty job is not sent
+  p.Print("side 2");
+  p.EndLine();
+  p.EndJob();
+  ASSERT_EQ(p.jobs.size(), 2u);
+  EXPECT_EQ(p.jobs[0], "side 1\r\n");
+  EXPECT_EQ(p.jobs[1], "side 2\r\n");
+}
+
+TEST(Printer, LinesBreakAfterTheWidth) {
+  CapturePrinter p;
+  p.SetWidth(132);
+  p.Print(std::string(132, 'a'));
+  p.EndLine();
+  p.Print(std::string(140, 'b'));
+  p.EndLine();
+  p.EndJob();
+  EXPECT_EQ(p.jobs[0], std::string(132, 'a') + "\r\n" + std::string(132, 'b') + "\r\n" + std::string(8, 'b') + "\r\n");
+}
+
+TEST(Printer, AbandonedJobIsDropped) {
+  CapturePrinter p;
+  p.Print("half a sheet");
+  p.Abandon();
+  p.Print("next");
+  p.EndJob();
+  ASSERT_EQ(p.jobs.size(), 1u);
+  EXPECT_EQ(p.jobs[0], "next");
+}
+
+TEST(Printer, FilePrinterAppendsTheBytesAsPrinted) {
+  TempFolder folder;
+  FilePrinter p((folder.Path() / "LPT1.PRN").string());
+  p.Print("\xC9 A");
+  p.EndLine();
+  p.EndJob();
+  p.Print("B");
+  p.EndJob();
+  EXPECT_EQ(folder.Read("LPT1.PRN"), "\xC9 A\r\nB");
+}
+
+TEST(Printer, AFileThatCannotBeWrittenFails57) {
+  TempFolder folder;
+  FilePrinter p((folder.Path() / "missing" / "out.prn").string());
+  p.Print("x");
+  try {
+    p.EndJob();
+    FAIL() << "no failure";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.failureNumber, 57);
+  }
+}
+
+// A stand-in for lp that records its arguments and its standard input.
+std::string FakeLp(const TempFolder& folder, int exitCode) {
+  std::string script = (folder.Path() / "fake-lp").string();
+  folder.Write("fake-lp", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"" + folder.Path().string() +
+                              "/args\"\ncat > \"" + folder.Path().string() + "/job\"\nexit " +
+                              std::to_string(exitCode) + "\n");
+  ::chmod(script.c_str(), 0755);
+  return script;
+}
+
+TEST(Printer, CupsJobsGoThroughLpAsUtf8WithTheQueueAndPitch) {
+  TempFolder folder;
+  CupsPrinter p("kwiz queue;rm -rf", FakeLp(folder, 0));
+  p.Print("\xC9 \"$(x)\"");
+  p.EndLine();
+  p.EndJob();
+  EXPECT_EQ(folder.Read("args"), "-d\nkwiz queue;rm -rf\n-o\ncpi=12\n-o\nlpi=6\n-o\npage-left=12\n-o\npage-right=0\n-o\npage-top=18\n-o\n"
+            "page-bottom=18\n");
+  EXPECT_EQ(folder.Read("job"), "╔ \"$(x)\"\r\n");
+}
+
+TEST(Printer, AQueueThatRefusesTheJobFails24) {
+  TempFolder folder;
+  CupsPrinter refusing("none", FakeLp(folder, 1));
+  CupsPrinter missing("none", (folder.Path() / "no-such-lp").string());
+  for (Printer* p : {static_cast<Printer*>(&refusing), static_cast<Printer*>(&missing)}) {
+    p->Print("x");
+    try {
+      p->EndJob();
+      ADD_FAILURE() << "no failure";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.failureNumber, 24);
+    }
+  }
+}
+
+TEST(Printer, TheSettingChoosesWherePagesGo) {
+  auto file = MakePrinter("/tmp/kwiz.prn", "/data");
+  ASSERT_NE(dynamic_cast<FilePrinter*>(file.get()), nullptr);
+  EXPECT_EQ(dynamic_cast<FilePrinter*>(file.get())->Path(), "/tmp/kwiz.prn");
+  auto queue = MakePrinter("lp:office", "/data");
+  ASSERT_NE(dynamic_cast<CupsPrinter*>(queue.get()), nullptr);
+  EXPECT_EQ(dynamic_cast<CupsPrinter*>(queue.get())->Queue(), "office");
+  auto defaultQueue = MakePrinter("lp", "/data");
+  ASSERT_NE(dynamic_cast<CupsPrinter*>(defaultQueue.get()), nullptr);
+  EXPECT_EQ(dynamic_cast<CupsPrinter*>(defaultQueue.get())->Queue(), "");
+}
+
+}  // namespace
+}  // namespace kwz

@@ -1,0 +1,202 @@
+// A printer that does not answer (a pipe nobody reads, a device that takes
+// nothing) is failure 24 after the time-out, never a hang, and a stop
+// signal still ends the wait. Each print runs in a child process of its
+// own, under an alarm, so that a hang fails the test instead of holding it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "platform/base/failure.h"
+#include "platform/print/printer.h"
+#include "platform/base/terminal_signals.h"
+#include "support/test_rig.h"
+
+namespace kwz {
+namespace {
+
+using namespace std::chrono_literals;
+using test::TempFolder;
+
+constexpr int kAlarmSeconds = 60;  // far beyond any time-out used here
+constexpr int kStoppedBase = 100;  // exit code: 100 + the stop signal
+
+std::string MakeFifo(const TempFolder& folder) {
+  std::string path = (folder.Path() / "printer.fifo").string();
+  if (::mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("no fifo");
+  return path;
+}
+
+// Prints `job` to `path` in a child process; its exit code: 0 delivered, the
+// failure number, or 100 + the stop signal. `before` runs in the child first.
+struct Outcome {
+  int exitCode = -1;
+  int signal = 0;  // the child died of it (SIGALRM: the print hung)
+};
+
+Outcome PrintInChild(const std::string& path, const std::string& job, std::chrono::milliseconds timeout,
+                     int readyFd = -1) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::alarm(kAlarmSeconds);
+    int code = 0;
+    try {
+      FilePrinter printer(path, timeout);
+      printer.Print(job);
+      if (readyFd >= 0) (void)!::write(readyFd, "r", 1);
+      printer.EndJob();
+    } catch (const Failure& f) {
+      code = f.failureNumber;
+    } catch (const TerminalStop& stop) {
+      code = kStoppedBase + stop.signalNumber;
+    }
+    ::_exit(code);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  Outcome out;
+  if (WIFEXITED(status)) out.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) out.signal = WTERMSIG(status);
+  return out;
+}
+
+TEST(PrinterTimeout, APipeNobodyReadsFails24AfterTheTimeout) {
+  TempFolder folder;
+  const std::string fifo = MakeFifo(folder);
+  const auto start = std::chrono::steady_clock::now();
+  Outcome out = PrintInChild(fifo, "LINE", 300ms);
+  EXPECT_EQ(out.signal, 0) << "the print hung";
+  EXPECT_EQ(out.exitCode, FAIL_PRINTER_TIMEOUT);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms) << "gave up before the time-out";
+}
+
+TEST(PrinterTimeout, TheFailureNamesThePrinter) {
+  TempFolder folder;
+  FilePrinter printer(MakeFifo(folder), 50ms);
+  printer.Print("x");
+  try {
+    printer.EndJob();
+    FAIL() << "no failure";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.failureNumber, FAIL_PRINTER_TIMEOUT);
+    EXPECT_EQ(f.reason, "Printer not answering: " + (folder.Path() / "printer.fifo").string());
+  }
+}
+
+// A reader of the pipe in a child process: copies what it reads to `copy`,
+// or with `stall` (the pipe `quit`) reads nothing until `quit` is closed.
+pid_t StartReader(const std::string& fifo, const std::string& copy, bool stall, const int* quit) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::alarm(kAlarmSeconds);
+    int in = ::open(fifo.c_str(), O_RDONLY);
+    if (stall) {
+      ::close(quit[1]);
+      char b;
+      (void)!::read(quit[0], &b, 1);
+      ::_exit(0);
+    }
+    int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    char buffer[4096];
+    for (;;) {
+      ssize_t n = ::read(in, buffer, sizeof buffer);
+      if (n <= 0) break;
+      (void)!::write(out, buffer, static_cast<std::size_t>(n));
+    }
+    ::close(out);
+    ::_exit(0);
+  }
+  return pid;
+}
+
+TEST(PrinterTimeout, AReaderGetsAJobLargerThanThePipeWhole) {
+  TempFolder folder;
+  const std::string fifo = MakeFifo(folder);
+  const std::string copy = (folder.Path() / "copy").string();
+  std::string job;
+  for (int i = 0; job.size() < 300'000; ++i) job += "line " + std::to_string(i) + " ";
+  pid_t reader = StartReader(fifo, copy, false, nullptr);
+  Outcome out = PrintInChild(fifo, job, 5000ms);
+  int status = 0;
+  ::waitpid(reader, &status, 0);
+  EXPECT_EQ(out.exitCode, 0);
+  EXPECT_EQ(test::ReadWholeFile(copy), job);
+}
+
+TEST(PrinterTimeout, AReaderThatStopsTakingBytesFails24) {
+  TempFolder folder;
+  const std::string fifo = MakeFifo(folder);
+  int quit[2];
+  ASSERT_EQ(::pipe(quit), 0);
+  pid_t reader = StartReader(fifo, "", true, quit);
+  Outcome out = PrintInChild(fifo, std::string(1'000'000, 'x'), 300ms);
+  ::close(quit[1]);
+  int status = 0;
+  ::waitpid(reader, &status, 0);
+  ::close(quit[0]);
+  EXPECT_EQ(out.signal, 0) << "the print hung";
+  EXPECT_EQ(out.exitCode, FAIL_PRINTER_TIMEOUT);
+}
+
+TEST(PrinterTimeout, AStopSignalEndsTheWait) {
+  for (int signalNumber : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(signalNumber);
+    TempFolder folder;
+    const std::string fifo = MakeFifo(folder);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(ready[0]);
+      ::alarm(kAlarmSeconds);
+      InstallStopSignals();
+      int code = 0;
+      try {
+        FilePrinter printer(fifo, 120'000ms);
+        printer.Print("x");
+        (void)!::write(ready[1], "r", 1);
+        printer.EndJob();
+      } catch (const Failure& f) {
+        code = f.failureNumber;
+      } catch (const TerminalStop& stop) {
+        code = kStoppedBase + stop.signalNumber;
+      }
+      ::_exit(code);
+    }
+    ::close(ready[1]);
+    char b = 0;
+    ASSERT_EQ(::read(ready[0], &b, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(::kill(pid, signalNumber), 0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), kStoppedBase + signalNumber);
+  }
+}
+
+TEST(PrinterTimeout, AReaderThatGoesAwayIsADeviceErrorNotTheEndOfTheProgram) {
+  TempFolder folder;
+  const std::string fifo = MakeFifo(folder);
+  pid_t reader = ::fork();
+  if (reader == 0) {
+    ::alarm(kAlarmSeconds);
+    int in = ::open(fifo.c_str(), O_RDONLY);
+    char b;
+    (void)!::read(in, &b, 1);
+    ::_exit(0);  // closes the pipe after one byte
+  }
+  Outcome out = PrintInChild(fifo, std::string(1'000'000, 'x'), 5000ms);
+  int status = 0;
+  ::waitpid(reader, &status, 0);
+  EXPECT_EQ(out.signal, 0) << "SIGPIPE ended the program";
+  EXPECT_EQ(out.exitCode, FAIL_DEVICE_IO);
+}
+
+}  // namespace
+}  // namespace kwz

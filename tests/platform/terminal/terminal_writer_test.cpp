@@ -1,0 +1,261 @@
+// The bytes of a show, against recorded terminal descriptions: what one
+// keystroke, a colour change, a cursor move, a run of cells and the last
+// cell cost, and that the pen and the cursor are tracked across shows.
+#include "platform/terminal/terminal_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/terminal/recorded_terminals.h"
+
+namespace kwz {
+namespace {
+
+using test::RecordedLinux;
+using test::RecordedXterm256;
+using test::RecordedXterm8;
+
+constexpr const char* kSgr0 = "\x1b(B\x1b[m";
+// sgr0 joined with the renditions that follow it.
+constexpr const char* kSgr0To = "\x1b(B\x1b[0;";
+// sgr0 and a black background, then clear: the start of every full draw.
+constexpr const char* kClearToBlack = "\x1b(B\x1b[0;40m\x1b[H\x1b[2J";
+constexpr const char* kClear = "\x1b[H\x1b[2J";
+constexpr const char* kHide = "\x1b[?25l";
+constexpr const char* kShow = "\x1b[?12l\x1b[?25h";
+
+int Index(int row0, int column0) { return row0 * kScreenColumns + column0; }
+
+// Two prompts and fields as the editor draws them: cyan prompts, black on
+// grey fields from column 9 to 78, the cursor at the start of the first.
+Screen FormScreen() {
+  Screen s;
+  s.SetColours(3, 0, 0);
+  s.Clear();
+  for (int row = 4; row <= 5; ++row) {
+    s.Locate(row, 1);
+    s.Write(row == 4 ? "Q.Pt 1:" : "Q.Pt 2:");
+    for (int column0 = 8; column0 < 78; ++column0) s.PutCell(Index(row - 1, column0), ' ', 0x70);
+  }
+  s.SetCursorPosition(3, 8);
+  return s;
+}
+
+std::string Show(TerminalWriter& writer, const Screen& screen) {
+  std::string out;
+  writer.Show(screen, out);
+  return out;
+}
+
+// A writer that has shown `screen` once, so that only what changes next is sent.
+TerminalWriter Settled(const Screen& screen, TerminalCapabilities caps = RecordedXterm256()) {
+  TerminalWriter writer(std::move(caps), false);
+  Show(writer, screen);
+  return writer;
+}
+
+TEST(TerminalWriter, TypedCharactersCostOneByteEachOnceTheFieldColoursAreSet) {
+  Screen form = FormScreen();
+  TerminalWriter writer = Settled(form);
+  // The field's blanks left the grey background in force; the first letter
+  // sets black ink, then every letter is itself and the cursor follows by
+  // the terminal's own advance.
+  const char* expected[] = {"\x1b[30mh", "e", "l", "l", "o"};
+  int column0 = 8;
+  for (const char* bytes : expected) {
+    form.PutCell(Index(3, column0), static_cast<std::uint8_t>(bytes[std::string(bytes).size() - 1]), 0x70);
+    form.SetCursorPosition(3, ++column0);
+    EXPECT_EQ(Show(writer, form), bytes);
+  }
+  EXPECT_EQ(Show(writer, form), "") << "nothing changed, nothing sent";
+}
+
+TEST(TerminalWriter, AChangedColourIsSetBeforeTheCell) {
+  Screen form = FormScreen();
+  TerminalWriter writer = Settled(form);
+  form.PutCell(Index(3, 8), '*', 0x0E);  // yellow on black
+  form.SetCursorPosition(3, 9);
+  EXPECT_EQ(Show(writer, form), "\x1b[93;40m*");
+  // The next cell in the same colours needs no colour at all.
+  form.PutCell(Index(3, 9), '+', 0x0E);
+  form.SetCursorPosition(3, 10);
+  EXPECT_EQ(Show(writer, form), "+");
+}
+
+TEST(TerminalWriter, TheCursorTakesTheCheapestMove) {
+  struct Case {
+    int fromRow, fromColumn, toRow, toColumn;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {3, 8, 3, 8, ""},                // already there
+      {3, 8, 4, 8, "\n"},              // the next field, straight below
+      {3, 8, 2, 8, "\x1b[A"},          // one row up
+      {3, 8, 3, 5, "\b\b\b"},          // a few cells back
+      {3, 8, 3, 0, "\r"},              // the line's start
+      {3, 8, 3, 10, "  "},             // over two blanks of the colours in force: write them again
+      {3, 8, 3, 40, "\x1b[41G"},       // far along the line: the column's address
+      {3, 8, 20, 60, "\x1b[21;61H"},   // elsewhere: the full address
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.toRow) + "," + std::to_string(c.toColumn));
+    Screen form = FormScreen();
+    form.SetCursorPosition(c.fromRow, c.fromColumn);
+    TerminalWriter writer = Settled(form);
+    form.SetCursorPosition(c.toRow, c.toColumn);
+    EXPECT_EQ(Show(writer, form), c.expected);
+  }
+}
+
+TEST(TerminalWriter, ARunOfCellsIsOneMoveAndOneColour) {
+  Screen form = FormScreen();
+  form.SetCursorVisible(false);
+  TerminalWriter writer = Settled(form);
+  for (int i = 0; i < 4; ++i) form.PutCell(Index(1, 10 + i), "KWIZ"[i], 0x03);
+  // The terminal's cursor was left after the last field cell drawn; the
+  // run needs cyan ink (already in force) on black.
+  EXPECT_EQ(Show(writer, form), "\x1b[2;11H\x1b[40mKWIZ");
+}
+
+TEST(TerminalWriter, TheLastCellIsWrittenWithoutScrolling) {
+  // A terminal that wraps late (xenl): the glyph itself, after which only a
+  // full address is sure.
+  Screen form = FormScreen();
+  form.SetCursorVisible(false);
+  TerminalWriter late = Settled(form);
+  form.PutCell(kScreenCells - 1, '#', 0x0E);
+  EXPECT_EQ(Show(late, form), "\x1b[25;80H\x1b[93;40m#");
+  form.SetCursorVisible(true);
+  EXPECT_EQ(Show(late, form), std::string("\x1b[4;9H\x1b[4 q") + kShow);
+
+  // One that wraps (and would scroll) at once: the glyph goes in the cell
+  // before and is pushed into place by inserting that cell in front of it.
+  TerminalCapabilities wraps = RecordedXterm256();
+  wraps.newlineGlitch = false;
+  Screen plain = FormScreen();
+  plain.SetCursorVisible(false);
+  TerminalWriter early = Settled(plain, wraps);
+  plain.PutCell(kScreenCells - 1, '#', 0x0E);
+  // (The cursor was left on the column before the last, 20 rows up.)
+  EXPECT_EQ(Show(early, plain), "\x1b[20B\x1b[93;40m#\b\x1b[4h \x1b[4l");
+}
+
+TEST(TerminalWriter, AFullDrawClearsToTheCommonBackgroundAndSkipsItsBlanks) {
+  Screen s;
+  s.SetColours(3, 0, 0);
+  s.Clear();
+  s.Locate(5, 20);
+  s.Write("Hi");
+  s.SetCursorVisible(false);
+  TerminalWriter writer(RecordedXterm256(), false);
+  EXPECT_EQ(Show(writer, s), std::string(kClearToBlack) + kHide + "\x1b[5;20H\x1b[36mHi");
+  // Forgotten (after a resize or a stop): everything again.
+  writer.Forget();
+  EXPECT_EQ(Show(writer, s), std::string(kClearToBlack) + kHide + "\x1b[5;20H\x1b[36mHi");
+}
+
+TEST(TerminalWriter, BrightOnEightColoursIsBoldAndOnlyTheResetDropsIt) {
+  Screen s;
+  s.SetColours(3, 0, 0);
+  s.Clear();
+  s.PutCell(0, 'Y', 0x0E);  // yellow: bold brown
+  s.PutCell(1, 'c', 0x03);  // cyan
+  s.SetCursorVisible(false);
+  TerminalWriter writer(RecordedXterm8(), false);
+  EXPECT_EQ(writer.Colours(), TerminalWriter::Palette::Eight);
+  EXPECT_EQ(Show(writer, s), std::string(kClearToBlack) + kHide + "\x1b[1;33mY" + kSgr0To + "36;40mc");
+  // Bold again in a later show, then plain: the reset is sent again. (The
+  // blanks on the way are written again: cheaper than a move.)
+  s.PutCell(5, 'B', 0x0C);
+  s.PutCell(7, 'p', 0x04);
+  EXPECT_EQ(Show(writer, s), std::string("   \x1b[1;31mB ") + kSgr0To + "31;40mp");
+}
+
+TEST(TerminalWriter, MonochromeShowsFieldsReversedAndBrightAsBold) {
+  Screen s;
+  s.SetColours(0, 0, 0);
+  s.Clear();
+  s.PutCell(0, 'F', 0x70);  // an input field: black on light grey
+  s.PutCell(1, 'H', 0x0E);  // highlighted: yellow on black
+  s.PutCell(2, 'x', 0x00);  // black on black shows nothing
+  s.SetCursorVisible(false);
+  TerminalWriter writer(RecordedXterm256(), true);
+  EXPECT_EQ(writer.Colours(), TerminalWriter::Palette::Monochrome);
+  EXPECT_EQ(Show(writer, s), std::string(kSgr0) + kClear + kHide + "\x1b[7mF" + kSgr0To + "1mH");
+}
+
+TEST(TerminalWriter, ColoursMapPcOrderToTerminalOrder) {
+  struct Case {
+    std::uint8_t attribute;
+    const char* expected;
+  };
+  // PC 1 blue is terminal 4, PC 4 red is terminal 1; bright is colour 8-15.
+  const Case cases[] = {
+      {0x04, "\x1b[31mC"},
+      {0x01, "\x1b[34mC"},
+      {0x0E, "\x1b[93mC"},
+      {0x17, "\x1b[37;44mC"},
+      {0x6F, "\x1b[97;43mC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.attribute));
+    Screen s;
+    s.SetCursorVisible(false);
+    TerminalWriter writer = Settled(s);
+    s.PutCell(Index(0, 1), 'C', c.attribute);
+    EXPECT_EQ(Show(writer, s), std::string(" ") + c.expected);  // the blank before it is cheaper than a move
+  }
+}
+
+TEST(TerminalWriter, CursorShapeAndVisibilityAreSentOnlyWhenTheyChange) {
+  Screen s;
+  TerminalWriter writer = Settled(s);
+  s.SetCursorShape(CursorShape::Underline);  // insert mode (the shape was already one)
+  s.SetCursorPosition(4, 9);
+  EXPECT_EQ(Show(writer, s), "\x1b[5;10H");
+  s.SetCursorShape(CursorShape::Block);  // overwrite mode
+  EXPECT_EQ(Show(writer, s), "\x1b[2 q");
+  s.SetCursorPosition(43, 9);  // parked below the screen: hidden, not moved
+  EXPECT_EQ(Show(writer, s), kHide);
+  s.SetCursorPosition(4, 9);
+  EXPECT_EQ(Show(writer, s), kShow);
+
+  // Without a shape control a block is the "very visible" cursor.
+  Screen console;
+  console.SetCursorShape(CursorShape::Block);
+  TerminalWriter linux(RecordedLinux(), false);
+  EXPECT_EQ(Show(linux, console).substr(std::string("\x1b[m\x0f\x1b[40m\x1b[H\x1b[J").size()),
+            "\x1b[?25h\x1b[?8c");
+  console.SetCursorShape(CursorShape::Underline);
+  EXPECT_EQ(Show(linux, console), "\x1b[?25h\x1b[?0c");
+}
+
+TEST(TerminalWriter, TooSmallTerminalShowsTheNoticeUntilEnlarged) {
+  Screen s = FormScreen();
+  TerminalWriter writer(RecordedXterm256(), false);
+  writer.SetSize(60, 20);
+  EXPECT_EQ(Show(writer, s), std::string(kSgr0) + kClear +
+                                 "KWIZOMATIC needs a terminal of 80 columns and 25 rows.\r\n"
+                                 "This window has 60 columns and 20 rows:\r\n"
+                                 "enlarge the window to go on." +
+                                 kHide);
+  EXPECT_EQ(Show(writer, s), "");
+  writer.SetSize(70, 20);  // still too small: the notice gives the size now
+  EXPECT_NE(Show(writer, s).find("This window has 70 columns and 20 rows:"), std::string::npos);
+  writer.SetSize(80, 25);
+  const std::string redrawn = Show(writer, s);
+  EXPECT_EQ(redrawn.rfind(kClearToBlack, 0), 0u) << redrawn;
+  EXPECT_NE(redrawn.find("Q.Pt 1:"), std::string::npos) << redrawn;
+}
+
+TEST(TerminalWriter, LeavingGivesTheTerminalItsOwnState) {
+  EXPECT_EQ(TerminalWriter(RecordedXterm256(), false).LeaveBytes(),
+            std::string(kSgr0) + kShow + "\x1b[2 q\x1b[?1l\x1b>\x1b[?1049l\x1b[23;0;0t");
+  EXPECT_EQ(TerminalWriter(RecordedXterm256(), false).EnterBytes(), "\x1b[?1049h\x1b[22;0;0t\x1b[?1h\x1b=");
+  // No alternate screen: the shell goes on below the program's last screen.
+  EXPECT_EQ(TerminalWriter(RecordedLinux(), false).LeaveBytes(), "\x1b[m\x0f\x1b[?25h\x1b[?0c\x1b[25;1H");
+}
+
+}  // namespace
+}  // namespace kwz
