@@ -109,6 +109,12 @@ std::string BankInUseReason(std::string_view bankName) {
   return "Bank in use by another program: " + std::string(bankName);
 }
 
+std::string NotAFileReason(std::string_view what, std::string_view name) {
+  return "Not a file but " + std::string(what) + ": " + std::string(name);
+}
+
+std::string ReadOnlyFileReason(std::string_view name) { return "Read-only file, not replaced: " + std::string(name); }
+
 std::string NameWithFolderReason(std::string_view name) {
   return "A file name cannot name a folder: " + std::string(name);
 }
