@@ -285,7 +285,9 @@ old contents.
  67  Too many files are open: close other programs.
  70  The disk is write-protected (read only).
  71  The disk or the folder's drive is not ready (a drive that is gone).
- 72  The disk is damaged: copy your files elsewhere.
+ 72  The disk is damaged, or a file holds what it cannot, for example a
+     NAME.REC with no count in it: copy your files elsewhere, or type the
+     number of questions into NAME.REC.
  75  Access denied: you may not read or write that file or folder, it is a
      folder, or another program is using it.
  76  Folder not found: a folder in the path, for example the word
