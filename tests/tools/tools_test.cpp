@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include <sstream>
 #include <string>
@@ -100,6 +103,24 @@ TEST(Tools, ImportIntoABankAnotherProgramUsesWritesNothing) {
   EXPECT_EQ(Tool(folder, {"import", "quiz", "new.csv"}).status, 0);
   EXPECT_EQ(folder.Read("QUIZ.REC"), " 6 \r\n");
   for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+}
+
+TEST(Tools, ImportIntoABankWhoseCountFileIsDamagedWritesNothing) {
+  for (const char* count : {"abc\r\n", " -5 \r\n", "\xff\xfe", " 0x1A \r\n", "inf\r\n", "nan\r\n"}) {
+    TempFolder folder;
+    const std::vector<QuestionRecord> old = test::EveryTypeBank();
+    folder.Write("QUIZ.FIL", Bytes(old));
+    folder.Write("QUIZ.REC", count);
+    folder.Write("new.csv", kHeader + "1,,First new,,,,,,,,,one\r\n");
+    const ToolRun run = Tool(folder, {"import", "quiz", "new.csv"});
+    EXPECT_EQ(run.status, 1) << count;
+    EXPECT_EQ(run.out, "") << count;
+    EXPECT_NE(run.err.find("Bank count file is damaged: "), std::string::npos) << count << run.err;
+    EXPECT_EQ(folder.Read("QUIZ.FIL"), Bytes(old)) << count;
+    EXPECT_EQ(folder.Read("QUIZ.REC"), count);
+    // Export reads the same count, and refuses the same way.
+    EXPECT_EQ(Tool(folder, {"export", "quiz"}).status, 1) << count;
+  }
 }
 
 TEST(Tools, ANewBankIsMadeAsInitializeMakesOneAndPathWpIsLeftAlone) {
@@ -228,6 +249,72 @@ TEST(Tools, CheckListsEachFindingAndFailsWhenThereIsOne) {
             "BAD record 1: true/false answer \"Y\" is not T or F: the key shows no mark for it and grading marks "
             "nothing\n"
             "BAD record 3: empty record inside the active count: it prints as an empty fill-in question\n");
+}
+
+TEST(Tools, CheckTakesSmallLettersAsTheKeyAndGradingDo) {
+  TempFolder folder;
+  folder.Write("SMALL.FIL", Bytes({Record({{1, "Q"}, {5, "+"}, {6, "-"}, {10, "t"}}),
+                                   Record({{1, "Q2"}, {5, "one"}, {6, "two"}, {10, "b"}}),
+                                   Record({{1, "Q3"}, {5, "one"}, {6, "two"}, {10, "c"}})}));
+  folder.Write("SMALL.REC", " 3 \r\n");
+  const ToolRun run = Tool(folder, {"check", "SMALL"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "SMALL record 3: the answer is C but choice C is empty: it is not printed\n");
+}
+
+TEST(Tools, ExportWritesTheNameAsTypedAndNeverInPlaceOfWhatIsNoPlainFile) {
+  TempFolder folder;
+  folder.Write("GEO.FIL", Bytes({Record({{1, "Capital of France?"}, {10, "Paris"}})}));
+  folder.Write("GEO.REC", " 1 \r\n");
+  // Another file whose name differs only in case is left alone.
+  folder.Write("GEO.CSV", "the teacher's own file");
+  ToolRun run = Tool(folder, {"export", "GEO", "--output", "geo.csv"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(folder.Read("GEO.CSV"), "the teacher's own file");
+  EXPECT_EQ(folder.Read("geo.csv"), kHeader + "1,fill-in,Capital of France?,,,,,,,,,Paris\r\n");
+
+  const std::filesystem::path dir = folder.Path();
+  ASSERT_EQ(::mkfifo((dir / "pipe.csv").c_str(), 0644), 0);
+  std::filesystem::create_directory(dir / "folder.csv");
+  std::filesystem::create_symlink("/dev/null", dir / "device.csv");
+  folder.Write("kept.csv", "read-only");
+  ::chmod((dir / "kept.csv").c_str(), 0444);
+  struct Refused {
+    std::string name;
+    std::string reason;
+  };
+  const Refused refused[] = {
+      {"pipe.csv", "Not a file but a named pipe: pipe.csv"},
+      {"folder.csv", "Not a file but a folder: folder.csv"},
+      {"device.csv", "Not a file but a device: device.csv"},
+      {"kept.csv", "Read-only file, not replaced: kept.csv"},
+  };
+  for (const Refused& r : refused) {
+    run = Tool(folder, {"export", "GEO", "--output", r.name});
+    EXPECT_EQ(run.status, 1) << r.name;
+    EXPECT_EQ(run.err, "kwizomatic: " + r.reason + "\n");
+  }
+  struct stat status {};
+  ASSERT_EQ(::stat((dir / "pipe.csv").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "device.csv"));
+  EXPECT_EQ(folder.Read("kept.csv"), "read-only");
+}
+
+TEST(Tools, ImportRefusesAPipeAFolderOrADeviceAtOnce) {
+  TempFolder folder;
+  const std::filesystem::path dir = folder.Path();
+  // Nobody writes into the pipe: an import that opened it would wait for ever.
+  ASSERT_EQ(::mkfifo((dir / "pipe.csv").c_str(), 0644), 0);
+  std::filesystem::create_directory(dir / "folder.gift");
+  std::filesystem::create_symlink("/dev/zero", dir / "zero.csv");
+  for (const std::string name : {"pipe.csv", "folder.gift", "zero.csv"}) {
+    const ToolRun run = Tool(folder, {"import", "NEW", name});
+    EXPECT_EQ(run.status, 1) << name;
+    EXPECT_NE(run.err.find("Not a file but"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(name), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(folder.Exists("NEW.FIL"));
 }
 
 struct UsageCase {

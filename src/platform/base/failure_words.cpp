@@ -67,6 +67,7 @@ std::string FileFailureReason(int failureNumber, std::string_view kind, std::str
     case FAIL_DISK_NOT_READY: return Phrase("Disk not ready", subject);
     case FAIL_OUT_OF_MEMORY: return Phrase("Out of memory reading", subject);
     case FAIL_DEVICE_IO: return Phrase("Disk error on", subject);
+    case FAIL_MEDIA_ERROR: return Phrase(std::string(kind) + " is damaged", subject);
     default: return Phrase(FailureMeaning(failureNumber), subject);
   }
 }
@@ -107,6 +108,12 @@ std::string FitReason(std::string_view reason, std::size_t width) {
 std::string BankInUseReason(std::string_view bankName) {
   return "Bank in use by another program: " + std::string(bankName);
 }
+
+std::string NotAFileReason(std::string_view what, std::string_view name) {
+  return "Not a file but " + std::string(what) + ": " + std::string(name);
+}
+
+std::string ReadOnlyFileReason(std::string_view name) { return "Read-only file, not replaced: " + std::string(name); }
 
 std::string NameWithFolderReason(std::string_view name) {
   return "A file name cannot name a folder: " + std::string(name);

@@ -36,6 +36,11 @@ std::string PrintQueueRefusedReason(std::string_view command, std::string_view q
 std::string BankInUseReason(std::string_view bankName);
 // 64: a bank, test or key name that would reach into another folder.
 std::string NameWithFolderReason(std::string_view name);
+// 75: a name that stands for a folder, a named pipe or a device, where the
+// tools read or write a whole file ("Not a file but a folder: questions").
+std::string NotAFileReason(std::string_view what, std::string_view name);
+// 75: a file whose permissions say it is not to be written.
+std::string ReadOnlyFileReason(std::string_view name);
 // 24: the printer (a device, a pipe) took nothing for the whole time-out.
 std::string PrinterTimeoutReason(std::string_view printer);
 

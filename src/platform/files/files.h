@@ -77,6 +77,8 @@ class FileTable {
   // Sequential input. A missing file is passed over: the number stays
   // unopened, and the first read or end test fails with 54.
   void OpenInput(int number, std::string_view name);
+  // The next item as a number; an item that is no number is failure 72
+  // (the file is damaged), an end of file 62.
   double ReadNumber(int number);
   std::string ReadLine(int number);
   std::string ReadQuotedItem(int number);
