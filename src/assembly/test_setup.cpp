@@ -1,5 +1,6 @@
 #include "assembly/test_setup.h"
 
+#include <optional>
 #include <string>
 
 #include "bank/bank_files.h"
@@ -27,11 +28,11 @@ void WriteHighlighted(Context& c, std::string_view text) {
   HighlightOff(c.screen);
 }
 
-std::string AskName(Context& c, std::string_view word) {
-  HelpTopicScope help(c, HelpTopic::AssemblyNames);
+constexpr std::string_view kNamePrompt = "file... (8 characters...no extension)";
+
+void WriteNameQuestion(Context& c, std::string_view word) {
   c.screen.Write("Test");
   WriteHighlighted(c, word);
-  return TextEntry(c, "file... (8 characters...no extension)");
 }
 
 // Whole records in the bank file, measured without opening it: the test text
@@ -68,7 +69,7 @@ std::string WithFinalSeparator(std::string_view path) {
   return result;
 }
 
-BankLock RunTestSetup(Context& c) {
+std::optional<BankLock> RunTestSetup(Context& c) {
   Screen& s = c.screen;
   TestSetup& setup = c.setup;
 
@@ -76,7 +77,11 @@ BankLock RunTestSetup(Context& c) {
     s.Clear();
     DetectDisplay(c.screen, c.display);
     ShowDirectoryList(c.screen, c.files, "*.fil");
-    c.bankName = AskName(c, " INPUT ");
+    HelpTopicScope help(c, HelpTopic::AssemblyNames);
+    WriteNameQuestion(c, " INPUT ");
+    const std::optional<std::string> name = TextEntryOrEscape(c, kNamePrompt);
+    if (!name) return std::nullopt;  // Esc: back to the menu, nothing opened
+    c.bankName = *name;
     if (c.bankName.size() <= kMaxNameLength) break;
     AlertTimes(c.bell, kRefusalAlerts);
   }
@@ -85,7 +90,9 @@ BankLock RunTestSetup(Context& c) {
   BankLock lock = LockBank(c.files, c.bankName, BankLock::Absent::LockNothing);
 
   for (;;) {
-    setup.outputName = AskName(c, " OUTPUT ");
+    HelpTopicScope help(c, HelpTopic::AssemblyNames);
+    WriteNameQuestion(c, " OUTPUT ");
+    setup.outputName = TextEntry(c, kNamePrompt);
     if (setup.outputName.size() <= kMaxNameLength) break;
     AlertTimes(c.bell, kRefusalAlerts);
   }

@@ -1,5 +1,6 @@
 #include "editor/question_editor.h"
 
+#include <optional>
 #include <string>
 
 #include "bank/bank_files.h"
@@ -140,7 +141,9 @@ void EditRecords(Context& c, EditorState& e) {
 void RunQuestionEditor(Context& c) {
   {
     HelpTopicScope help(c, HelpTopic::EditorBankName);
-    c.bankName = AskBankName(c);
+    const std::optional<std::string> name = AskBankName(c);
+    if (!name) return;  // Esc: back to the menu, no bank opened
+    c.bankName = *name;
   }
   // Held until the editor is left, the count file written.
   const BankLock lock = LockBank(c.files, c.bankName, BankLock::Absent::Create);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/failure.h"
+#include "platform/base/utf8.h"
 
 namespace kwz {
 
@@ -34,17 +35,10 @@ class ImportRefused : public Failure {
 // and which is no part of the text.
 std::string_view WithoutByteOrderMark(std::string_view bytes);
 
-// One character of UTF-8 text starting at `at`: its code and its length in
-// bytes. A byte that does not start a well-formed sequence gives length 0.
-struct Utf8Char {
-  char32_t code = 0;
-  std::size_t length = 0;
-};
-Utf8Char DecodeUtf8At(std::string_view utf8, std::size_t at);
-
-// UTF-8 text as CP437 bytes, through the program's one CP437 table. When a
-// character has no CP437 byte (or the text is not UTF-8), `badByte` is the
-// offset of its first byte and `reason` says why.
+// UTF-8 text as CP437 bytes, through the program's one UTF-8 decoder
+// (DecodeUtf8At) and its one CP437 table. Unlike Utf8ToCp437 nothing is
+// replaced: when a character has no CP437 byte (or the text is not UTF-8),
+// `badByte` is the offset of its first byte and `reason` says why.
 struct Cp437Text {
   std::string bytes;
   std::size_t badByte = std::string::npos;
