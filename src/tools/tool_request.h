@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace kwz {
 
@@ -29,8 +30,14 @@ struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A bank name as the program takes it: 1 to 8 characters, no extension, no
+// folder (UTF-8 as typed, CP437 returned); a UsageError otherwise.
+std::string BankName(const std::string& typed);
+
 int RunExport(const ToolRequest& request, ToolStreams& io);
 int RunImport(const ToolRequest& request, ToolStreams& io);
 int RunCheck(const ToolRequest& request, ToolStreams& io);
+// The print command reads its own arguments (the program's, after its name).
+int RunPrint(const std::vector<std::string>& arguments, ToolStreams& io);
 
 }  // namespace kwz
