@@ -133,21 +133,15 @@ std::optional<BankLock> RunTestSetup(Context& c) {
     s.NewLine();
     row = kScreenRows;
   }
-  std::string booklet;
-  bool changed = false;
-  KeyCode exitKey = KEY_NONE;
-  {
-    HelpTopicScope help(c, HelpTopic::AssemblyBooklet);
-    const FieldSpec field{.row = row,
-                          .column = 1,
-                          .width = 3,
-                          .maxLength = 2,
-                          .allowed = "1234567890",
-                          .exitKeys = ExitKeyList({KEY_ENTER}),
-                          .flags = FIELD_KEEP_TEXT};
-    PromptField(c, field, "Enter a new booklet # (not already on file!): ", booklet, changed, exitKey);
-  }
-  setup.bookletNumber = booklet;
+  const FieldSpec field{.row = row,
+                        .column = 1,
+                        .width = 3,
+                        .maxLength = 2,
+                        .allowed = "1234567890",
+                        .exitKeys = ExitKeyList({KEY_ENTER}),
+                        .flags = FIELD_KEEP_TEXT};
+  setup.bookletNumber =
+      PromptField(c, HelpTopic::AssemblyBooklet, field, "Enter a new booklet # (not already on file!): ").text;
 
   // The test replaces an older one of the same name only once it is complete.
   c.files.OpenOutputAtomic(FILE_TEST_TEXT, setup.outputName + ".TXT", setup.wordProcessorPath);
