@@ -103,6 +103,12 @@ std::string TextItem(std::string_view line) {
   return std::string(line);
 }
 
+std::string WithoutOuterBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  return std::string(text.substr(first, text.find_last_not_of(' ') + 1 - first));
+}
+
 std::string ItemEntry(Context& c, std::string_view prompt) {
   c.screen.Write(prompt);
   c.screen.Write("? ");

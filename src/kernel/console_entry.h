@@ -30,6 +30,10 @@ std::string FirstItem(std::string_view line);
 // quotes or the whole rest of the line, commas included.
 std::string TextItem(std::string_view line);
 
+// The text without the blanks before and after it: a typed name's blanks are
+// no part of the name.
+std::string WithoutOuterBlanks(std::string_view text);
+
 // Item entry: the prompt, "? ", one typed line; its first item.
 std::string ItemEntry(Context& c, std::string_view prompt);
 // Text entry: as item entry, but the value is the line's text (TextItem), so
