@@ -1,7 +1,9 @@
 # Installing and packaging. `cmake --install` lays the program out as a
 # Debian terminal program is laid out (bin/, the manual page, the documents
 # under share/doc/kwizomatic/), and `cpack -G DEB` wraps that same layout in
-# a .deb whose run-time dependencies dpkg-shlibdeps works out from the binary.
+# a .deb whose run-time dependencies dpkg-shlibdeps works out from the binary
+# (ncursesw, cairo, libxml2 and utf8proc among them; scripts/package-check
+# checks that they are there).
 # The package's version is the project's version.
 include(GNUInstallDirs)
 
