@@ -28,4 +28,4 @@ KWIZ_RUN_PACKAGES=(g++ make cmake pkg-config libncurses-dev libcairo2-dev libxml
 # the end-to-end tests drive, a private print queue and its text filter.
 KWIZ_TEST_PACKAGES=(libgtest-dev libbenchmark-dev tmux cups cups-client poppler-utils fonts-dejavu-core)
 # What checking the install, the manual page and the Debian package needs.
-KWIZ_PACKAGE_CHECK_PACKAGES=(dpkg-dev file man-db groff-base)
+KWIZ_PACKAGE_CHECK_PACKAGES=(dpkg-dev file man-db groff-base lintian)

@@ -1,5 +1,6 @@
 #include "assembly/test_setup.h"
 
+#include <optional>
 #include <string>
 
 #include "bank/bank_files.h"
@@ -27,11 +28,11 @@ void WriteHighlighted(Context& c, std::string_view text) {
   HighlightOff(c.screen);
 }
 
-std::string AskName(Context& c, std::string_view word) {
-  HelpTopicScope help(c, HelpTopic::AssemblyNames);
+constexpr std::string_view kNamePrompt = "file... (8 characters...no extension)";
+
+void WriteNameQuestion(Context& c, std::string_view word) {
   c.screen.Write("Test");
   WriteHighlighted(c, word);
-  return TextEntry(c, "file... (8 characters...no extension)");
 }
 
 // Whole records in the bank file, measured without opening it: the test text
@@ -68,7 +69,7 @@ std::string WithFinalSeparator(std::string_view path) {
   return result;
 }
 
-BankLock RunTestSetup(Context& c) {
+std::optional<BankLock> RunTestSetup(Context& c) {
   Screen& s = c.screen;
   TestSetup& setup = c.setup;
 
@@ -76,7 +77,11 @@ BankLock RunTestSetup(Context& c) {
     s.Clear();
     DetectDisplay(c.screen, c.display);
     ShowDirectoryList(c.screen, c.files, "*.fil");
-    c.bankName = AskName(c, " INPUT ");
+    HelpTopicScope help(c, HelpTopic::AssemblyNames);
+    WriteNameQuestion(c, " INPUT ");
+    const std::optional<std::string> name = TextEntryOrEscape(c, kNamePrompt);
+    if (!name) return std::nullopt;  // Esc: back to the menu, nothing opened
+    c.bankName = WithoutOuterBlanks(*name);
     if (c.bankName.size() <= kMaxNameLength) break;
     AlertTimes(c.bell, kRefusalAlerts);
   }
@@ -85,7 +90,9 @@ BankLock RunTestSetup(Context& c) {
   BankLock lock = LockBank(c.files, c.bankName, BankLock::Absent::LockNothing);
 
   for (;;) {
-    setup.outputName = AskName(c, " OUTPUT ");
+    HelpTopicScope help(c, HelpTopic::AssemblyNames);
+    WriteNameQuestion(c, " OUTPUT ");
+    setup.outputName = WithoutOuterBlanks(TextEntry(c, kNamePrompt));
     if (setup.outputName.size() <= kMaxNameLength) break;
     AlertTimes(c.bell, kRefusalAlerts);
   }
@@ -126,21 +133,15 @@ BankLock RunTestSetup(Context& c) {
     s.NewLine();
     row = kScreenRows;
   }
-  std::string booklet;
-  bool changed = false;
-  KeyCode exitKey = KEY_NONE;
-  {
-    HelpTopicScope help(c, HelpTopic::AssemblyBooklet);
-    const FieldSpec field{.row = row,
-                          .column = 1,
-                          .width = 3,
-                          .maxLength = 2,
-                          .allowed = "1234567890",
-                          .exitKeys = ExitKeyList({KEY_ENTER}),
-                          .flags = FIELD_KEEP_TEXT};
-    PromptField(c, field, "Enter a new booklet # (not already on file!): ", booklet, changed, exitKey);
-  }
-  setup.bookletNumber = booklet;
+  const FieldSpec field{.row = row,
+                        .column = 1,
+                        .width = 3,
+                        .maxLength = 2,
+                        .allowed = "1234567890",
+                        .exitKeys = ExitKeyList({KEY_ENTER}),
+                        .flags = FIELD_KEEP_TEXT};
+  setup.bookletNumber =
+      PromptField(c, HelpTopic::AssemblyBooklet, field, "Enter a new booklet # (not already on file!): ").text;
 
   // The test replaces an older one of the same name only once it is complete.
   c.files.OpenOutputAtomic(FILE_TEST_TEXT, setup.outputName + ".TXT", setup.wordProcessorPath);

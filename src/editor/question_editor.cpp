@@ -1,6 +1,8 @@
 #include "editor/question_editor.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "bank/bank_files.h"
 #include "dialogues/bank_name_dialogue.h"
@@ -67,26 +69,24 @@ KeyCode RunRecordField(Context& c, EditorState& e, int k, bool displayOnly) {
   const int maxLength = QuestionRecord::FieldWidth(k);
   // An unfilled field starts empty, so the first character typed goes to its first cell.
   std::string text = (displayOnly || e.filledFlags[k]) ? e.buffer.Field(k) : std::string();
-  bool changed = false;
-  KeyCode exitKey = KEY_ENTER;
   const FieldSpec field{.row = k + 3,
                         .column = 1,
                         .width = maxLength + 1,
                         .maxLength = maxLength,
                         .exitKeys = e.editorExitKeys,
-                        .flags = displayOnly ? FIELD_DISPLAY_ONLY : FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END};
-  PromptField(c, field, FieldLabel(k), text, changed, exitKey);
+                        .flags = FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END,
+                        .displayOnly = displayOnly};
+  const FieldAnswer answer = PromptField(c, HelpTopic::EditorField, field, FieldLabel(k), std::move(text));
   if (displayOnly) return KEY_ENTER;
-  if (changed) {
-    e.buffer.SetField(k, text);
+  if (answer.changed) {
+    e.buffer.SetField(k, answer.text);
     // Also when emptied: the stored blanks are what the teacher left there.
     e.filledFlags[k] = true;
   }
-  return exitKey;
+  return answer.exitKey;
 }
 
 void EditRecords(Context& c, EditorState& e) {
-  HelpTopicScope help(c, HelpTopic::EditorField);
   for (;;) {
     KeyCode key = RunRecordField(c, e, e.currentField, false);
     switch (key) {
@@ -140,7 +140,9 @@ void EditRecords(Context& c, EditorState& e) {
 void RunQuestionEditor(Context& c) {
   {
     HelpTopicScope help(c, HelpTopic::EditorBankName);
-    c.bankName = AskBankName(c);
+    const std::optional<std::string> name = AskBankName(c);
+    if (!name) return;  // Esc: back to the menu, no bank opened
+    c.bankName = *name;
   }
   // Held until the editor is left, the count file written.
   const BankLock lock = LockBank(c.files, c.bankName, BankLock::Absent::Create);

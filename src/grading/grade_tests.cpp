@@ -79,26 +79,17 @@ void GradeTests(Context& c) {
     s.NewLine();
     ShowDirectoryList(c.screen, c.files, "X?.ANS");
 
-    std::string booklet;
-    bool changed = false;
-    KeyCode exitKey = KEY_NONE;
-    {
-      HelpTopicScope help(c, HelpTopic::GradingBooklet);
-      PromptField(c, numberField(12), "What is the booklet # ? (ESC to return to MENU) ", booklet, changed, exitKey);
-    }
-    c.setup.bookletNumber = booklet;
-    if (exitKey == KEY_ESC) return;
+    const FieldAnswer booklet =
+        PromptField(c, HelpTopic::GradingBooklet, numberField(12), "What is the booklet # ? (ESC to return to MENU) ");
+    c.setup.bookletNumber = booklet.text;
+    if (booklet.exitKey == KEY_ESC) return;
 
-    ReadAnswerKey(c.files, booklet, c.sheets);
+    ReadAnswerKey(c.files, booklet.text, c.sheets);
 
-    std::string count;
-    {
-      HelpTopicScope help(c, HelpTopic::GradingCount);
-      PromptField(c, numberField(14), "How many tests of booklet # " + booklet + " do you have to check ? ", count,
-                  changed, exitKey);
-    }
     // Esc at the count counts like Enter; an empty count is 0.
-    const int testsToCheck = ToWholeNumber(NumberAtStart(count));
+    const FieldAnswer count = PromptField(c, HelpTopic::GradingCount, numberField(14),
+                                          "How many tests of booklet # " + booklet.text + " do you have to check ? ");
+    const int testsToCheck = ToWholeNumber(NumberAtStart(count.text));
 
     HelpTopicScope help(c, HelpTopic::GradingSheets);
     CheckSide(c, 1, testsToCheck);

@@ -9,6 +9,7 @@
 
 #include "bank/question_record.h"
 #include "platform/base/failure.h"
+#include "platform/base/utf8.h"
 
 namespace kwz {
 
@@ -82,21 +83,14 @@ std::vector<QuestionRecord> AllOrNothing(ImportedQuestions read);
 // and which is no part of the text.
 std::string_view WithoutByteOrderMark(std::string_view bytes);
 
-// One character of UTF-8 text starting at `at`: its code and its length in
-// bytes. A byte that does not start a well-formed sequence gives length 0.
-struct Utf8Char {
-  char32_t code = 0;
-  std::size_t length = 0;
-};
-Utf8Char DecodeUtf8At(std::string_view utf8, std::size_t at);
-
-// UTF-8 text as CP437 bytes, through the program's one CP437 table. A letter
-// with combining accents is composed first (NFC); typographic punctuation and
-// spaces that CP437 lacks become their plain look-alikes (’ as ', “ as ",
-// – as -, … as ..., a thin space as a blank) and invisible format characters
-// (a soft hyphen, a zero-width space) are dropped. When a character has none
-// of these (or the text is not UTF-8), `badByte` is the offset of its first
-// byte and `reason` says why.
+// UTF-8 text as CP437 bytes, through the program's one UTF-8 decoder
+// (DecodeUtf8At) and its one CP437 table. A letter with combining accents is
+// composed first (NFC); typographic punctuation and spaces that CP437 lacks
+// become their plain look-alikes (’ as ', “ as ", – as -, … as ..., a thin
+// space as a blank) and invisible format characters (a soft hyphen, a
+// zero-width space) are dropped; nothing else is replaced. When a character
+// has none of these (or the text is not UTF-8), `badByte` is the offset of
+// its first byte and `reason` says why.
 struct Cp437Text {
   std::string bytes;
   std::size_t badByte = std::string::npos;

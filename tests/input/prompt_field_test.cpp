@@ -3,22 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "kernel/help_keyboard.h"
 #include "support/test_rig.h"
 
 namespace kwz {
 namespace {
 
-struct Asked {
-  std::string text;
-  bool changed = false;
-  KeyCode exitKey = 0;
-};
-
-Asked Ask(test::TestRig& rig, int maxLength, int width, std::string allowed, int row, int column,
-          std::string exitKeys, int flags, std::string_view prompt, std::string text = "") {
-  Asked a;
-  a.text = std::move(text);
+FieldAnswer Ask(test::TestRig& rig, int maxLength, int width, std::string allowed, int row, int column,
+                std::string exitKeys, int flags, std::string_view prompt, std::string text = "") {
   const FieldSpec field{.row = row,
                         .column = column,
                         .width = width,
@@ -26,15 +20,26 @@ Asked Ask(test::TestRig& rig, int maxLength, int width, std::string allowed, int
                         .allowed = std::move(allowed),
                         .exitKeys = std::move(exitKeys),
                         .flags = flags};
-  PromptField(rig.context, field, prompt, a.text, a.changed, a.exitKey);
-  return a;
+  return PromptField(rig.context, HelpTopic::EditorField, field, prompt, std::move(text));
+}
+
+// A field that is only shown, with the flags the question editor gives its fields.
+FieldAnswer Show(test::TestRig& rig, int maxLength, int width, int row, int column, std::string_view prompt,
+                 std::string text) {
+  const FieldSpec field{.row = row,
+                        .column = column,
+                        .width = width,
+                        .maxLength = maxLength,
+                        .flags = FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END,
+                        .displayOnly = true};
+  return PromptField(rig.context, HelpTopic::EditorField, field, prompt, std::move(text));
 }
 
 TEST(PromptField, PromptAndFieldInTheirColours) {
   test::TestRig rig;
   rig.screen.Locate(24, 3);
   rig.Type("12").Press(KEY_ENTER);
-  Asked a = Ask(rig, 3, 4, "0123456789", 2, 20, ExitKeyList({KEY_ENTER}), FIELD_KEEP_TEXT, "Enter record #: ");
+  const FieldAnswer a = Ask(rig, 3, 4, "0123456789", 2, 20, ExitKeyList({KEY_ENTER}), FIELD_KEEP_TEXT, "Enter record #: ");
   EXPECT_EQ(a.text, "12");
   EXPECT_TRUE(a.changed);
   EXPECT_EQ(a.exitKey, KEY_ENTER);
@@ -50,7 +55,7 @@ TEST(PromptField, DisplayOnlyDrawsPromptToo) {
   test::TestRig rig;
   rig.Press('x');  // never read
   const std::string field(75, 'q');
-  Asked a = Ask(rig, 70, 71, "", 4, 1, "", FIELD_DISPLAY_ONLY, "Q.Pt 1: ", field);
+  const FieldAnswer a = Show(rig, 70, 71, 4, 1, "Q.Pt 1: ", field);
   EXPECT_EQ(a.text, std::string(70, 'q'));
   EXPECT_FALSE(a.changed);
   EXPECT_EQ(a.exitKey, KEY_ENTER);
@@ -81,7 +86,7 @@ TEST(PromptField, LongerPromptMovesFieldRight) {
 TEST(PromptField, RecordNumberRefusesLettersAndEditorKeys) {
   test::TestRig rig;
   rig.Type("a1.").Press({KEY_F5, KEY_UP, KEY_DOWN}).Type("2").Press(KEY_ENTER);
-  Asked a = Ask(rig, 3, 4, "0123456789", 2, 20, ExitKeyList({KEY_ENTER}), FIELD_KEEP_TEXT, "Enter record #: ");
+  const FieldAnswer a = Ask(rig, 3, 4, "0123456789", 2, 20, ExitKeyList({KEY_ENTER}), FIELD_KEEP_TEXT, "Enter record #: ");
   EXPECT_EQ(a.text, "12");
   EXPECT_EQ(a.exitKey, KEY_ENTER);
   EXPECT_EQ(rig.bell.rings, 5);
@@ -90,7 +95,7 @@ TEST(PromptField, RecordNumberRefusesLettersAndEditorKeys) {
 TEST(PromptField, EscTellsItselfFromEnter) {
   test::TestRig rig;
   rig.Type("3").Press(KEY_ESC);
-  Asked a = Ask(rig, 2, 3, "1234567890", 12, 1, ExitKeyList({KEY_ENTER, KEY_ESC}), FIELD_KEEP_TEXT,
+  const FieldAnswer a = Ask(rig, 2, 3, "1234567890", 12, 1, ExitKeyList({KEY_ENTER, KEY_ESC}), FIELD_KEEP_TEXT,
                 "What is the booklet # ? (ESC to return to MENU) ");
   EXPECT_EQ(a.exitKey, KEY_ESC);
   EXPECT_EQ(a.text, "3");
@@ -124,9 +129,40 @@ TEST(PromptField, PromptDoesNotMoveCursorOrTouchRestOfRow) {
 TEST(PromptField, EmptyPromptDrawsNothing) {
   test::TestRig rig;
   rig.Press(KEY_ENTER);
-  Ask(rig, 1, 1, "", 25, 80, ExitKeyList({KEY_ENTER}), FIELD_DISPLAY_ONLY, "", "z");
+  Show(rig, 1, 1, 25, 80, "", "z");
   EXPECT_EQ(rig.Row(25), std::string(79, ' ') + "z");
   for (int row = 1; row <= 24; ++row) EXPECT_EQ(rig.Row(row), "") << row;
+}
+
+// The field reads its keys under the question's help topic, and the topic
+// before it is back once the field has ended.
+TEST(PromptField, KeysReadUnderTheQuestionsHelpTopic) {
+  struct TopicWatch : Keyboard {
+    explicit TopicWatch(Keyboard& k) : keys(k) {}
+    KeyCode PollKey() override {
+      seen.push_back(help->Topic());
+      return keys.PollKey();
+    }
+    KeyCode WaitKey() override {
+      seen.push_back(help->Topic());
+      return keys.WaitKey();
+    }
+    Keyboard& keys;
+    const HelpKeyboard* help = nullptr;
+    std::vector<HelpTopic> seen;
+  };
+  test::TestRig rig;
+  TopicWatch watch(rig.keyboard);
+  Context c(Machine{rig.screen, watch, rig.bell, rig.clock, rig.printer, rig.files});
+  watch.help = &c.help;
+  c.help.SetTopic(HelpTopic::MainMenu);
+  rig.Type("7").Press(KEY_ENTER);
+  const FieldSpec field{.row = 2, .column = 20, .width = 4, .maxLength = 3, .exitKeys = ExitKeyList({KEY_ENTER})};
+  const FieldAnswer a = PromptField(c, HelpTopic::EditorGoTo, field, "Enter record #: ");
+  EXPECT_EQ(a.text, "7");
+  ASSERT_FALSE(watch.seen.empty());
+  for (HelpTopic topic : watch.seen) EXPECT_EQ(topic, HelpTopic::EditorGoTo);
+  EXPECT_EQ(c.help.Topic(), HelpTopic::MainMenu);
 }
 
 }  // namespace

@@ -105,6 +105,24 @@ TEST(Tools, ImportIntoABankAnotherProgramUsesWritesNothing) {
   for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
 }
 
+TEST(Tools, ImportIntoABankWhoseCountFileIsDamagedWritesNothing) {
+  for (const char* count : {"abc\r\n", " -5 \r\n", "\xff\xfe", " 0x1A \r\n", "inf\r\n", "nan\r\n"}) {
+    TempFolder folder;
+    const std::vector<QuestionRecord> old = test::EveryTypeBank();
+    folder.Write("QUIZ.FIL", Bytes(old));
+    folder.Write("QUIZ.REC", count);
+    folder.Write("new.csv", kHeader + "1,,First new,,,,,,,,,one\r\n");
+    const ToolRun run = Tool(folder, {"import", "quiz", "new.csv"});
+    EXPECT_EQ(run.status, 1) << count;
+    EXPECT_EQ(run.out, "") << count;
+    EXPECT_NE(run.err.find("Bank count file is damaged: "), std::string::npos) << count << run.err;
+    EXPECT_EQ(folder.Read("QUIZ.FIL"), Bytes(old)) << count;
+    EXPECT_EQ(folder.Read("QUIZ.REC"), count);
+    // Export reads the same count, and refuses the same way.
+    EXPECT_EQ(Tool(folder, {"export", "quiz"}).status, 1) << count;
+  }
+}
+
 TEST(Tools, ANewBankIsMadeAsInitializeMakesOneAndPathWpIsLeftAlone) {
   TempFolder folder;
   folder.Write("PATH.WP", "C:\\WP\\\r\n");

@@ -67,6 +67,7 @@ std::string FileFailureReason(int failureNumber, std::string_view kind, std::str
     case FAIL_DISK_NOT_READY: return Phrase("Disk not ready", subject);
     case FAIL_OUT_OF_MEMORY: return Phrase("Out of memory reading", subject);
     case FAIL_DEVICE_IO: return Phrase("Disk error on", subject);
+    case FAIL_MEDIA_ERROR: return Phrase(std::string(kind) + " is damaged", subject);
     default: return Phrase(FailureMeaning(failureNumber), subject);
   }
 }

@@ -189,6 +189,31 @@ int CommitReplacement(int fd, const fs::path& tempPath, const fs::path& finalPat
   return 0;
 }
 
+// A number as the program writes one: a sign, digits with at most one
+// point, and an exponent after E or D. Anything else where a number belongs
+// (a word, a hexadecimal number, "inf", "nan", stray bytes) is damage.
+bool IsNumberText(std::string_view item) {
+  std::size_t i = 0;
+  auto digits = [&] {
+    const std::size_t start = i;
+    while (i < item.size() && std::isdigit(static_cast<unsigned char>(item[i]))) ++i;
+    return i - start;
+  };
+  if (i < item.size() && (item[i] == '+' || item[i] == '-')) ++i;
+  std::size_t mantissa = digits();
+  if (i < item.size() && item[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return false;
+  if (i < item.size() && std::string_view("EeDd").find(item[i]) != std::string_view::npos) {
+    ++i;
+    if (i < item.size() && (item[i] == '+' || item[i] == '-')) ++i;
+    if (digits() == 0) return false;
+  }
+  return i == item.size();
+}
+
 // A drive letter in front ("C:") means nothing here and is dropped.
 std::string_view WithoutDrive(std::string_view name) {
   if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) name.remove_prefix(2);
@@ -258,6 +283,13 @@ FileTable::~FileTable() { AbandonAll(); }
 
 fs::path FileTable::Resolve(std::string_view dosName) const { return ResolveIn({}, dosName); }
 
+std::string JoinedFileName(std::string_view folderText, std::string_view dosName) {
+  const std::string_view folder = WithoutDrive(folderText);
+  const std::size_t cut = folder.find_last_of("\\/");
+  return std::string(cut == std::string_view::npos ? folder : folder.substr(cut + 1)) +
+         std::string(WithoutDrive(dosName));
+}
+
 fs::path FileTable::ResolveIn(std::string_view folderText, std::string_view dosName) const {
   std::string folder = Cp437ToUtf8(WithoutDrive(folderText));
   // The folder text is joined to the name directly: what follows its last
@@ -265,8 +297,7 @@ fs::path FileTable::ResolveIn(std::string_view folderText, std::string_view dosN
   const std::size_t cut = folder.find_last_of("\\/");
   const std::string head = cut == std::string::npos ? std::string() : folder.substr(0, cut + 1);
   RefuseFolderPart(dosName);
-  const std::string leaf =
-      Utf8ToCp437(cut == std::string::npos ? folder : folder.substr(cut + 1)) + std::string(WithoutDrive(dosName));
+  const std::string leaf = JoinedFileName(folderText, dosName);
   if (!IsDosName(leaf)) Fail(FAIL_BAD_FILE_NAME);
   fs::path dir = folder_;
   // "\" alone is the root of the current drive, which for this program is
@@ -299,7 +330,9 @@ fs::path FileTable::PathFor(int number, std::string_view name, std::string_view 
     return ResolveIn(folderText, name);
   } catch (const Failure& f) {
     if (!f.reason.empty()) throw;
-    Fail(f.failureNumber, FileFailureReason(f.failureNumber, FileKind(number), Cp437ToUtf8(name)));
+    // The name refused is the one joined with the folder text's end.
+    Fail(f.failureNumber,
+         FileFailureReason(f.failureNumber, FileKind(number), Cp437ToUtf8(JoinedFileName(folderText, name))));
   }
 }
 
@@ -475,12 +508,11 @@ double FileTable::ReadNumber(int number) {
   file.position = end;
   SkipBlanks(file, false);
   PassDelimiter(file);
+  if (!IsNumberText(item))
+    Fail(FAIL_MEDIA_ERROR, FileFailureReason(FAIL_MEDIA_ERROR, FileKind(number), file.finalPath.string()));
   std::replace(item.begin(), item.end(), 'D', 'E');
   std::replace(item.begin(), item.end(), 'd', 'e');
-  char* parsed = nullptr;
-  double value = std::strtod(item.c_str(), &parsed);
-  if (parsed == item.c_str()) return 0.0;
-  return value;
+  return std::strtod(item.c_str(), nullptr);
 }
 
 std::string FileTable::ReadLine(int number) {

@@ -39,6 +39,11 @@ void ReplaceWholeFile(const std::filesystem::path& path, std::string_view bytes)
 // names a teacher types are checked with it before anything is created.
 void RefuseFolderPart(std::string_view dosName);
 
+// The name of the file that `folderText` followed directly by `dosName`
+// names, without its folders (CP437): "D:\\TESTS" and "ZERO.TXT" give
+// "TESTSZERO.TXT".
+std::string JoinedFileName(std::string_view folderText, std::string_view dosName);
+
 class FileTable {
  public:
   static constexpr int kHighestFileNumber = 15;
@@ -77,6 +82,8 @@ class FileTable {
   // Sequential input. A missing file is passed over: the number stays
   // unopened, and the first read or end test fails with 54.
   void OpenInput(int number, std::string_view name);
+  // The next item as a number; an item that is no number is failure 72
+  // (the file is damaged), an end of file 62.
   double ReadNumber(int number);
   std::string ReadLine(int number);
   std::string ReadQuotedItem(int number);

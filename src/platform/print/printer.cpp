@@ -227,16 +227,26 @@ void CupsPrinter::Deliver(const std::string& job) {
   Fail(FAIL_PRINTER_TIMEOUT, said.substr(start, end == std::string::npos ? std::string::npos : end - start));
 }
 
-std::unique_ptr<Printer> MakePrinter(std::string_view setting, const std::string& folder) {
+std::chrono::milliseconds PrinterTimeoutSetting(const char* value) {
+  if (value == nullptr || *value < '0' || *value > '9') return kPrinterTimeout;
+  errno = 0;
+  char* end = nullptr;
+  const long long milliseconds = std::strtoll(value, &end, 10);
+  if (errno != 0 || *end != '\0' || milliseconds < 1) return kPrinterTimeout;
+  return std::chrono::milliseconds{milliseconds};
+}
+
+std::unique_ptr<Printer> MakePrinter(std::string_view setting, const std::string& folder,
+                                     std::chrono::milliseconds timeout) {
   if (setting.empty()) {
     if (HasDefaultCupsQueue()) return std::make_unique<CupsPrinter>("");
-    return std::make_unique<FilePrinter>(folder + "/LPT1.PRN");
+    return std::make_unique<FilePrinter>(folder + "/LPT1.PRN", timeout);
   }
   if (setting == "lp") return std::make_unique<CupsPrinter>("");
   if (setting.substr(0, 3) == "lp:") return std::make_unique<CupsPrinter>(std::string(setting.substr(3)));
   if (setting.substr(0, 4) == "pdf:")
     return std::make_unique<PdfPrinter>((std::filesystem::path(folder) / setting.substr(4)).string());
-  return std::make_unique<FilePrinter>(std::string(setting));
+  return std::make_unique<FilePrinter>(std::string(setting), timeout);
 }
 
 }  // namespace kwz

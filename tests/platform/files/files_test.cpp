@@ -29,6 +29,35 @@ TEST(Files, FailureNumbersOfMisuse) {
   EXPECT_EQ(FailureNumberOf([&] { files.ReadNumber(4); }), 62);
 }
 
+TEST(Files, NumbersAreReadAsTheProgramWritesThem) {
+  const std::pair<const char*, double> numbers[] = {
+      {" 17 \r\n", 17}, {"-3", -3}, {"+4", 4}, {"2.5", 2.5}, {".5", 0.5}, {"7.", 7}, {"1E2", 100}, {"1d2", 100},
+      {"25e-1", 2.5}, {"12,13", 12}};
+  for (const auto& [text, value] : numbers) {
+    TempFolder folder;
+    folder.Write("N.REC", text);
+    FileTable files(folder.Path());
+    files.OpenInput(4, "N.REC");
+    EXPECT_EQ(files.ReadNumber(4), value) << text;
+  }
+}
+
+TEST(Files, AnItemThatIsNoNumberIsDamageWithItsReason) {
+  for (const char* text : {"abc", "\xff\xfe", "0x1A", "inf", "nan", "INFINITY", "12abc", "1e", "-", ".", "E5", "1..2"}) {
+    TempFolder folder;
+    folder.Write("N.REC", text);
+    FileTable files(folder.Path());
+    files.OpenInput(4, "N.REC");
+    try {
+      files.ReadNumber(4);
+      ADD_FAILURE() << "read as a number: " << text;
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.failureNumber, 72) << text;
+      EXPECT_EQ(f.reason, "Bank count file is damaged: " + (folder.Path() / "N.REC").string()) << text;
+    }
+  }
+}
+
 TEST(Files, RandomRecordsReadZerosPastTheEndAndNeverShorten) {
   TempFolder folder;
   folder.Write("B.FIL", std::string(25, 'a'));

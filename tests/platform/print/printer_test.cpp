@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/base/failure.h"
 #include "support/test_rig.h"
@@ -120,6 +122,31 @@ TEST(Printer, TheSettingChoosesWherePagesGo) {
   auto defaultQueue = MakePrinter("lp", "/data");
   ASSERT_NE(dynamic_cast<CupsPrinter*>(defaultQueue.get()), nullptr);
   EXPECT_EQ(dynamic_cast<CupsPrinter*>(defaultQueue.get())->Queue(), "");
+}
+
+TEST(Printer, AFileOrDeviceIsGivenTenSecondsUnlessATestSetsLess) {
+  using namespace std::chrono_literals;
+  // The program's own printer, as made at start-up without the test setting.
+  auto real = MakePrinter("/tmp/kwiz.prn", "/data", PrinterTimeoutSetting(nullptr));
+  ASSERT_NE(dynamic_cast<FilePrinter*>(real.get()), nullptr);
+  EXPECT_EQ(dynamic_cast<FilePrinter*>(real.get())->Timeout(), 10s);
+  auto quick = MakePrinter("/tmp/kwiz.prn", "/data", PrinterTimeoutSetting("250"));
+  ASSERT_NE(dynamic_cast<FilePrinter*>(quick.get()), nullptr);
+  EXPECT_EQ(dynamic_cast<FilePrinter*>(quick.get())->Timeout(), 250ms);
+
+  struct Case {
+    const char* value;
+    std::chrono::milliseconds timeout;
+  };
+  const std::vector<Case> cases = {
+      {"1", 1ms},     {"1500", 1500ms}, {"", 10s},   {"0", 10s},   {"-5", 10s},  {"+5", 10s},
+      {" 5", 10s},    {"5 ", 10s},      {"5s", 10s}, {"abc", 10s}, {"1.5", 10s},
+      {"99999999999999999999999", 10s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(PrinterTimeoutSetting(c.value), c.timeout);
+  }
 }
 
 }  // namespace
