@@ -51,7 +51,7 @@ void AskWordProcessorPath(Context& c) {
   WriteHighlighted(c, setup.wordProcessorPath);
   s.NewLine();
   s.Write("Do you wish to change this (Y/N) ?");
-  const char answer = AskYesNo(c);
+  const char answer = AskYesNo(c.keyboard, c.bell);
   s.Write(std::string(1, answer));
   s.NewLine();
   if (answer != 'Y') return;  // kept exactly as stored, with or without a final backslash

@@ -10,27 +10,27 @@
 
 namespace kwz {
 
-char ReadKeyChar(Context& c) {
-  KeyCode key = c.keyboard.WaitKey();
+char ReadKeyChar(Keyboard& keys) {
+  KeyCode key = keys.WaitKey();
   if (IsExtendedKey(key)) return '\0';
   return UpperAscii(static_cast<char>(key));
 }
 
-char AskYesNo(Context& c) {
+char AskYesNo(Keyboard& keys, Bell& bell) {
   for (;;) {
-    char k = ReadKeyChar(c);
+    char k = ReadKeyChar(keys);
     if (k == 'Y' || k == 'N') return k;
-    Alert(c.bell);
+    Alert(bell);
   }
 }
 
-void WaitAnyKey(Context& c) { c.keyboard.WaitKey(); }
+void WaitAnyKey(Keyboard& keys) { keys.WaitKey(); }
 
-void WaitForSpace(Context& c) {
+void WaitForSpace(Keyboard& keys, Bell& bell) {
   bool valid = true;
   for (;;) {
-    if (!valid) Alert(c.bell);
-    valid = ReadKeyChar(c) == ' ';
+    if (!valid) Alert(bell);
+    valid = ReadKeyChar(keys) == ' ';
     if (valid) return;
   }
 }

@@ -6,19 +6,21 @@
 #include <string_view>
 
 #include "kernel/context.h"
+#include "platform/base/bell.h"
+#include "platform/base/keyboard.h"
 
 namespace kwz {
 
 constexpr std::size_t kMaxEntryLength = 255;
 
 // One key without echo, upper-cased (a to z only); an extended key is the character of code 0.
-char ReadKeyChar(Context& c);
+char ReadKeyChar(Keyboard& keys);
 // Reads keys until Y or N, sounding the alert for every other key.
-char AskYesNo(Context& c);
+char AskYesNo(Keyboard& keys, Bell& bell);
 // Waits for any key; the key is not examined.
-void WaitAnyKey(Context& c);
+void WaitAnyKey(Keyboard& keys);
 // Waits for the space bar, sounding the alert for every other key.
-void WaitForSpace(Context& c);
+void WaitForSpace(Keyboard& keys, Bell& bell);
 
 // One typed line (echoed at the cursor, Backspace erases, Enter ends and ends the line).
 std::string ReadTypedLine(Context& c);
