@@ -77,9 +77,11 @@ std::vector<std::vector<std::string>> HelpPages(HelpTopic topic, const HelpFacts
 HelpFacts HelpFactsOf(const Context& c) {
   HelpFacts facts;
   facts.folder = Utf8ToCp437(c.files.Folder().string());
-  if (const auto* file = dynamic_cast<const FilePrinter*>(&c.printer)) {
+  const Printer* printer = &c.printer;
+  if (const auto* standard = dynamic_cast<const DefaultPrinter*>(printer)) printer = &standard->Chosen();
+  if (const auto* file = dynamic_cast<const FilePrinter*>(printer)) {
     facts.printer = Utf8ToCp437(PrinterInWords(file->Path(), false, ""));
-  } else if (const auto* queue = dynamic_cast<const CupsPrinter*>(&c.printer)) {
+  } else if (const auto* queue = dynamic_cast<const CupsPrinter*>(printer)) {
     facts.printer = Utf8ToCp437(PrinterInWords("", true, queue->Queue()));
   } else {
     facts.printer = PrinterInWords("", false, "");
