@@ -51,7 +51,7 @@ void AskWordProcessorPath(Context& c) {
   WriteHighlighted(c, setup.wordProcessorPath);
   s.NewLine();
   s.Write("Do you wish to change this (Y/N) ?");
-  const char answer = AskYesNo(c);
+  const char answer = AskYesNo(c.keyboard, c.bell);
   s.Write(std::string(1, answer));
   s.NewLine();
   if (answer != 'Y') return;  // kept exactly as stored, with or without a final backslash
@@ -81,7 +81,7 @@ std::optional<BankLock> RunTestSetup(Context& c) {
     WriteNameQuestion(c, " INPUT ");
     const std::optional<std::string> name = TextEntryOrEscape(c, kNamePrompt);
     if (!name) return std::nullopt;  // Esc: back to the menu, nothing opened
-    c.bankName = *name;
+    c.bankName = WithoutOuterBlanks(*name);
     if (c.bankName.size() <= kMaxNameLength) break;
     AlertTimes(c.bell, kRefusalAlerts);
   }
@@ -92,7 +92,7 @@ std::optional<BankLock> RunTestSetup(Context& c) {
   for (;;) {
     HelpTopicScope help(c, HelpTopic::AssemblyNames);
     WriteNameQuestion(c, " OUTPUT ");
-    setup.outputName = TextEntry(c, kNamePrompt);
+    setup.outputName = WithoutOuterBlanks(TextEntry(c, kNamePrompt));
     if (setup.outputName.size() <= kMaxNameLength) break;
     AlertTimes(c.bell, kRefusalAlerts);
   }

@@ -69,7 +69,7 @@ void WriteTestFile(Context& c) {
   bool shuffle = false;
   {
     HelpTopicScope help(c, HelpTopic::AssemblyShuffle);
-    shuffle = AskYesNo(c) == 'Y';
+    shuffle = AskYesNo(c.keyboard, c.bell) == 'Y';
   }
 
   for (int type = 0; type < kQuestionTypes; ++type) {

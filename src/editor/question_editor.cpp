@@ -35,7 +35,7 @@ bool ConfirmQuit(Context& c, EditorState& e) {
   char answer = 'N';
   {
     HelpTopicScope help(c, HelpTopic::EditorQuit);
-    answer = AskYesNo(c);
+    answer = AskYesNo(c.keyboard, c.bell);
   }
   if (answer == 'N') {
     HighlightOff(c.screen);

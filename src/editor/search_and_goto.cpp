@@ -39,6 +39,7 @@ void RunSearch(Context& c, EditorState& e) {
   std::string searchText = UpperAscii(answer.text);
   HighlightOff(c.screen);
   CenterText(c.screen, kEditorMessageRow, "Now searching for: " + searchText + " Please wait....");
+  c.view.Show();  // a search of a large bank takes a while
   if (answer.changed) {
     search.lastSearchText = searchText;
     search.searchResumePoint = 1;

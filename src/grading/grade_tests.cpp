@@ -44,7 +44,7 @@ void PrintMarks(Context& c, int side) {
   }
   c.view.Show();  // the count typed and "Now checking...", while the sheet prints
   c.printer.EndJob();
-  ShowWherePagesWent(c, kWherePagesWentRow);
+  ShowWherePagesWent(c.screen, c.printer, kWherePagesWentRow);
 }
 
 void CheckSide(Context& c, int side, int testsToCheck) {
@@ -54,7 +54,7 @@ void CheckSide(Context& c, int side, int testsToCheck) {
     PrintMarks(c, side);
     // Also after the last sheet: the teacher takes it out of the printer.
     ShowMessage(c, kInsertNext);
-    WaitAnyKey(c);
+    WaitAnyKey(c.keyboard);
   }
 }
 
@@ -95,7 +95,7 @@ void GradeTests(Context& c) {
     CheckSide(c, 1, testsToCheck);
     if (c.sheets.keyLineCount > kQuestionsPerSide) {
       ShowMessage(c, kFlipTests);
-      WaitAnyKey(c);
+      WaitAnyKey(c.keyboard);
       CheckSide(c, 2, testsToCheck);
     }
   }

@@ -80,7 +80,7 @@ bool MainMenu(Context& c) {
     HelpTopicScope help(c, HelpTopic::MainMenu);
     for (;;) {
       if (!menuKeyValid) Alert(c.bell);
-      key = ReadKeyChar(c);
+      key = ReadKeyChar(c.keyboard);
       menuKeyValid = key != '\0' && std::string_view("IEPGQ").find(key) != std::string_view::npos;
       if (menuKeyValid) break;
     }
