@@ -7,6 +7,7 @@
 
 #include "assembly/tallies.h"
 #include "assembly/test_lines.h"
+#include "assembly/test_paper.h"
 #include "bank/bank_files.h"
 #include "kernel/console_entry.h"
 #include "kernel/file_numbers.h"
@@ -14,6 +15,8 @@
 #include "kernel/number_text.h"
 #include "platform/files/files.h"
 #include "platform/base/screen.h"
+#include "platform/paper/paper_size.h"
+#include "platform/paper/test_paper_pdf.h"
 
 namespace kwz {
 namespace {
@@ -48,6 +51,11 @@ void WriteQuestion(Context& c, const QuestionRecord& record) {
   Lines(c, QuestionBlock(n, record));
 }
 
+void WriteTestPaper(const FileTable& files, const TestSetup& setup, const PaperDocument& paper) {
+  const std::string pdf = TestPaperPdf(paper, PaperOfThisSystem());
+  ReplaceWholeFile(files.ResolveIn(setup.wordProcessorPath, setup.outputName + ".PDF"), pdf);
+}
+
 void WriteTestFile(Context& c) {
   Screen& s = c.screen;
   const TestSetup& setup = c.setup;
@@ -59,6 +67,8 @@ void WriteTestFile(Context& c) {
     c.answers.answerKey[static_cast<std::size_t>(n)].clear();
 
   Lines(c, GeneralDirectionLines(c.tallies.totalPoints));
+  PaperDocument paper = EmptyPaper(setup.testHeading, setup.bookletNumber);
+  paper.blocks.push_back(DirectionsPaperBlock(c.tallies.totalPoints));
 
   int partNumber = 0;
   c.random.Seed(static_cast<std::uint32_t>(c.clock.SecondsSinceMidnight()));
@@ -79,14 +89,18 @@ void WriteTestFile(Context& c) {
     UsedFlags usedFlag{};
     const auto questionType = static_cast<QuestionType>(type);
     Lines(c, PartHeaderLines(partNumber, questionType, PartPoints(c.tallies, questionType)));
+    paper.blocks.push_back(PartPaperBlock(partNumber, questionType, PartPoints(c.tallies, questionType)));
     for (int p = 1; p <= k; ++p) {
       const int q = shuffle ? DrawPosition(c, usedFlag, k) : p;
       usedFlag[static_cast<std::size_t>(q)] = true;
-      WriteQuestion(c, ReadRecord(c.files, c.tallies.typeList[type][q]));
+      const QuestionRecord record = ReadRecord(c.files, c.tallies.typeList[type][q]);
+      WriteQuestion(c, record);
+      paper.blocks.push_back(QuestionPaperBlock(c.answers.questionCount, record));
     }
   }
   // The test is complete: it replaces an older one now, whatever the printing does.
   c.files.Close(FILE_TEST_TEXT);
+  WriteTestPaper(c.files, setup, paper);
 }
 
 }  // namespace kwz
