@@ -116,7 +116,7 @@ void DivideIntoTypes(Context& c) {
     s.NewLine();
   }
   // Every count is on the screen before the first points are asked.
-  HelpTopicScope help(c, HelpTopic::AssemblyPoints);
+  HelpTopicScope help(c.help, HelpTopic::AssemblyPoints);
   for (int type = 0; type < kQuestionTypes; ++type) {
     if (t.count[type] == 0) continue;
     s.Locate(kFirstTallyRow + type, kPointsColumn);
