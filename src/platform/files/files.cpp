@@ -328,6 +328,13 @@ fs::path FileTable::PathFor(int number, std::string_view name, std::string_view 
   }
 }
 
+void FileTable::RequireFolder(int number, std::string_view name, std::string_view folderText) const {
+  const fs::path path = PathFor(number, name, folderText);
+  struct stat st {};
+  if (::stat(path.parent_path().c_str(), &st) != 0) FailOn(errno, number, path);
+  if (!S_ISDIR(st.st_mode)) FailOn(ENOTDIR, number, path);
+}
+
 [[noreturn]] void FileTable::FailNotOpen(int number) const {
   auto missing = missing_.find(number);
   Fail(FAIL_NOT_OPEN, NotOpenReason(FileKind(number), missing == missing_.end() ? "" : missing->second.string()));

@@ -114,6 +114,9 @@ class FileTable {
   // ResolveIn for the file opened (or locked) under `number`: a reason of a
   // name not allowed names the kind of file ("Bank file name not allowed").
   std::filesystem::path PathFor(int number, std::string_view name, std::string_view folderText = {}) const;
+  // Failure 76 with the reason when the folder the file of `number` would go
+  // into (PathFor) does not exist, so that it is known before any work is done.
+  void RequireFolder(int number, std::string_view name, std::string_view folderText = {}) const;
 
  private:
   enum class Mode { Random, Output, Input };
