@@ -23,6 +23,7 @@ std::optional<std::string> AskBankName(Context& c, std::string_view warning) {
     }
     std::optional<std::string> name = TextEntryOrEscape(c, "What is your file name (8 characters...no extension)");
     if (!name) return std::nullopt;
+    *name = WithoutOuterBlanks(*name);
     if (name->size() <= kMaxNameLength) {
       RefuseFolderPart(*name);  // before anything is created
       return name;

@@ -10,27 +10,27 @@
 
 namespace kwz {
 
-char ReadKeyChar(Context& c) {
-  KeyCode key = c.keyboard.WaitKey();
+char ReadKeyChar(Keyboard& keys) {
+  KeyCode key = keys.WaitKey();
   if (IsExtendedKey(key)) return '\0';
   return UpperAscii(static_cast<char>(key));
 }
 
-char AskYesNo(Context& c) {
+char AskYesNo(Keyboard& keys, Bell& bell) {
   for (;;) {
-    char k = ReadKeyChar(c);
+    char k = ReadKeyChar(keys);
     if (k == 'Y' || k == 'N') return k;
-    Alert(c.bell);
+    Alert(bell);
   }
 }
 
-void WaitAnyKey(Context& c) { c.keyboard.WaitKey(); }
+void WaitAnyKey(Keyboard& keys) { keys.WaitKey(); }
 
-void WaitForSpace(Context& c) {
+void WaitForSpace(Keyboard& keys, Bell& bell) {
   bool valid = true;
   for (;;) {
-    if (!valid) Alert(c.bell);
-    valid = ReadKeyChar(c) == ' ';
+    if (!valid) Alert(bell);
+    valid = ReadKeyChar(keys) == ' ';
     if (valid) return;
   }
 }
@@ -101,6 +101,12 @@ std::string TextItem(std::string_view line) {
   line.remove_prefix(i);
   if (line.front() == '"') return FirstItem(line);
   return std::string(line);
+}
+
+std::string WithoutOuterBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  return std::string(text.substr(first, text.find_last_not_of(' ') + 1 - first));
 }
 
 std::string ItemEntry(Context& c, std::string_view prompt) {

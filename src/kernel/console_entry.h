@@ -6,19 +6,21 @@
 #include <string_view>
 
 #include "kernel/context.h"
+#include "platform/base/bell.h"
+#include "platform/base/keyboard.h"
 
 namespace kwz {
 
 constexpr std::size_t kMaxEntryLength = 255;
 
 // One key without echo, upper-cased (a to z only); an extended key is the character of code 0.
-char ReadKeyChar(Context& c);
+char ReadKeyChar(Keyboard& keys);
 // Reads keys until Y or N, sounding the alert for every other key.
-char AskYesNo(Context& c);
+char AskYesNo(Keyboard& keys, Bell& bell);
 // Waits for any key; the key is not examined.
-void WaitAnyKey(Context& c);
+void WaitAnyKey(Keyboard& keys);
 // Waits for the space bar, sounding the alert for every other key.
-void WaitForSpace(Context& c);
+void WaitForSpace(Keyboard& keys, Bell& bell);
 
 // One typed line (echoed at the cursor, Backspace erases, Enter ends and ends the line).
 std::string ReadTypedLine(Context& c);
@@ -29,6 +31,10 @@ std::string FirstItem(std::string_view line);
 // The text of a typed line: leading blanks skipped, then the text in double
 // quotes or the whole rest of the line, commas included.
 std::string TextItem(std::string_view line);
+
+// The text without the blanks before and after it: a typed name's blanks are
+// no part of the name.
+std::string WithoutOuterBlanks(std::string_view text);
 
 // Item entry: the prompt, "? ", one typed line; its first item.
 std::string ItemEntry(Context& c, std::string_view prompt);

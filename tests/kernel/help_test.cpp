@@ -232,7 +232,7 @@ TEST(HelpKey, AFieldGoesOnWithItsTextCursorAndMode) {
 
 TEST(HelpKey, PagesTurnWithPgDnAndUpAndStopAtTheEnds) {
   TestRig rig;
-  const auto pages = HelpPages(HelpTopic::EditorField, HelpFactsOf(rig.context));
+  const auto pages = HelpPages(HelpTopic::EditorField, HelpFactsOf(rig.files, rig.printer));
   ASSERT_GE(pages.size(), 3u);
   rig.Press(KEY_PAGE_UP);
   for (std::size_t n = 1; n < pages.size(); ++n) rig.Press(n % 2 ? KEY_PAGE_DOWN : KEY_DOWN);
@@ -322,7 +322,7 @@ TEST(HelpText, TheFailuresPageExplainsEveryFailureNumber) {
 
 TEST(HelpText, ThePagesNameTheFolderAndThePrinter) {
   TestRig rig;
-  const HelpFacts facts = HelpFactsOf(rig.context);
+  const HelpFacts facts = HelpFactsOf(rig.files, rig.printer);
   EXPECT_EQ(facts.folder, rig.folder.Path().string());
   FilePrinter file("/srv/pages/LPT1.PRN");
   CupsPrinter office("office");
@@ -331,10 +331,10 @@ TEST(HelpText, ThePagesNameTheFolderAndThePrinter) {
       {&file, "the file /srv/pages/LPT1.PRN"}, {&office, "the print queue office"},
       {&standard, "the default print queue (lp)"}};
   for (const auto& [printer, words] : printers) {
-    Context c(Machine{rig.screen, rig.keyboard, rig.bell, rig.clock, *printer, rig.files});
-    EXPECT_EQ(HelpFactsOf(c).printer, words);
+    EXPECT_EQ(HelpFactsOf(rig.files, *printer).printer, words);
     std::string text;
-    for (const std::string& line : HelpLines(HelpTopic::AssemblyPrinter, HelpFactsOf(c))) text += line + "\n";
+    for (const std::string& line : HelpLines(HelpTopic::AssemblyPrinter, HelpFactsOf(rig.files, *printer)))
+      text += line + "\n";
     EXPECT_NE(text.find("Printed pages go to " + words + "."), std::string::npos) << text;
   }
 }

@@ -294,6 +294,13 @@ FileTable::~FileTable() { AbandonAll(); }
 
 fs::path FileTable::Resolve(std::string_view dosName) const { return ResolveIn({}, dosName); }
 
+std::string JoinedFileName(std::string_view folderText, std::string_view dosName) {
+  const std::string_view folder = WithoutDrive(folderText);
+  const std::size_t cut = folder.find_last_of("\\/");
+  return std::string(cut == std::string_view::npos ? folder : folder.substr(cut + 1)) +
+         std::string(WithoutDrive(dosName));
+}
+
 fs::path FileTable::ResolveIn(std::string_view folderText, std::string_view dosName) const {
   std::string folder = Cp437ToUtf8(WithoutDrive(folderText));
   // The folder text is joined to the name directly: what follows its last
@@ -301,8 +308,7 @@ fs::path FileTable::ResolveIn(std::string_view folderText, std::string_view dosN
   const std::size_t cut = folder.find_last_of("\\/");
   const std::string head = cut == std::string::npos ? std::string() : folder.substr(0, cut + 1);
   RefuseFolderPart(dosName);
-  const std::string leaf =
-      Utf8ToCp437(cut == std::string::npos ? folder : folder.substr(cut + 1)) + std::string(WithoutDrive(dosName));
+  const std::string leaf = JoinedFileName(folderText, dosName);
   if (!IsDosName(leaf)) Fail(FAIL_BAD_FILE_NAME);
   fs::path dir = folder_;
   // "\" alone is the root of the current drive, which for this program is
@@ -335,7 +341,9 @@ fs::path FileTable::PathFor(int number, std::string_view name, std::string_view 
     return ResolveIn(folderText, name);
   } catch (const Failure& f) {
     if (!f.reason.empty()) throw;
-    Fail(f.failureNumber, FileFailureReason(f.failureNumber, FileKind(number), Cp437ToUtf8(name)));
+    // The name refused is the one joined with the folder text's end.
+    Fail(f.failureNumber,
+         FileFailureReason(f.failureNumber, FileKind(number), Cp437ToUtf8(JoinedFileName(folderText, name))));
   }
 }
 

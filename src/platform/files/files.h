@@ -39,6 +39,11 @@ void ReplaceWholeFile(const std::filesystem::path& path, std::string_view bytes)
 // names a teacher types are checked with it before anything is created.
 void RefuseFolderPart(std::string_view dosName);
 
+// The name of the file that `folderText` followed directly by `dosName`
+// names, without its folders (CP437): "D:\\TESTS" and "ZERO.TXT" give
+// "TESTSZERO.TXT".
+std::string JoinedFileName(std::string_view folderText, std::string_view dosName);
+
 class FileTable {
  public:
   static constexpr int kHighestFileNumber = 15;
