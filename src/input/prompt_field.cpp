@@ -18,7 +18,7 @@ FieldSurroundings FieldSurroundingsOf(Context& c) {
 
 FieldAnswer PromptField(Context& c, HelpTopic topic, const FieldSpec& field, std::string_view prompt,
                         std::string text) {
-  HelpTopicScope help(c, topic);
+  HelpTopicScope help(c.help, topic);
   const int promptLength = static_cast<int>(prompt.size());
   // Drawn every time, also for a field that is only shown, so each screen
   // repaints its prompts as it goes; the cursor stays where it is.
