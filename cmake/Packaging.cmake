@@ -1,6 +1,7 @@
 # Installing and packaging. `cmake --install` lays the program out as a
 # Debian terminal program is laid out (bin/, the manual page, the documents
-# and the copyright file under share/doc/kwizomatic/), and `cpack -G DEB` wraps that same layout in
+# and the copyright file under share/doc/kwizomatic/, the samples under
+# share/kwizomatic/), and `cpack -G DEB` wraps that same layout in
 # a .deb whose run-time dependencies dpkg-shlibdeps works out from the binary.
 # The package's version is the project's version.
 include(GNUInstallDirs)
@@ -30,6 +31,9 @@ add_custom_target(kwiz_package_files ALL
   DEPENDS ${KWIZ_PACKAGE_FILES}/kwizomatic.1.gz ${KWIZ_PACKAGE_FILES}/changelog.gz)
 
 install(TARGETS kwizomatic RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The sample bank's questions, to import into an empty folder to try the program.
+install(FILES ${PROJECT_SOURCE_DIR}/samples/sample.csv ${PROJECT_SOURCE_DIR}/samples/sample.gift
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/kwizomatic)
 install(FILES ${KWIZ_PACKAGE_FILES}/kwizomatic.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
         ${KWIZ_PACKAGE_FILES}/changelog.gz ${KWIZ_PACKAGE_FILES}/copyright
@@ -54,6 +58,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Among them ncursesw, cairo, libxml2 and utf8proc; scripts/package-check checks them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The test paper is set in DejaVu Sans when it is there.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-dejavu-core)

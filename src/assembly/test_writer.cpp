@@ -109,7 +109,7 @@ void WriteTestFile(Context& c) {
   s.Write("Do you want to RANDOMIZE the order of questions within each part (Y/N) ? ");
   bool shuffle = false;
   {
-    HelpTopicScope help(c, HelpTopic::AssemblyShuffle);
+    HelpTopicScope help(c.help, HelpTopic::AssemblyShuffle);
     shuffle = AskYesNo(c.keyboard, c.bell) == 'Y';
   }
   WriteTestParts(c.files, setup, c.tallies, shuffle, c.random, c.answers, paper,

@@ -11,9 +11,10 @@
 #include "kernel/help_keyboard.h"
 #include "kernel/number_text.h"
 #include "kernel/where_pages_went.h"
+#include "platform/base/display.h"
+#include "platform/base/screen.h"
 #include "platform/files/files.h"
 #include "platform/print/printer.h"
-#include "platform/base/screen.h"
 
 namespace kwz {
 namespace {
@@ -36,22 +37,22 @@ void PrintLines(Printer& printer, const std::vector<std::string>& lines) {
 
 // The teacher sees the screen of the print (not the one of the last key)
 // while the job is on its way.
-void DeliverJob(Context& c) {
-  c.view.Show();
-  c.printer.EndJob();
+void DeliverJob(Display& view, Printer& printer) {
+  view.Show();
+  printer.EndJob();
 }
 
 // One pass: false when the teacher declines the grading feature.
 bool PrintPass(Context& c, SheetKind kind) {
   Screen& s = c.screen;
-  HelpTopicScope printerHelp(c, HelpTopic::AssemblyPrinter);
+  HelpTopicScope printerHelp(c.help, HelpTopic::AssemblyPrinter);
   s.Clear();
   s.Locate(kGradingQuestionRow, 1);
   s.Write("Do you plan to use the grading feature of this program ? ");
   s.NewLine();
   char answer = 'N';
   {
-    HelpTopicScope help(c, HelpTopic::AssemblyGrading);
+    HelpTopicScope help(c.help, HelpTopic::AssemblyGrading);
     answer = AskYesNo(c.keyboard, c.bell);
   }
   if (answer == 'N') {
@@ -72,7 +73,7 @@ bool PrintPass(Context& c, SheetKind kind) {
   s.Locate(kPrintingRow, 1);
   s.Write("NOW PRINTING ANSWER SHEET...PLEASE WAIT...");
 
-  auto deliver = [&c] { DeliverJob(c); };
+  auto deliver = [&c] { DeliverJob(c.view, c.printer); };
   PrintSide(c.printer, c.files, kind, 1, c.setup, c.answers, c.sheets, deliver);
   ShowWherePagesWent(c.screen, c.printer, kWherePagesWentRow);
 
