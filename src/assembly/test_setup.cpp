@@ -22,33 +22,33 @@ namespace {
 constexpr std::size_t kMaxNameLength = 8;
 constexpr int kRefusalAlerts = 15;
 
-void WriteHighlighted(Context& c, std::string_view text) {
-  HighlightOn(c.screen);
-  c.screen.Write(text);
-  HighlightOff(c.screen);
+void WriteHighlighted(Screen& s, std::string_view text) {
+  HighlightOn(s);
+  s.Write(text);
+  HighlightOff(s);
 }
 
 constexpr std::string_view kNamePrompt = "file... (8 characters...no extension)";
 
-void WriteNameQuestion(Context& c, std::string_view word) {
-  c.screen.Write("Test");
-  WriteHighlighted(c, word);
+void WriteNameQuestion(Screen& s, std::string_view word) {
+  s.Write("Test");
+  WriteHighlighted(s, word);
 }
 
 // Whole records in the bank file, measured without opening it: the test text
 // file must be created before the bank file is opened (and perhaps created).
 // A bank file that does not exist holds no records.
-long MeasureBankCapacity(Context& c, const std::string& bankName) {
-  return static_cast<long>(c.files.SizeOf(bankName + ".FIL") / kRecordLength);
+long MeasureBankCapacity(const FileTable& files, const std::string& bankName) {
+  return static_cast<long>(files.SizeOf(bankName + ".FIL") / kRecordLength);
 }
 
 void AskWordProcessorPath(Context& c) {
   Screen& s = c.screen;
   TestSetup& setup = c.setup;
-  HelpTopicScope help(c, HelpTopic::AssemblyPath);
+  HelpTopicScope help(c.help, HelpTopic::AssemblyPath);
   setup.wordProcessorPath = ReadPathFile(c.files);
   s.Write("The path to your word processor is  ");
-  WriteHighlighted(c, setup.wordProcessorPath);
+  WriteHighlighted(s, setup.wordProcessorPath);
   s.NewLine();
   s.Write("Do you wish to change this (Y/N) ?");
   const char answer = AskYesNo(c.keyboard, c.bell);
@@ -56,7 +56,7 @@ void AskWordProcessorPath(Context& c) {
   s.NewLine();
   if (answer != 'Y') return;  // kept exactly as stored, with or without a final backslash
   s.Write("Input ");
-  WriteHighlighted(c, "ENTIRE ");
+  WriteHighlighted(s, "ENTIRE ");
   setup.wordProcessorPath = WithFinalSeparator(LineEntry(c, "path "));
   WritePathFile(c.files, setup.wordProcessorPath);
 }
@@ -77,8 +77,8 @@ std::optional<BankLock> RunTestSetup(Context& c) {
     s.Clear();
     DetectDisplay(c.screen, c.display);
     ShowDirectoryList(c.screen, c.files, "*.fil");
-    HelpTopicScope help(c, HelpTopic::AssemblyNames);
-    WriteNameQuestion(c, " INPUT ");
+    HelpTopicScope help(c.help, HelpTopic::AssemblyNames);
+    WriteNameQuestion(c.screen, " INPUT ");
     const std::optional<std::string> name = TextEntryOrEscape(c, kNamePrompt);
     if (!name) return std::nullopt;  // Esc: back to the menu, nothing opened
     c.bankName = WithoutOuterBlanks(*name);
@@ -90,8 +90,8 @@ std::optional<BankLock> RunTestSetup(Context& c) {
   BankLock lock = LockBank(c.files, c.bankName, BankLock::Absent::LockNothing);
 
   for (;;) {
-    HelpTopicScope help(c, HelpTopic::AssemblyNames);
-    WriteNameQuestion(c, " OUTPUT ");
+    HelpTopicScope help(c.help, HelpTopic::AssemblyNames);
+    WriteNameQuestion(c.screen, " OUTPUT ");
     setup.outputName = WithoutOuterBlanks(TextEntry(c, kNamePrompt));
     if (setup.outputName.size() <= kMaxNameLength) break;
     AlertTimes(c.bell, kRefusalAlerts);
@@ -99,12 +99,14 @@ std::optional<BankLock> RunTestSetup(Context& c) {
   RefuseFolderPart(setup.outputName);  // before PATH.WP can be rewritten
 
   AskWordProcessorPath(c);
+  // A word processor's folder that is not there is said now, not after the whole dialogue.
+  c.files.RequireFolder(FILE_TEST_TEXT, setup.outputName + ".TXT", setup.wordProcessorPath);
 
   s.Write("Make sure your printer is on line and set to 12 cpi.");
   s.NewLine();
 
   {
-    HelpTopicScope help(c, HelpTopic::AssemblyHeading);
+    HelpTopicScope help(c.help, HelpTopic::AssemblyHeading);
     setup.testHeading = TextEntry(c, "What heading would you like for this test");
   }
 
@@ -114,9 +116,9 @@ std::optional<BankLock> RunTestSetup(Context& c) {
 
   // The type lists and the answer key hold 300 questions, and a record past the
   // end of the bank would become a question of code-0 characters.
-  const long capacity = MeasureBankCapacity(c, c.bankName);
+  const long capacity = MeasureBankCapacity(c.files, c.bankName);
   for (;;) {
-    HelpTopicScope help(c, HelpTopic::AssemblyCount);
+    HelpTopicScope help(c.help, HelpTopic::AssemblyCount);
     setup.requestedCount = NumericItemEntry(c, "How many would you like in your test");
     if (setup.requestedCount <= kMaxQuestions && setup.requestedCount <= capacity) break;
     AlertTimes(c.bell, kRefusalAlerts);

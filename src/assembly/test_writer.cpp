@@ -23,18 +23,16 @@ namespace {
 
 constexpr int kProgressRow = 14;
 
-void Line(Context& c, const std::string& text) { c.files.WriteLine(FILE_TEST_TEXT, text); }
-
-void Lines(Context& c, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) Line(c, line);
+void Lines(FileTable& files, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) files.WriteLine(FILE_TEST_TEXT, line);
 }
 
 using UsedFlags = std::array<bool, kMaxQuestions + 1>;
 
 // A position of the part's type list not yet placed: drawn again while it meets a placed one.
-int DrawPosition(Context& c, const UsedFlags& usedFlag, int k) {
+int DrawPosition(RandomFractions& random, const UsedFlags& usedFlag, int k) {
   for (;;) {
-    int q = 1 + static_cast<int>(c.random.Next() * k);
+    int q = 1 + static_cast<int>(random.Next() * k);
     if (q > k) q = k;  // a fraction that rounds up to 1 must not leave the list
     if (!usedFlag[static_cast<std::size_t>(q)]) return q;
   }
@@ -48,7 +46,7 @@ void WriteQuestion(Context& c, const QuestionRecord& record) {
   c.screen.Write("Now printing question #" + NumberText(n));
   c.view.Show();  // the teacher follows the test being written
   c.answers.answerKey[static_cast<std::size_t>(n)] = AnswerKeyEntry(record);
-  Lines(c, QuestionBlock(n, record));
+  Lines(c.files, QuestionBlock(n, record));
 }
 
 void WriteTestPaper(const FileTable& files, const TestSetup& setup, const PaperDocument& paper) {
@@ -66,7 +64,7 @@ void WriteTestFile(Context& c) {
   for (int n = 1; n <= setup.requestedCount && n <= kMaxQuestions; ++n)
     c.answers.answerKey[static_cast<std::size_t>(n)].clear();
 
-  Lines(c, GeneralDirectionLines(c.tallies.totalPoints));
+  Lines(c.files, GeneralDirectionLines(c.tallies.totalPoints));
   PaperDocument paper = EmptyPaper(setup.testHeading, setup.bookletNumber);
   paper.blocks.push_back(DirectionsPaperBlock(c.tallies.totalPoints));
 
@@ -78,7 +76,7 @@ void WriteTestFile(Context& c) {
   s.Write("Do you want to RANDOMIZE the order of questions within each part (Y/N) ? ");
   bool shuffle = false;
   {
-    HelpTopicScope help(c, HelpTopic::AssemblyShuffle);
+    HelpTopicScope help(c.help, HelpTopic::AssemblyShuffle);
     shuffle = AskYesNo(c.keyboard, c.bell) == 'Y';
   }
 
@@ -88,10 +86,10 @@ void WriteTestFile(Context& c) {
     ++partNumber;
     UsedFlags usedFlag{};
     const auto questionType = static_cast<QuestionType>(type);
-    Lines(c, PartHeaderLines(partNumber, questionType, PartPoints(c.tallies, questionType)));
+    Lines(c.files, PartHeaderLines(partNumber, questionType, PartPoints(c.tallies, questionType)));
     paper.blocks.push_back(PartPaperBlock(partNumber, questionType, PartPoints(c.tallies, questionType)));
     for (int p = 1; p <= k; ++p) {
-      const int q = shuffle ? DrawPosition(c, usedFlag, k) : p;
+      const int q = shuffle ? DrawPosition(c.random, usedFlag, k) : p;
       usedFlag[static_cast<std::size_t>(q)] = true;
       const QuestionRecord record = ReadRecord(c.files, c.tallies.typeList[type][q]);
       WriteQuestion(c, record);

@@ -34,13 +34,13 @@ bool ConfirmQuit(Context& c, EditorState& e) {
   CenterText(c.screen, kEditorMessageRow, "ARE YOU SURE (Y/N) ?");
   char answer = 'N';
   {
-    HelpTopicScope help(c, HelpTopic::EditorQuit);
+    HelpTopicScope help(c.help, HelpTopic::EditorQuit);
     answer = AskYesNo(c.keyboard, c.bell);
   }
   if (answer == 'N') {
     HighlightOff(c.screen);
     CenterText(c.screen, kEditorMessageRow, std::string(21, ' '));
-    ShowRecordHeader(c, e.currentRecord);
+    ShowRecordHeader(c.screen, e.currentRecord);
     return false;
   }
   c.files.CloseAll();
@@ -49,7 +49,7 @@ bool ConfirmQuit(Context& c, EditorState& e) {
   return true;
 }
 
-void WriteCurrentRecord(Context& c, EditorState& e) { WriteRecord(c.files, e.currentRecord, e.buffer); }
+void WriteCurrentRecord(FileTable& files, const EditorState& e) { WriteRecord(files, e.currentRecord, e.buffer); }
 
 }  // namespace
 
@@ -58,7 +58,7 @@ void LoadRecord(Context& c, EditorState& e) {
   if (e.currentRecord > e.capacity) e.currentRecord = e.capacity;
   e.buffer = ReadRecord(c.files, e.currentRecord);
   for (int k = 1; k <= kRecordFields; ++k) e.filledFlags[k] = !e.buffer.FieldBlank(k);
-  ShowRecordHeader(c, e.currentRecord);
+  ShowRecordHeader(c.screen, e.currentRecord);
   e.editorExitKeys =
       ExitKeyList({KEY_ENTER, KEY_DOWN, KEY_UP, KEY_F4, KEY_F5, KEY_F2, KEY_F1, KEY_F3, KEY_F10, KEY_F6});
   for (int k = 1; k <= kRecordFields; ++k) RunRecordField(c, e, k, true);
@@ -98,37 +98,37 @@ void EditRecords(Context& c, EditorState& e) {
         e.currentField = e.currentField == 1 ? kRecordFields : e.currentField - 1;
         break;
       case KEY_F1:
-        WriteCurrentRecord(c, e);
+        WriteCurrentRecord(c.files, e);
         e.currentRecord = 1;
         LoadRecord(c, e);
         break;
       case KEY_F2:
-        WriteCurrentRecord(c, e);
+        WriteCurrentRecord(c.files, e);
         e.currentRecord = e.activeCount;
         LoadRecord(c, e);
         break;
       case KEY_F3:
-        WriteCurrentRecord(c, e);
+        WriteCurrentRecord(c.files, e);
         RunSearch(c, e);
         break;
       case KEY_F4:
-        WriteCurrentRecord(c, e);
+        WriteCurrentRecord(c.files, e);
         e.currentRecord -= 1;
         LoadRecord(c, e);
         break;
       case KEY_F5:
-        WriteCurrentRecord(c, e);
+        WriteCurrentRecord(c.files, e);
         if (e.currentRecord < e.capacity) e.currentRecord += 1;
         // Paging past the last active record is the one way the bank grows.
         if (e.currentRecord > e.activeCount) e.activeCount = e.currentRecord;
         LoadRecord(c, e);
         break;
       case KEY_F6:
-        WriteCurrentRecord(c, e);
+        WriteCurrentRecord(c.files, e);
         RunGoTo(c, e);
         break;
       case KEY_F10:
-        WriteCurrentRecord(c, e);
+        WriteCurrentRecord(c.files, e);
         if (ConfirmQuit(c, e)) return;
         break;
       default:
@@ -139,14 +139,14 @@ void EditRecords(Context& c, EditorState& e) {
 
 void RunQuestionEditor(Context& c) {
   {
-    HelpTopicScope help(c, HelpTopic::EditorBankName);
+    HelpTopicScope help(c.help, HelpTopic::EditorBankName);
     const std::optional<std::string> name = AskBankName(c);
     if (!name) return;  // Esc: back to the menu, no bank opened
     c.bankName = *name;
   }
   // Held until the editor is left, the count file written.
   const BankLock lock = LockBank(c.files, c.bankName, BankLock::Absent::Create);
-  DrawEditorScreen(c);
+  DrawEditorScreen(c.screen, c.display);
 
   EditorState e;
   OpenBank(c.files, c.bankName);

@@ -13,13 +13,13 @@
 namespace kwz {
 namespace {
 
-void EraseRow2From(Context& c, int column, int count) {
-  c.screen.Locate(kEditorMessageRow, column);
-  c.screen.Write(std::string(static_cast<std::size_t>(count), ' '));
+void EraseRow2From(Screen& s, int column, int count) {
+  s.Locate(kEditorMessageRow, column);
+  s.Write(std::string(static_cast<std::size_t>(count), ' '));
 }
 
-void EraseEntryArea(Context& c) { EraseRow2From(c, 20, 59); }
-void EraseRow2(Context& c) { EraseRow2From(c, 1, 79); }
+void EraseEntryArea(Screen& s) { EraseRow2From(s, 20, 59); }
+void EraseRow2(Screen& s) { EraseRow2From(s, 1, 79); }
 
 }  // namespace
 
@@ -34,7 +34,7 @@ void RunSearch(Context& c, EditorState& e) {
                         .flags = FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END};
   const FieldAnswer answer =
       PromptField(c, HelpTopic::EditorSearch, field, "Enter search string: ", search.lastSearchText);
-  EraseEntryArea(c);
+  EraseEntryArea(c.screen);
 
   std::string searchText = UpperAscii(answer.text);
   HighlightOff(c.screen);
@@ -55,23 +55,23 @@ void RunSearch(Context& c, EditorState& e) {
     if (UpperAscii(e.buffer.Bytes()).find(searchText) != std::string::npos) {
       e.currentRecord = r;
       search.searchResumePoint = static_cast<int>(r + 1);
-      EraseRow2(c);
+      EraseRow2(c.screen);
       LoadRecord(c, e);
       return;
     }
   }
 
-  EraseRow2(c);
+  EraseRow2(c.screen);
   CenterText(c.screen, kEditorMessageRow, searchText + " NOT FOUND!");
   AlertTimes(c.bell, 30);
   c.clock.WaitSeconds(3);
-  EraseRow2(c);
+  EraseRow2(c.screen);
   // The search went through the buffer: the record shown before is read again.
   LoadRecord(c, e);
 }
 
 void RunGoTo(Context& c, EditorState& e) {
-  EraseEntryArea(c);
+  EraseEntryArea(c.screen);
   const FieldSpec field{.row = kEditorMessageRow,
                         .column = 20,
                         .width = 4,
@@ -80,7 +80,7 @@ void RunGoTo(Context& c, EditorState& e) {
                         .exitKeys = ExitKeyList({KEY_ENTER}),
                         .flags = FIELD_KEEP_TEXT};
   const FieldAnswer answer = PromptField(c, HelpTopic::EditorGoTo, field, "Enter record #: ");
-  EraseEntryArea(c);
+  EraseEntryArea(c.screen);
 
   long number = 0;
   for (char digit : answer.text) {

@@ -31,9 +31,9 @@ static_assert(kFlipTests.size() == 59);
 constexpr int kMessageRow = 16;
 constexpr int kWherePagesWentRow = 17;  // under the message, when the marks went to a file
 
-void ShowMessage(Context& c, std::string_view text) {
-  c.screen.Locate(kMessageRow, 1);
-  c.screen.Write(text);
+void ShowMessage(Screen& s, std::string_view text) {
+  s.Locate(kMessageRow, 1);
+  s.Write(text);
 }
 
 // The X marks of one side of one sheet as one print job.
@@ -49,11 +49,11 @@ void PrintMarks(Context& c, int side) {
 
 void CheckSide(Context& c, int side, int testsToCheck) {
   for (int sheet = 1; sheet <= testsToCheck; ++sheet) {
-    ShowMessage(c, side == 1 ? kCheckingSide1 : kCheckingSide2);
+    ShowMessage(c.screen, side == 1 ? kCheckingSide1 : kCheckingSide2);
     c.printer.NameJob(MarksJobName(c.setup.bookletNumber, sheet, side));
     PrintMarks(c, side);
     // Also after the last sheet: the teacher takes it out of the printer.
-    ShowMessage(c, kInsertNext);
+    ShowMessage(c.screen, kInsertNext);
     WaitAnyKey(c.keyboard);
   }
 }
@@ -91,10 +91,10 @@ void GradeTests(Context& c) {
                                           "How many tests of booklet # " + booklet.text + " do you have to check ? ");
     const int testsToCheck = ToWholeNumber(NumberAtStart(count.text));
 
-    HelpTopicScope help(c, HelpTopic::GradingSheets);
+    HelpTopicScope help(c.help, HelpTopic::GradingSheets);
     CheckSide(c, 1, testsToCheck);
     if (c.sheets.keyLineCount > kQuestionsPerSide) {
-      ShowMessage(c, kFlipTests);
+      ShowMessage(c.screen, kFlipTests);
       WaitAnyKey(c.keyboard);
       CheckSide(c, 2, testsToCheck);
     }

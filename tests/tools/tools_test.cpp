@@ -174,7 +174,8 @@ TEST(Tools, ImportIsAllOrNothing) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
             "kwizomatic: bad.gift:5:7: more than one right answer: the bank keeps one\n"
-            "kwizomatic: nothing was imported into QUIZ\n");
+            "kwizomatic: nothing was imported into QUIZ\n"
+            "kwizomatic: with --partial, 2 of the 3 questions would be imported\n");
   EXPECT_EQ(folder.Read("QUIZ.FIL"), before);
   EXPECT_EQ(folder.Read("QUIZ.REC"), " 5 \r\n");
   // Nor is a new bank made from a bad file.
@@ -182,6 +183,72 @@ TEST(Tools, ImportIsAllOrNothing) {
   EXPECT_EQ(run.status, 1);
   EXPECT_FALSE(folder.Exists("OTHER.FIL"));
   EXPECT_FALSE(folder.Exists("OTHER.REC"));
+}
+
+TEST(Tools, PartialImportTakesWhatFitsAndListsEveryProblemOfWhatDoesNot) {
+  TempFolder folder;
+  folder.Write("QUIZ.FIL", Bytes(test::EveryTypeBank()));
+  folder.Write("QUIZ.REC", " 5 \r\n");
+  folder.Write("mixed.csv", "points;line 1;line 2;line 3;line 4;A;B;C;D;E;answer\r\n"
+                            "1;First;;;;;;;;;one\r\n"
+                            "2;\xE2\x98\x83;;;;;;;;;THIRTEEN CHARS\r\n"
+                            ";;;;;;;;;;\r\n"
+                            "3;Second;;;;;;;;;two\r\n");
+  ToolRun run = Tool(folder, {"import", "QUIZ", "mixed.csv"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "kwizomatic: warning: mixed.csv:1:1: column \"points\" is not read: the bank has no field for it\n"
+            "kwizomatic: mixed.csv:3:3: the character U+2603 (\xE2\x98\x83) is not in code page 437, which the bank holds\n"
+            "kwizomatic: mixed.csv:3:13: answer is 14 characters long; it holds 12\n"
+            "kwizomatic: nothing was imported into QUIZ\n"
+            "kwizomatic: with --partial, 2 of the 3 questions would be imported\n");
+  EXPECT_EQ(folder.Read("QUIZ.REC"), " 5 \r\n");
+  run = Tool(folder, {"import", "QUIZ", "mixed.csv", "--partial"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Imported 2 questions into QUIZ as records 6 to 7; 1 question was left out\n");
+  EXPECT_NE(run.err.find("mixed.csv:3:13: answer is 14"), std::string::npos) << run.err;
+  EXPECT_EQ(folder.Read("QUIZ.FIL").substr(5 * 642),
+            Record({{1, "First"}, {10, "one"}}).Bytes() + Record({{1, "Second"}, {10, "two"}}).Bytes());
+  EXPECT_EQ(folder.Read("QUIZ.REC"), " 7 \r\n");
+  // When nothing fits, --partial writes nothing either.
+  folder.Write("none.gift", "One {=a =b}\n");
+  run = Tool(folder, {"import", "QUIZ", "none.gift", "--partial"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("nothing was imported into QUIZ"), std::string::npos) << run.err;
+  EXPECT_EQ(folder.Read("QUIZ.REC"), " 7 \r\n");
+}
+
+TEST(Tools, RefusalsPastTheCapAreCounted) {
+  TempFolder folder;
+  std::string text = kHeader;
+  for (std::size_t k = 0; k < kListedAtMost + 7; ++k) text += "1,,q\r\n";
+  folder.Write("bad.csv", text);
+  const ToolRun run = Tool(folder, {"import", "NEW", "bad.csv"});
+  EXPECT_EQ(run.status, 1);
+  std::size_t lines = 0;
+  for (char c : run.err) lines += c == '\n';
+  EXPECT_EQ(lines, kListedAtMost + 3);
+  EXPECT_NE(run.err.find("kwizomatic: bad.csv: and 7 more\nkwizomatic: nothing was imported into NEW\n"
+                         "kwizomatic: with --partial, 0 of the 107 questions would be imported\n"),
+            std::string::npos)
+      << run.err;
+}
+
+TEST(Tools, ANamedEncodingIsReadAndAnUnknownOneIsBadUsage) {
+  TempFolder folder;
+  folder.Write("latin.csv", kHeader + "1,,Caf\xE9?,,,,,,,,,X\r\n");
+  ToolRun run = Tool(folder, {"import", "CAFE", "latin.csv"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("latin.csv:2:7: the text is not UTF-8 here: give the file's encoding with --encoding NAME"),
+            std::string::npos)
+      << run.err;
+  run = Tool(folder, {"import", "CAFE", "latin.csv", "--encoding=windows-1252"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(folder.Read("CAFE.FIL").substr(0, 642), Record({{1, "Caf\x82?"}, {10, "X"}}).Bytes());
+  run = Tool(folder, {"import", "CAFE", "latin.csv", "--encoding", "klingon"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("unknown encoding \"klingon\""), std::string::npos) << run.err;
+  EXPECT_EQ(Tool(folder, {"export", "CAFE", "--partial"}).status, 2);
 }
 
 TEST(Tools, ABankNeverGrowsPast300Records) {
