@@ -45,7 +45,7 @@ long MeasureBankCapacity(const FileTable& files, const std::string& bankName) {
 void AskWordProcessorPath(Context& c) {
   Screen& s = c.screen;
   TestSetup& setup = c.setup;
-  HelpTopicScope help(c, HelpTopic::AssemblyPath);
+  HelpTopicScope help(c.help, HelpTopic::AssemblyPath);
   setup.wordProcessorPath = ReadPathFile(c.files);
   s.Write("The path to your word processor is  ");
   WriteHighlighted(s, setup.wordProcessorPath);
@@ -77,7 +77,7 @@ std::optional<BankLock> RunTestSetup(Context& c) {
     s.Clear();
     DetectDisplay(c.screen, c.display);
     ShowDirectoryList(c.screen, c.files, "*.fil");
-    HelpTopicScope help(c, HelpTopic::AssemblyNames);
+    HelpTopicScope help(c.help, HelpTopic::AssemblyNames);
     WriteNameQuestion(c.screen, " INPUT ");
     const std::optional<std::string> name = TextEntryOrEscape(c, kNamePrompt);
     if (!name) return std::nullopt;  // Esc: back to the menu, nothing opened
@@ -90,7 +90,7 @@ std::optional<BankLock> RunTestSetup(Context& c) {
   BankLock lock = LockBank(c.files, c.bankName, BankLock::Absent::LockNothing);
 
   for (;;) {
-    HelpTopicScope help(c, HelpTopic::AssemblyNames);
+    HelpTopicScope help(c.help, HelpTopic::AssemblyNames);
     WriteNameQuestion(c.screen, " OUTPUT ");
     setup.outputName = WithoutOuterBlanks(TextEntry(c, kNamePrompt));
     if (setup.outputName.size() <= kMaxNameLength) break;
@@ -99,12 +99,14 @@ std::optional<BankLock> RunTestSetup(Context& c) {
   RefuseFolderPart(setup.outputName);  // before PATH.WP can be rewritten
 
   AskWordProcessorPath(c);
+  // A word processor's folder that is not there is said now, not after the whole dialogue.
+  c.files.RequireFolder(FILE_TEST_TEXT, setup.outputName + ".TXT", setup.wordProcessorPath);
 
   s.Write("Make sure your printer is on line and set to 12 cpi.");
   s.NewLine();
 
   {
-    HelpTopicScope help(c, HelpTopic::AssemblyHeading);
+    HelpTopicScope help(c.help, HelpTopic::AssemblyHeading);
     setup.testHeading = TextEntry(c, "What heading would you like for this test");
   }
 
@@ -116,7 +118,7 @@ std::optional<BankLock> RunTestSetup(Context& c) {
   // end of the bank would become a question of code-0 characters.
   const long capacity = MeasureBankCapacity(c.files, c.bankName);
   for (;;) {
-    HelpTopicScope help(c, HelpTopic::AssemblyCount);
+    HelpTopicScope help(c.help, HelpTopic::AssemblyCount);
     setup.requestedCount = NumericItemEntry(c, "How many would you like in your test");
     if (setup.requestedCount <= kMaxQuestions && setup.requestedCount <= capacity) break;
     AlertTimes(c.bell, kRefusalAlerts);

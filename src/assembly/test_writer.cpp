@@ -76,7 +76,7 @@ void WriteTestFile(Context& c) {
   s.Write("Do you want to RANDOMIZE the order of questions within each part (Y/N) ? ");
   bool shuffle = false;
   {
-    HelpTopicScope help(c, HelpTopic::AssemblyShuffle);
+    HelpTopicScope help(c.help, HelpTopic::AssemblyShuffle);
     shuffle = AskYesNo(c.keyboard, c.bell) == 'Y';
   }
 

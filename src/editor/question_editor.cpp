@@ -34,7 +34,7 @@ bool ConfirmQuit(Context& c, EditorState& e) {
   CenterText(c.screen, kEditorMessageRow, "ARE YOU SURE (Y/N) ?");
   char answer = 'N';
   {
-    HelpTopicScope help(c, HelpTopic::EditorQuit);
+    HelpTopicScope help(c.help, HelpTopic::EditorQuit);
     answer = AskYesNo(c.keyboard, c.bell);
   }
   if (answer == 'N') {
@@ -139,7 +139,7 @@ void EditRecords(Context& c, EditorState& e) {
 
 void RunQuestionEditor(Context& c) {
   {
-    HelpTopicScope help(c, HelpTopic::EditorBankName);
+    HelpTopicScope help(c.help, HelpTopic::EditorBankName);
     const std::optional<std::string> name = AskBankName(c);
     if (!name) return;  // Esc: back to the menu, no bank opened
     c.bankName = *name;

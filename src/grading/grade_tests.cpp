@@ -91,7 +91,7 @@ void GradeTests(Context& c) {
                                           "How many tests of booklet # " + booklet.text + " do you have to check ? ");
     const int testsToCheck = ToWholeNumber(NumberAtStart(count.text));
 
-    HelpTopicScope help(c, HelpTopic::GradingSheets);
+    HelpTopicScope help(c.help, HelpTopic::GradingSheets);
     CheckSide(c, 1, testsToCheck);
     if (c.sheets.keyLineCount > kQuestionsPerSide) {
       ShowMessage(c.screen, kFlipTests);

@@ -45,14 +45,14 @@ void DeliverJob(Display& view, Printer& printer) {
 // One pass: false when the teacher declines the grading feature.
 bool PrintPass(Context& c, SheetKind kind) {
   Screen& s = c.screen;
-  HelpTopicScope printerHelp(c, HelpTopic::AssemblyPrinter);
+  HelpTopicScope printerHelp(c.help, HelpTopic::AssemblyPrinter);
   s.Clear();
   s.Locate(kGradingQuestionRow, 1);
   s.Write("Do you plan to use the grading feature of this program ? ");
   s.NewLine();
   char answer = 'N';
   {
-    HelpTopicScope help(c, HelpTopic::AssemblyGrading);
+    HelpTopicScope help(c.help, HelpTopic::AssemblyGrading);
     answer = AskYesNo(c.keyboard, c.bell);
   }
   if (answer == 'N') {

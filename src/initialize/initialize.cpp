@@ -21,7 +21,7 @@ constexpr int kMaxBankRecords = 300;
 
 void RunInitialize(Context& c) {
   Screen& s = c.screen;
-  HelpTopicScope help(c, HelpTopic::Initialize);
+  HelpTopicScope help(c.help, HelpTopic::Initialize);
   const std::optional<std::string> name =
       AskBankName(c, "Danger! Danger!  This routine will destroy files already on disk!");
   if (!name) return;  // Esc: back to the menu, nothing written

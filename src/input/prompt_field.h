@@ -16,5 +16,8 @@ namespace kwz {
 // help of `topic`.
 FieldAnswer PromptField(Context& c, HelpTopic topic, const FieldSpec& field, std::string_view prompt,
                         std::string text = {});
+// The same on the field's own surroundings, with the keys read from `keys`.
+FieldAnswer PromptField(Keyboard& keys, const FieldSurroundings& around, const FieldSpec& field,
+                        std::string_view prompt, std::string text = {});
 
 }  // namespace kwz

@@ -50,7 +50,7 @@ void OnRunTimeError(Context& c, int failureNumber, std::string_view reason) {
   s.Write("Handler caught run-time error" + NumberText(failureNumber) + "...press SPACEBAR to resume!");
   ShowReason(s, reason.empty() ? FailureMeaning(failureNumber) : reason);
   {
-    HelpTopicScope help(c, HelpTopic::Failures);
+    HelpTopicScope help(c.help, HelpTopic::Failures);
     WaitForSpace(c.keyboard, c.bell);
   }
   s.Locate(kHandlerRow, 1);

@@ -191,9 +191,10 @@ Backspace, Delete, Insert and Ctrl-Y edit the number.
 )"},
 
     {HelpTopic::AssemblyPoints, "POINTS FOR EACH QUESTION", R"(The questions of each type are counted above. Type the points for each
-question of the type on this row and press Enter: a number, none counts
-as 0. When every type has its points, the total is shown and written
-into the test.
+question of the type on this row and press Enter: a whole number, none
+counts as 0. A fraction is rounded (2.5 gives 2, 3.5 gives 4), and the
+row then shows the number that counts. When every type has its points,
+the total is shown and written into the test.
 
 Then the test is written as NAME.TXT in the word processor's folder:
 the directions, then one part for each type of question.

@@ -76,9 +76,11 @@ std::vector<std::vector<std::string>> HelpPages(HelpTopic topic, const HelpFacts
 HelpFacts HelpFactsOf(const FileTable& files, const Printer& printer) {
   HelpFacts facts;
   facts.folder = Utf8ToCp437(files.Folder().string());
-  if (const auto* file = dynamic_cast<const FilePrinter*>(&printer)) {
+  const Printer* shown = &printer;
+  if (const auto* standard = dynamic_cast<const DefaultPrinter*>(shown)) shown = &standard->Chosen();
+  if (const auto* file = dynamic_cast<const FilePrinter*>(shown)) {
     facts.printer = Utf8ToCp437(PrinterInWords(file->Path(), false, ""));
-  } else if (const auto* queue = dynamic_cast<const CupsPrinter*>(&printer)) {
+  } else if (const auto* queue = dynamic_cast<const CupsPrinter*>(shown)) {
     facts.printer = Utf8ToCp437(PrinterInWords("", true, queue->Queue()));
   } else {
     facts.printer = PrinterInWords("", false, "");

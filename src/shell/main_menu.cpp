@@ -76,7 +76,7 @@ bool MainMenu(Context& c) {
   bool menuKeyValid = true;
   char key = '\0';
   {
-    HelpTopicScope help(c, HelpTopic::MainMenu);
+    HelpTopicScope help(c.help, HelpTopic::MainMenu);
     for (;;) {
       if (!menuKeyValid) Alert(c.bell);
       key = ReadKeyChar(c.keyboard);
@@ -104,6 +104,7 @@ bool MainMenu(Context& c) {
       GradeTests(c);
       break;
   }
+  c.files.KeepCreatedFiles();
   return true;
 }
 

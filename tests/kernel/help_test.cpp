@@ -2,6 +2,7 @@
 // program's frame, and, once left, the screen exactly as before and the work
 // going on as if Alt-H had never been pressed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -327,9 +328,20 @@ TEST(HelpText, ThePagesNameTheFolderAndThePrinter) {
   FilePrinter file("/srv/pages/LPT1.PRN");
   CupsPrinter office("office");
   CupsPrinter standard("");
+  // With no setting the printer is looked up when the help names it.
+  auto lpstat = [&rig](const std::string& name, const std::string& says, int status) {
+    rig.folder.Write(name, "#!/bin/sh\necho '" + says + "'\nexit " + std::to_string(status) + "\n");
+    ::chmod((rig.folder.Path() / name).c_str(), 0755);
+    return (rig.folder.Path() / name).string();
+  };
+  DefaultPrinter queued(rig.folder.Path().string(), kPrinterTimeout,
+                        lpstat("lpstat-default", "system default destination: office", 0));
+  DefaultPrinter lpt1(rig.folder.Path().string(), kPrinterTimeout,
+                      lpstat("lpstat-none", "no system default destination", 1));
   const std::vector<std::pair<Printer*, std::string>> printers = {
       {&file, "the file /srv/pages/LPT1.PRN"}, {&office, "the print queue office"},
-      {&standard, "the default print queue (lp)"}};
+      {&standard, "the default print queue (lp)"}, {&queued, "the default print queue (lp)"},
+      {&lpt1, "the file " + (rig.folder.Path() / "LPT1.PRN").string()}};
   for (const auto& [printer, words] : printers) {
     EXPECT_EQ(HelpFactsOf(rig.files, *printer).printer, words);
     std::string text;

@@ -44,7 +44,9 @@ std::string ReadOnlyFileReason(std::string_view name);
 // 24: the printer (a device, a pipe) took nothing for the whole time-out.
 std::string PrinterTimeoutReason(std::string_view printer);
 
-// The reason cut to `width` characters: a long path loses its start.
+// The reason fitted to `width` characters: a longer one keeps its start and
+// its end, and "..." stands for what is left out of the middle of its path
+// (of the middle of the whole reason when its path is too short for that).
 std::string FitReason(std::string_view reason, std::size_t width = kReasonWidth);
 
 }  // namespace kwz

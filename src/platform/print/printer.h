@@ -105,9 +105,34 @@ class CupsPrinter : public Printer {
   std::string lp_;
 };
 
+// The printer of no setting: the default CUPS queue when lpstat names a
+// default destination, else the file LPT1.PRN in `folder`. Which one is
+// looked up only when it is first needed (the first job, or the help naming
+// the printer), never at start-up, and then kept.
+class DefaultPrinter : public Printer {
+ public:
+  DefaultPrinter(std::string folder, std::chrono::milliseconds timeout, std::string lpstatCommand = "lpstat",
+                 std::string lpCommand = "lp");
+  ~DefaultPrinter() override;
+  // The queue or the file, looked up now if it was not yet.
+  const Printer& Chosen() const;
+
+ protected:
+  void Deliver(const std::string& job) override;
+
+ private:
+  Printer& Choose() const;
+
+  std::string folder_;
+  std::chrono::milliseconds timeout_;
+  std::string lpstat_;
+  std::string lp_;
+  mutable std::unique_ptr<Printer> chosen_;
+};
+
 // The printer named by the setting KWIZOMATIC_PRINTER (value given here):
-// empty -> the default CUPS queue if lp and a default exist, else LPT1.PRN
-// in `folder`; "lp" or "lp:QUEUE" -> CUPS; "pdf:FOLDER" -> a PDF file a job in
+// empty -> a DefaultPrinter (the default CUPS queue, else LPT1.PRN in
+// `folder`); "lp" or "lp:QUEUE" -> CUPS; "pdf:FOLDER" -> a PDF file a job in
 // FOLDER (taken from `folder` when relative); anything else -> a file or device,
 // which fails with 24 after `timeout` of taking nothing.
 std::unique_ptr<Printer> MakePrinter(std::string_view setting, const std::string& folder,
