@@ -265,6 +265,12 @@ void RefuseFolderPart(std::string_view dosName) {
 }
 
 
+bool HasControlCharacter(std::string_view name) { return ShownName(name) != name; }
+
+void RefuseControlCharacters(std::string_view name) {
+  if (HasControlCharacter(name)) Fail(FAIL_BAD_FILE_NAME, ControlCharacterNameReason(name));
+}
+
 bool IsDosName(std::string_view name) {
   std::string_view base, ext;
   SplitName(name, base, ext);

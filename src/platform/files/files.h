@@ -39,6 +39,12 @@ void ReplaceWholeFile(const std::filesystem::path& path, std::string_view bytes)
 // names a teacher types are checked with it before anything is created.
 void RefuseFolderPart(std::string_view dosName);
 
+// True when a name (UTF-8) holds a control character: C0, DEL or C1. A disk
+// would take it, but the name of such a file drives the terminal that lists it.
+bool HasControlCharacter(std::string_view name);
+// Failure 64 (with the reason, the name shown escaped) for such a name.
+void RefuseControlCharacters(std::string_view name);
+
 // The name of the file that `folderText` followed directly by `dosName`
 // names, without its folders (CP437): "D:\\TESTS" and "ZERO.TXT" give
 // "TESTSZERO.TXT".
