@@ -15,39 +15,20 @@ namespace kwz {
 
 BankLock::BankLock(const std::filesystem::path& recordFile, Absent absent) {
   const int flags = O_RDWR | O_CLOEXEC | (absent == Absent::Create ? O_CREAT : 0);
-  int fd = ::open(recordFile.c_str(), flags, 0644);
-  if (fd < 0) {
+  FileDescriptor fd(::open(recordFile.c_str(), flags, 0644));
+  if (!fd.IsOpen()) {
     if (errno == ENOENT && absent == Absent::LockNothing) return;
     Fail(FailureForErrno(errno));
   }
-  switch (TryLockFile(fd)) {
+  switch (TryLockFile(fd.Get())) {
     case LockTry::Taken:
-      fd_ = fd;
+      fd_ = std::move(fd);
       return;
     case LockTry::HeldElsewhere:
-      ::close(fd);
       Fail(FAIL_ACCESS_DENIED, BankInUseReason(Utf8ToCp437(recordFile.stem().string())));
     case LockTry::Unsupported:
-      ::close(fd);
       return;
   }
-}
-
-BankLock::~BankLock() { Release(); }
-
-BankLock::BankLock(BankLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-BankLock& BankLock::operator=(BankLock&& other) noexcept {
-  if (this != &other) {
-    Release();
-    fd_ = std::exchange(other.fd_, -1);
-  }
-  return *this;
-}
-
-void BankLock::Release() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
 }
 
 }  // namespace kwz
