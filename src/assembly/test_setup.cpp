@@ -99,6 +99,8 @@ std::optional<BankLock> RunTestSetup(Context& c) {
   RefuseFolderPart(setup.outputName);  // before PATH.WP can be rewritten
 
   AskWordProcessorPath(c);
+  // A word processor's folder that is not there is said now, not after the whole dialogue.
+  c.files.RequireFolder(FILE_TEST_TEXT, setup.outputName + ".TXT", setup.wordProcessorPath);
 
   s.Write("Make sure your printer is on line and set to 12 cpi.");
   s.NewLine();

@@ -18,7 +18,10 @@ std::string WithExtension(std::string_view bankName, const char* extension) {
 }  // namespace
 
 BankLock LockBank(FileTable& files, std::string_view bankName, BankLock::Absent absent) {
-  return BankLock(files.PathFor(FILE_BANK, WithExtension(bankName, ".FIL")), absent);
+  const std::filesystem::path path = files.PathFor(FILE_BANK, WithExtension(bankName, ".FIL"));
+  BankLock lock(path, absent);
+  if (lock.Created()) files.NoteCreated(path);
+  return lock;
 }
 
 void OpenBank(FileTable& files, std::string_view bankName) {

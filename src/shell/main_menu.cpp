@@ -104,6 +104,7 @@ bool MainMenu(Context& c) {
       GradeTests(c);
       break;
   }
+  c.files.KeepCreatedFiles();
   return true;
 }
 

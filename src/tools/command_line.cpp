@@ -7,6 +7,7 @@
 #include "interchange/exchange_text.h"
 #include "interchange/text_encoding.h"
 #include "platform/base/failure.h"
+#include "platform/base/failure_words.h"
 #include "platform/files/files.h"
 #include "tools/tool_request.h"
 
@@ -64,7 +65,7 @@ std::string BankName(const std::string& typed) {
   const Cp437Text name = ConvertToCp437(typed);
   if (!name.ok() || name.bytes.size() > kMaxBankName || name.bytes.find('.') != std::string::npos ||
       !IsDosName(name.bytes))
-    throw UsageError("\"" + typed + "\" is not a bank name: 1 to 8 letters or digits, no extension, no folder");
+    throw UsageError("\"" + ShownName(typed) + "\" is not a bank name: 1 to 8 letters or digits, no extension, no folder");
   return name.bytes;
 }
 

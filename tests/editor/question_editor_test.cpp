@@ -439,7 +439,8 @@ TEST_P(QuestionEditorFailures, AreReportedOnRow24AndTheMenuReturns) {
   RunMenuLoop(resumed.context);
   EXPECT_EQ(resumed.Row(23), "Program terminated...");
   EXPECT_FALSE(resumed.files.IsOpen(FILE_BANK));
-  EXPECT_TRUE(resumed.folder.Exists("MATH.FIL"));  // the bank file is opened first
+  // A bank file the failed editor created, still empty, is not left behind as a bank.
+  EXPECT_EQ(resumed.folder.Exists("MATH.FIL"), f.bankFile);
   EXPECT_EQ(resumed.folder.Exists("MATH.REC"), f.countFile);
   if (f.countFile) {
     EXPECT_EQ(resumed.folder.Read("MATH.REC"), countBefore);

@@ -14,8 +14,13 @@
 namespace kwz {
 
 BankLock::BankLock(const std::filesystem::path& recordFile, Absent absent) {
-  const int flags = O_RDWR | O_CLOEXEC | (absent == Absent::Create ? O_CREAT : 0);
-  FileDescriptor fd(::open(recordFile.c_str(), flags, 0644));
+  FileDescriptor fd;
+  if (absent == Absent::Create) {
+    fd = FileDescriptor(::open(recordFile.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0644));
+    created_ = fd.IsOpen();
+  }
+  if (!fd.IsOpen() && (absent == Absent::LockNothing || errno == EEXIST))
+    fd = FileDescriptor(::open(recordFile.c_str(), O_RDWR | O_CLOEXEC));
   if (!fd.IsOpen()) {
     if (errno == ENOENT && absent == Absent::LockNothing) return;
     Fail(FailureForErrno(errno));
@@ -29,6 +34,17 @@ BankLock::BankLock(const std::filesystem::path& recordFile, Absent absent) {
     case LockTry::Unsupported:
       return;
   }
+}
+
+BankLock::BankLock(BankLock&& other) noexcept
+    : fd_(std::move(other.fd_)), created_(std::exchange(other.created_, false)) {}
+
+BankLock& BankLock::operator=(BankLock&& other) noexcept {
+  if (this != &other) {
+    fd_ = std::move(other.fd_);
+    created_ = std::exchange(other.created_, false);
+  }
+  return *this;
 }
 
 }  // namespace kwz

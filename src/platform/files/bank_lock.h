@@ -20,11 +20,17 @@ class BankLock {
   // keeps no locks the bank is used unlocked, as before there were any.
   BankLock(const std::filesystem::path& recordFile, Absent absent);
 
+  BankLock(BankLock&& other) noexcept;
+  BankLock& operator=(BankLock&& other) noexcept;
+
   bool Held() const { return fd_.IsOpen(); }
+  // True when the record file did not exist and was created to be locked.
+  bool Created() const { return created_; }
   void Release() { fd_.Close(); }
 
  private:
   FileDescriptor fd_;
+  bool created_ = false;
 };
 
 }  // namespace kwz

@@ -125,6 +125,17 @@ void RemoveLeftoverTemporaries(const fs::path& target) {
   }
 }
 
+// A file the failed work created is removed only while it is still an empty
+// file that no other program holds (the lock of another program's bank).
+void RemoveIfStillEmpty(const fs::path& path) {
+  const FileDescriptor fd(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.IsOpen()) return;
+  struct stat st {};
+  if (::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 &&
+      TryLockFile(fd.Get()) != LockTry::HeldElsewhere)
+    ::unlink(path.c_str());
+}
+
 mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -250,6 +261,12 @@ void RefuseFolderPart(std::string_view dosName) {
 }
 
 
+bool HasControlCharacter(std::string_view name) { return ShownName(name) != name; }
+
+void RefuseControlCharacters(std::string_view name) {
+  if (HasControlCharacter(name)) Fail(FAIL_BAD_FILE_NAME, ControlCharacterNameReason(name));
+}
+
 bool IsDosName(std::string_view name) {
   std::string_view base, ext;
   SplitName(name, base, ext);
@@ -332,6 +349,13 @@ fs::path FileTable::PathFor(int number, std::string_view name, std::string_view 
   }
 }
 
+void FileTable::RequireFolder(int number, std::string_view name, std::string_view folderText) const {
+  const fs::path path = PathFor(number, name, folderText);
+  struct stat st {};
+  if (::stat(path.parent_path().c_str(), &st) != 0) FailOn(errno, number, path);
+  if (!S_ISDIR(st.st_mode)) FailOn(ENOTDIR, number, path);
+}
+
 [[noreturn]] void FileTable::FailNotOpen(int number) const {
   auto missing = missing_.find(number);
   Fail(FAIL_NOT_OPEN, NotOpenReason(FileKind(number), missing == missing_.end() ? "" : missing->second.string()));
@@ -349,7 +373,12 @@ void FileTable::OpenRandom(int number, std::string_view name, int recordLength) 
   CheckFree(number, name);
   if (recordLength < 1) Fail(FAIL_ILLEGAL_VALUE);
   fs::path path = PathFor(number, name);
-  FileDescriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+  FileDescriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  if (fd.IsOpen()) {
+    NoteCreated(path);
+  } else if (errno == EEXIST) {
+    fd = FileDescriptor(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+  }
   if (!fd.IsOpen()) FailOn(errno, number, path);
   OpenFile file;
   file.mode = Mode::Random;
@@ -413,7 +442,12 @@ void FileTable::OpenForWriting(int number, const fs::path& path, bool atomic) {
     RemoveLeftoverTemporaries(file.finalPath);
     file.fd = CreateTemporary(file.finalPath, file.tempPath);
   } else {
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (fd.IsOpen()) {
+      NoteCreated(path);
+    } else if (errno == EEXIST) {
+      fd = FileDescriptor(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    }
     if (!fd.IsOpen()) FailOn(errno, number, path);
     file.fd = std::move(fd);
   }
@@ -590,6 +624,7 @@ void FileTable::Close(int number) {
 void FileTable::CloseAll() {
   // Every file is closed even when one of them fails; the first failure is raised.
   missing_.clear();
+  KeepCreatedFiles();
   std::optional<Failure> failure;
   while (!open_.empty()) {
     try {
@@ -605,6 +640,12 @@ void FileTable::AbandonAll() {
   for (auto& [number, file] : open_) CloseFile(number, file, false);
   open_.clear();
   missing_.clear();
+  for (const fs::path& path : created_) RemoveIfStillEmpty(path);
+  created_.clear();
+}
+
+void FileTable::NoteCreated(const fs::path& path) {
+  if (std::find(created_.begin(), created_.end(), path) == created_.end()) created_.push_back(path);
 }
 
 std::vector<DirectoryEntry> FileTable::Find(std::string_view pattern) const {
