@@ -40,6 +40,11 @@ TEST(OpenDescriptors, EveryDiskOperationClosesWhatItOpened) {
          FileTable files(f.Path());
          files.OpenInput(1, "SUB");
        }, FailureForErrno(EISDIR)},
+      {"a file and a folder read whole by name", [](const TempFolder& f) {
+         const FileTable files(f.Path());
+         files.ReadWhole("IN.TXT");
+         files.ReadWhole("SUB");
+       }, FailureForErrno(EISDIR)},
       {"a record file and a replaced file, closed", [](const TempFolder& f) {
          FileTable files(f.Path());
          files.OpenRandom(2, "BANK.FIL", 10);
