@@ -1,17 +1,43 @@
 # Installing and packaging. `cmake --install` lays the program out as a
 # Debian terminal program is laid out (bin/, the manual page, the documents
-# under share/doc/kwizomatic/), and `cpack -G DEB` wraps that same layout in
+# and the copyright file under share/doc/kwizomatic/, the samples under
+# share/kwizomatic/), and `cpack -G DEB` wraps that same layout in
 # a .deb whose run-time dependencies dpkg-shlibdeps works out from the binary.
 # The package's version is the project's version.
 include(GNUInstallDirs)
 
-install(TARGETS kwizomatic RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/docs/kwizomatic.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
-
-set(KWIZ_PACKAGE_MAINTAINER "KWIZOMATIC developers <kwizomatic@localhost>"
+set(KWIZ_PACKAGE_MAINTAINER "KWIZOMATIC developers <kwizomatic@example.org>"
     CACHE STRING "The Maintainer field of the Debian package")
+
+# The manual page and the changelog are installed compressed, as Debian keeps
+# them: gzip -n leaves the name and time out, so the same sources always give
+# the same bytes.
+include(${CMAKE_CURRENT_LIST_DIR}/DebianFiles.cmake)
+find_program(KWIZ_GZIP gzip REQUIRED)
+set(KWIZ_PACKAGE_FILES ${CMAKE_CURRENT_BINARY_DIR}/package-files)
+kwiz_debian_copyright(${PROJECT_SOURCE_DIR}/LICENSE ${KWIZ_PACKAGE_FILES}/copyright "${KWIZ_PACKAGE_MAINTAINER}")
+kwiz_debian_changelog(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${KWIZ_PACKAGE_FILES}/changelog
+  kwizomatic ${PROJECT_VERSION} "${KWIZ_PACKAGE_MAINTAINER}")
+function(kwiz_gzipped source name)
+  add_custom_command(OUTPUT ${KWIZ_PACKAGE_FILES}/${name}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${KWIZ_PACKAGE_FILES}/${name}.plain
+    COMMAND ${KWIZ_GZIP} -9nf ${KWIZ_PACKAGE_FILES}/${name}.plain
+    COMMAND ${CMAKE_COMMAND} -E rename ${KWIZ_PACKAGE_FILES}/${name}.plain.gz ${KWIZ_PACKAGE_FILES}/${name}.gz
+    DEPENDS ${source} VERBATIM)
+endfunction()
+kwiz_gzipped(${PROJECT_SOURCE_DIR}/docs/kwizomatic.1 kwizomatic.1)
+kwiz_gzipped(${KWIZ_PACKAGE_FILES}/changelog changelog)
+add_custom_target(kwiz_package_files ALL
+  DEPENDS ${KWIZ_PACKAGE_FILES}/kwizomatic.1.gz ${KWIZ_PACKAGE_FILES}/changelog.gz)
+
+install(TARGETS kwizomatic RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The sample bank's questions, to import into an empty folder to try the program.
+install(FILES ${PROJECT_SOURCE_DIR}/samples/sample.csv ${PROJECT_SOURCE_DIR}/samples/sample.gift
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/kwizomatic)
+install(FILES ${KWIZ_PACKAGE_FILES}/kwizomatic.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+        ${KWIZ_PACKAGE_FILES}/changelog.gz ${KWIZ_PACKAGE_FILES}/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_PACKAGE_NAME kwizomatic)
 set(CPACK_PACKAGE_VENDOR "KWIZOMATIC developers")
@@ -32,7 +58,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Among them ncursesw, cairo, libxml2 and utf8proc; scripts/package-check checks them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The test paper is set in DejaVu Sans when it is there.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-dejavu-core)
 # Printing to a CUPS queue goes through lp; without it pages go to a file.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS cups-client)
 

@@ -1,5 +1,8 @@
 # The PDF printer draws its pages with cairo; cairo finds the system's
-# monospace font through fontconfig.
+# monospace font through fontconfig. The test paper is laid out by Pango on
+# cairo, and its OpenDocument form is packed by libzip.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo-pdf)
+pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo)
 target_link_libraries(kwiz_platform_print PRIVATE PkgConfig::CAIRO)
+target_link_libraries(kwiz_platform_paper PRIVATE PkgConfig::CAIRO PkgConfig::PANGOCAIRO)

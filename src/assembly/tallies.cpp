@@ -22,6 +22,38 @@ constexpr int kPointsColumn = 50;
 constexpr int kRuleRow = 10;         // the line of "=" under the tallies
 constexpr int kTotalRow = 11;
 
+constexpr std::string_view kPointsPrompt = "Pts each";
+
+// A tally row: the type's label and count and, once given, its points as
+// they count.
+void DrawTallyRow(Screen& s, const Tallies& t, int type, bool pointsGiven) {
+  s.Locate(kFirstTallyRow + type, 1);
+  s.MoveToColumn(kLabelColumn);
+  s.Write(std::string(TallyLabel(static_cast<QuestionType>(type))) + NumberText(t.count[type]));
+  if (pointsGiven) {
+    s.Locate(kFirstTallyRow + type, kPointsColumn);
+    s.Write(std::string(kPointsPrompt) + "? " + std::to_string(t.pointsEach[type]));
+  }
+}
+
+// What was typed gives way to the whole number that counts: the rows the
+// entry's echo reached (a long one runs on below) are drawn again.
+void ShowCountedPoints(Screen& s, const Tallies& t, int enteredType, int lastEchoRow) {
+  const int firstRow = kFirstTallyRow + enteredType;
+  const int cursorRow = s.Row();
+  const int cursorColumn = s.Column();
+  for (int row = firstRow; row <= lastEchoRow; ++row) {
+    for (int column = row == firstRow ? kPointsColumn : 1; column <= kScreenColumns; ++column)
+      s.PutCell((row - 1) * kScreenColumns + column - 1, ' ', s.TextAttribute());
+  }
+  for (int type = 0; type < kQuestionTypes; ++type) {
+    const int row = kFirstTallyRow + type;
+    if (t.count[type] == 0 || row < firstRow || row > lastEchoRow) continue;
+    DrawTallyRow(s, t, type, type <= enteredType);
+  }
+  s.Locate(cursorRow, cursorColumn);
+}
+
 }  // namespace
 
 void SortIntoTypes(const std::vector<QuestionRecord>& records, Tallies& t) {
@@ -80,17 +112,16 @@ void DivideIntoTypes(Context& c) {
   t.pointsEach.fill(0);
   for (int type = 0; type < kQuestionTypes; ++type) {
     if (t.count[type] == 0) continue;
-    s.Locate(kFirstTallyRow + type, 1);
-    s.MoveToColumn(kLabelColumn);
-    s.Write(std::string(TallyLabel(static_cast<QuestionType>(type))) + NumberText(t.count[type]));
+    DrawTallyRow(s, t, type, false);
     s.NewLine();
   }
   // Every count is on the screen before the first points are asked.
-  HelpTopicScope help(c, HelpTopic::AssemblyPoints);
+  HelpTopicScope help(c.help, HelpTopic::AssemblyPoints);
   for (int type = 0; type < kQuestionTypes; ++type) {
     if (t.count[type] == 0) continue;
     s.Locate(kFirstTallyRow + type, kPointsColumn);
-    t.pointsEach[type] = NumericItemEntry(c, "Pts each");
+    t.pointsEach[type] = NumericItemEntry(c, kPointsPrompt);
+    ShowCountedPoints(s, t, type, s.Row() - 1);
   }
 
   s.Locate(kRuleRow, 1);

@@ -86,7 +86,7 @@ std::vector<std::string> QuestionBlock(int n, const QuestionRecord& record) {
     lines.emplace_back();
   }
   if (ChoiceDisplayText(record, FIELD_CHOICE_A) == "True") {
-    lines.push_back("      <T>rue  or  <F>alse");
+    lines.push_back(std::string(6, ' ') + kTrueOrFalseText);
   } else {
     for (int i = 0; i < kChoices; ++i) {
       std::string display = ChoiceDisplayText(record, FIELD_CHOICE_A + i);

@@ -9,6 +9,9 @@
 
 namespace kwz {
 
+// What a true/false question offers in place of choices.
+inline constexpr const char* kTrueOrFalseText = "<T>rue  or  <F>alse";
+
 // What the test shows for a choice: "True" for a choice beginning with "+",
 // "False" for one beginning with "-", otherwise the choice's 70 characters.
 std::string ChoiceDisplayText(const QuestionRecord& record, int choiceField);

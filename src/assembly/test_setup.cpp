@@ -1,5 +1,6 @@
 #include "assembly/test_setup.h"
 
+#include <optional>
 #include <string>
 
 #include "bank/bank_files.h"
@@ -21,41 +22,41 @@ namespace {
 constexpr std::size_t kMaxNameLength = 8;
 constexpr int kRefusalAlerts = 15;
 
-void WriteHighlighted(Context& c, std::string_view text) {
-  HighlightOn(c.screen);
-  c.screen.Write(text);
-  HighlightOff(c.screen);
+void WriteHighlighted(Screen& s, std::string_view text) {
+  HighlightOn(s);
+  s.Write(text);
+  HighlightOff(s);
 }
 
-std::string AskName(Context& c, std::string_view word) {
-  HelpTopicScope help(c, HelpTopic::AssemblyNames);
-  c.screen.Write("Test");
-  WriteHighlighted(c, word);
-  return TextEntry(c, "file... (8 characters...no extension)");
+constexpr std::string_view kNamePrompt = "file... (8 characters...no extension)";
+
+void WriteNameQuestion(Screen& s, std::string_view word) {
+  s.Write("Test");
+  WriteHighlighted(s, word);
 }
 
 // Whole records in the bank file, measured without opening it: the test text
 // file must be created before the bank file is opened (and perhaps created).
 // A bank file that does not exist holds no records.
-long MeasureBankCapacity(Context& c, const std::string& bankName) {
-  return static_cast<long>(c.files.SizeOf(bankName + ".FIL") / kRecordLength);
+long MeasureBankCapacity(const FileTable& files, const std::string& bankName) {
+  return static_cast<long>(files.SizeOf(bankName + ".FIL") / kRecordLength);
 }
 
 void AskWordProcessorPath(Context& c) {
   Screen& s = c.screen;
   TestSetup& setup = c.setup;
-  HelpTopicScope help(c, HelpTopic::AssemblyPath);
+  HelpTopicScope help(c.help, HelpTopic::AssemblyPath);
   setup.wordProcessorPath = ReadPathFile(c.files);
   s.Write("The path to your word processor is  ");
-  WriteHighlighted(c, setup.wordProcessorPath);
+  WriteHighlighted(s, setup.wordProcessorPath);
   s.NewLine();
   s.Write("Do you wish to change this (Y/N) ?");
-  const char answer = AskYesNo(c);
+  const char answer = AskYesNo(c.keyboard, c.bell);
   s.Write(std::string(1, answer));
   s.NewLine();
   if (answer != 'Y') return;  // kept exactly as stored, with or without a final backslash
   s.Write("Input ");
-  WriteHighlighted(c, "ENTIRE ");
+  WriteHighlighted(s, "ENTIRE ");
   setup.wordProcessorPath = WithFinalSeparator(LineEntry(c, "path "));
   WritePathFile(c.files, setup.wordProcessorPath);
 }
@@ -68,7 +69,7 @@ std::string WithFinalSeparator(std::string_view path) {
   return result;
 }
 
-BankLock RunTestSetup(Context& c) {
+std::optional<BankLock> RunTestSetup(Context& c) {
   Screen& s = c.screen;
   TestSetup& setup = c.setup;
 
@@ -76,7 +77,11 @@ BankLock RunTestSetup(Context& c) {
     s.Clear();
     DetectDisplay(c.screen, c.display);
     ShowDirectoryList(c.screen, c.files, "*.fil");
-    c.bankName = AskName(c, " INPUT ");
+    HelpTopicScope help(c.help, HelpTopic::AssemblyNames);
+    WriteNameQuestion(c.screen, " INPUT ");
+    const std::optional<std::string> name = TextEntryOrEscape(c, kNamePrompt);
+    if (!name) return std::nullopt;  // Esc: back to the menu, nothing opened
+    c.bankName = WithoutOuterBlanks(*name);
     if (c.bankName.size() <= kMaxNameLength) break;
     AlertTimes(c.bell, kRefusalAlerts);
   }
@@ -85,19 +90,23 @@ BankLock RunTestSetup(Context& c) {
   BankLock lock = LockBank(c.files, c.bankName, BankLock::Absent::LockNothing);
 
   for (;;) {
-    setup.outputName = AskName(c, " OUTPUT ");
+    HelpTopicScope help(c.help, HelpTopic::AssemblyNames);
+    WriteNameQuestion(c.screen, " OUTPUT ");
+    setup.outputName = WithoutOuterBlanks(TextEntry(c, kNamePrompt));
     if (setup.outputName.size() <= kMaxNameLength) break;
     AlertTimes(c.bell, kRefusalAlerts);
   }
   RefuseFolderPart(setup.outputName);  // before PATH.WP can be rewritten
 
   AskWordProcessorPath(c);
+  // A word processor's folder that is not there is said now, not after the whole dialogue.
+  c.files.RequireFolder(FILE_TEST_TEXT, setup.outputName + ".TXT", setup.wordProcessorPath);
 
   s.Write("Make sure your printer is on line and set to 12 cpi.");
   s.NewLine();
 
   {
-    HelpTopicScope help(c, HelpTopic::AssemblyHeading);
+    HelpTopicScope help(c.help, HelpTopic::AssemblyHeading);
     setup.testHeading = TextEntry(c, "What heading would you like for this test");
   }
 
@@ -107,9 +116,9 @@ BankLock RunTestSetup(Context& c) {
 
   // The type lists and the answer key hold 300 questions, and a record past the
   // end of the bank would become a question of code-0 characters.
-  const long capacity = MeasureBankCapacity(c, c.bankName);
+  const long capacity = MeasureBankCapacity(c.files, c.bankName);
   for (;;) {
-    HelpTopicScope help(c, HelpTopic::AssemblyCount);
+    HelpTopicScope help(c.help, HelpTopic::AssemblyCount);
     setup.requestedCount = NumericItemEntry(c, "How many would you like in your test");
     if (setup.requestedCount <= kMaxQuestions && setup.requestedCount <= capacity) break;
     AlertTimes(c.bell, kRefusalAlerts);
@@ -126,21 +135,15 @@ BankLock RunTestSetup(Context& c) {
     s.NewLine();
     row = kScreenRows;
   }
-  std::string booklet;
-  bool changed = false;
-  KeyCode exitKey = KEY_NONE;
-  {
-    HelpTopicScope help(c, HelpTopic::AssemblyBooklet);
-    const FieldSpec field{.row = row,
-                          .column = 1,
-                          .width = 3,
-                          .maxLength = 2,
-                          .allowed = "1234567890",
-                          .exitKeys = ExitKeyList({KEY_ENTER}),
-                          .flags = FIELD_KEEP_TEXT};
-    PromptField(c, field, "Enter a new booklet # (not already on file!): ", booklet, changed, exitKey);
-  }
-  setup.bookletNumber = booklet;
+  const FieldSpec field{.row = row,
+                        .column = 1,
+                        .width = 3,
+                        .maxLength = 2,
+                        .allowed = "1234567890",
+                        .exitKeys = ExitKeyList({KEY_ENTER}),
+                        .flags = FIELD_KEEP_TEXT};
+  setup.bookletNumber =
+      PromptField(c, HelpTopic::AssemblyBooklet, field, "Enter a new booklet # (not already on file!): ").text;
 
   // The test replaces an older one of the same name only once it is complete.
   c.files.OpenOutputAtomic(FILE_TEST_TEXT, setup.outputName + ".TXT", setup.wordProcessorPath);

@@ -3,6 +3,7 @@
 // bank, the test text file, the word processor's folder, the heading, the
 // number of questions and the booklet number, then opens the test text file
 // (file 1) and the bank (file 2).
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,8 @@ namespace kwz {
 std::string WithFinalSeparator(std::string_view path);
 
 // Returns the lock on the bank, which the activity holds until it has done
-// with the bank (failure 75 at once when another program uses it).
-BankLock RunTestSetup(Context& c);
+// with the bank (failure 75 at once when another program uses it); nothing
+// when the teacher pressed Esc at the first question to go back to the menu.
+std::optional<BankLock> RunTestSetup(Context& c);
 
 }  // namespace kwz

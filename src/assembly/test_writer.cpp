@@ -7,6 +7,7 @@
 
 #include "assembly/tallies.h"
 #include "assembly/test_lines.h"
+#include "assembly/test_paper.h"
 #include "bank/bank_files.h"
 #include "kernel/console_entry.h"
 #include "kernel/file_numbers.h"
@@ -14,24 +15,24 @@
 #include "kernel/number_text.h"
 #include "platform/files/files.h"
 #include "platform/base/screen.h"
+#include "platform/paper/paper_size.h"
+#include "platform/paper/test_paper_pdf.h"
 
 namespace kwz {
 namespace {
 
 constexpr int kProgressRow = 14;
 
-void Line(Context& c, const std::string& text) { c.files.WriteLine(FILE_TEST_TEXT, text); }
-
-void Lines(Context& c, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) Line(c, line);
+void Lines(FileTable& files, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) files.WriteLine(FILE_TEST_TEXT, line);
 }
 
 using UsedFlags = std::array<bool, kMaxQuestions + 1>;
 
 // A position of the part's type list not yet placed: drawn again while it meets a placed one.
-int DrawPosition(Context& c, const UsedFlags& usedFlag, int k) {
+int DrawPosition(RandomFractions& random, const UsedFlags& usedFlag, int k) {
   for (;;) {
-    int q = 1 + static_cast<int>(c.random.Next() * k);
+    int q = 1 + static_cast<int>(random.Next() * k);
     if (q > k) q = k;  // a fraction that rounds up to 1 must not leave the list
     if (!usedFlag[static_cast<std::size_t>(q)]) return q;
   }
@@ -45,7 +46,12 @@ void WriteQuestion(Context& c, const QuestionRecord& record) {
   c.screen.Write("Now printing question #" + NumberText(n));
   c.view.Show();  // the teacher follows the test being written
   c.answers.answerKey[static_cast<std::size_t>(n)] = AnswerKeyEntry(record);
-  Lines(c, QuestionBlock(n, record));
+  Lines(c.files, QuestionBlock(n, record));
+}
+
+void WriteTestPaper(const FileTable& files, const TestSetup& setup, const PaperDocument& paper) {
+  const std::string pdf = TestPaperPdf(paper, PaperOfThisSystem());
+  ReplaceWholeFile(files.ResolveIn(setup.wordProcessorPath, setup.outputName + ".PDF"), pdf);
 }
 
 void WriteTestFile(Context& c) {
@@ -58,7 +64,9 @@ void WriteTestFile(Context& c) {
   for (int n = 1; n <= setup.requestedCount && n <= kMaxQuestions; ++n)
     c.answers.answerKey[static_cast<std::size_t>(n)].clear();
 
-  Lines(c, GeneralDirectionLines(c.tallies.totalPoints));
+  Lines(c.files, GeneralDirectionLines(c.tallies.totalPoints));
+  PaperDocument paper = EmptyPaper(setup.testHeading, setup.bookletNumber);
+  paper.blocks.push_back(DirectionsPaperBlock(c.tallies.totalPoints));
 
   int partNumber = 0;
   c.random.Seed(static_cast<std::uint32_t>(c.clock.SecondsSinceMidnight()));
@@ -68,8 +76,8 @@ void WriteTestFile(Context& c) {
   s.Write("Do you want to RANDOMIZE the order of questions within each part (Y/N) ? ");
   bool shuffle = false;
   {
-    HelpTopicScope help(c, HelpTopic::AssemblyShuffle);
-    shuffle = AskYesNo(c) == 'Y';
+    HelpTopicScope help(c.help, HelpTopic::AssemblyShuffle);
+    shuffle = AskYesNo(c.keyboard, c.bell) == 'Y';
   }
 
   for (int type = 0; type < kQuestionTypes; ++type) {
@@ -78,15 +86,19 @@ void WriteTestFile(Context& c) {
     ++partNumber;
     UsedFlags usedFlag{};
     const auto questionType = static_cast<QuestionType>(type);
-    Lines(c, PartHeaderLines(partNumber, questionType, PartPoints(c.tallies, questionType)));
+    Lines(c.files, PartHeaderLines(partNumber, questionType, PartPoints(c.tallies, questionType)));
+    paper.blocks.push_back(PartPaperBlock(partNumber, questionType, PartPoints(c.tallies, questionType)));
     for (int p = 1; p <= k; ++p) {
-      const int q = shuffle ? DrawPosition(c, usedFlag, k) : p;
+      const int q = shuffle ? DrawPosition(c.random, usedFlag, k) : p;
       usedFlag[static_cast<std::size_t>(q)] = true;
-      WriteQuestion(c, ReadRecord(c.files, c.tallies.typeList[type][q]));
+      const QuestionRecord record = ReadRecord(c.files, c.tallies.typeList[type][q]);
+      WriteQuestion(c, record);
+      paper.blocks.push_back(QuestionPaperBlock(c.answers.questionCount, record));
     }
   }
   // The test is complete: it replaces an older one now, whatever the printing does.
   c.files.Close(FILE_TEST_TEXT);
+  WriteTestPaper(c.files, setup, paper);
 }
 
 }  // namespace kwz

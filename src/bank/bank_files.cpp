@@ -4,6 +4,8 @@
 
 #include "kernel/file_numbers.h"
 #include "kernel/number_text.h"
+#include "platform/base/failure.h"
+#include "platform/base/failure_words.h"
 #include "platform/files/files.h"
 
 namespace kwz {
@@ -16,7 +18,10 @@ std::string WithExtension(std::string_view bankName, const char* extension) {
 }  // namespace
 
 BankLock LockBank(FileTable& files, std::string_view bankName, BankLock::Absent absent) {
-  return BankLock(files.PathFor(FILE_BANK, WithExtension(bankName, ".FIL")), absent);
+  const std::filesystem::path path = files.PathFor(FILE_BANK, WithExtension(bankName, ".FIL"));
+  BankLock lock(path, absent);
+  if (lock.Created()) files.NoteCreated(path);
+  return lock;
 }
 
 void OpenBank(FileTable& files, std::string_view bankName) {
@@ -34,10 +39,14 @@ void WriteRecord(FileTable& files, long recordNumber, const QuestionRecord& reco
 long BankCapacity(FileTable& files) { return files.Length(FILE_BANK) / kRecordLength; }
 
 int ReadCountFile(FileTable& files, std::string_view bankName) {
-  files.OpenInput(FILE_COUNT, WithExtension(bankName, ".REC"));
-  int count = ToWholeNumber(files.ReadNumber(FILE_COUNT));
+  const std::string name = WithExtension(bankName, ".REC");
+  files.OpenInput(FILE_COUNT, name);
+  const double count = files.ReadNumber(FILE_COUNT);
   files.Close(FILE_COUNT);
-  return count;
+  // The count is never lowered below the 1 Initialize writes; a negative one is damage.
+  if (count < 0)
+    Fail(FAIL_MEDIA_ERROR, FileFailureReason(FAIL_MEDIA_ERROR, FileKind(FILE_COUNT), files.PathFor(FILE_COUNT, name).string()));
+  return ToWholeNumber(count);
 }
 
 void WriteCountFile(FileTable& files, std::string_view bankName, long count) {

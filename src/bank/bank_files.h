@@ -23,7 +23,8 @@ void WriteRecord(FileTable& files, long recordNumber, const QuestionRecord& reco
 long BankCapacity(FileTable& files);
 
 // The active record count from <bankName>.REC: a missing file fails with 54,
-// an empty one with 62.
+// an empty one with 62, one that holds no count (a word, a negative number)
+// with 72, each with its reason.
 int ReadCountFile(FileTable& files, std::string_view bankName);
 // Replaces <bankName>.REC with the count as number text and CR LF.
 void WriteCountFile(FileTable& files, std::string_view bankName, long count);

@@ -8,7 +8,7 @@
 
 namespace kwz {
 
-std::string AskBankName(Context& c, std::string_view warning) {
+std::optional<std::string> AskBankName(Context& c, std::string_view warning) {
   constexpr std::size_t kMaxNameLength = 8;
   Screen& s = c.screen;
   for (;;) {
@@ -21,9 +21,11 @@ std::string AskBankName(Context& c, std::string_view warning) {
       s.NewLine();
       s.NewLine();
     }
-    std::string name = TextEntry(c, "What is your file name (8 characters...no extension)");
-    if (name.size() <= kMaxNameLength) {
-      RefuseFolderPart(name);  // before anything is created
+    std::optional<std::string> name = TextEntryOrEscape(c, "What is your file name (8 characters...no extension)");
+    if (!name) return std::nullopt;
+    *name = WithoutOuterBlanks(*name);
+    if (name->size() <= kMaxNameLength) {
+      RefuseFolderPart(*name);  // before anything is created
       return name;
     }
     AlertTimes(c.bell, 15);

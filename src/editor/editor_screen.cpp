@@ -40,16 +40,15 @@ constexpr int kHintFrameRight = 73;
 
 }  // namespace
 
-void DrawEditorScreen(Context& c) {
-  Screen& s = c.screen;
+void DrawEditorScreen(Screen& s, DisplayState& display) {
   s.Clear();
-  DetectDisplay(c.screen, c.display);
+  DetectDisplay(s, display);
 
   s.Locate(kFunctionKeyRow, 1);
   for (const FunctionKeyLabel& key : kFunctionKeyLine) {
-    HighlightOn(c.screen);
+    HighlightOn(s);
     s.Write(key.name);
-    HighlightOff(c.screen);
+    HighlightOff(s);
     s.Write(key.caption);
   }
 
@@ -57,9 +56,9 @@ void DrawEditorScreen(Context& c) {
   bool first = true;
   for (const char* line : kHintBox) {
     if (first) {
-      HighlightOn(c.screen);
+      HighlightOn(s);
     } else {
-      HighlightOff(c.screen);
+      HighlightOff(s);
     }
     first = false;
     s.MoveToColumn(kHintColumn);
@@ -67,14 +66,14 @@ void DrawEditorScreen(Context& c) {
     s.NewLine();
   }
 
-  DrawFrame(c.screen, COLOUR_RED, COLOUR_BLACK, kHintFrameTop, kHintFrameLeft, kHintFrameBottom, kHintFrameRight);
-  HighlightOff(c.screen);
+  DrawFrame(s, COLOUR_RED, COLOUR_BLACK, kHintFrameTop, kHintFrameLeft, kHintFrameBottom, kHintFrameRight);
+  HighlightOff(s);
 }
 
-void ShowRecordHeader(Context& c, long recordNumber) {
-  HighlightOff(c.screen);
-  CenterText(c.screen, kEditorMessageRow, std::string(12, ' '));
-  CenterText(c.screen, kEditorMessageRow, "Record #" + ShortNumberText(recordNumber));
+void ShowRecordHeader(Screen& s, long recordNumber) {
+  HighlightOff(s);
+  CenterText(s, kEditorMessageRow, std::string(12, ' '));
+  CenterText(s, kEditorMessageRow, "Record #" + ShortNumberText(recordNumber));
 }
 
 }  // namespace kwz

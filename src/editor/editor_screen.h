@@ -1,6 +1,7 @@
 #pragma once
 // The fixed parts of the question editor's screen and its record header.
-#include "kernel/context.h"
+#include "kernel/program_state.h"
+#include "platform/base/screen.h"
 
 namespace kwz {
 
@@ -11,8 +12,8 @@ constexpr int kEditorMessageRow = 2;
 constexpr int kFunctionKeyRow = 25;
 
 // The function-key line on row 25 and the framed hint box: drawn once per run.
-void DrawEditorScreen(Context& c);
+void DrawEditorScreen(Screen& s, DisplayState& display);
 // "Record #" and the number, centred on row 2 over an erased header.
-void ShowRecordHeader(Context& c, long recordNumber);
+void ShowRecordHeader(Screen& s, long recordNumber);
 
 }  // namespace kwz

@@ -1,6 +1,8 @@
 #include "editor/question_editor.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "bank/bank_files.h"
 #include "dialogues/bank_name_dialogue.h"
@@ -32,13 +34,13 @@ bool ConfirmQuit(Context& c, EditorState& e) {
   CenterText(c.screen, kEditorMessageRow, "ARE YOU SURE (Y/N) ?");
   char answer = 'N';
   {
-    HelpTopicScope help(c, HelpTopic::EditorQuit);
-    answer = AskYesNo(c);
+    HelpTopicScope help(c.help, HelpTopic::EditorQuit);
+    answer = AskYesNo(c.keyboard, c.bell);
   }
   if (answer == 'N') {
     HighlightOff(c.screen);
     CenterText(c.screen, kEditorMessageRow, std::string(21, ' '));
-    ShowRecordHeader(c, e.currentRecord);
+    ShowRecordHeader(c.screen, e.currentRecord);
     return false;
   }
   c.files.CloseAll();
@@ -47,7 +49,7 @@ bool ConfirmQuit(Context& c, EditorState& e) {
   return true;
 }
 
-void WriteCurrentRecord(Context& c, EditorState& e) { WriteRecord(c.files, e.currentRecord, e.buffer); }
+void WriteCurrentRecord(FileTable& files, const EditorState& e) { WriteRecord(files, e.currentRecord, e.buffer); }
 
 }  // namespace
 
@@ -56,7 +58,7 @@ void LoadRecord(Context& c, EditorState& e) {
   if (e.currentRecord > e.capacity) e.currentRecord = e.capacity;
   e.buffer = ReadRecord(c.files, e.currentRecord);
   for (int k = 1; k <= kRecordFields; ++k) e.filledFlags[k] = !e.buffer.FieldBlank(k);
-  ShowRecordHeader(c, e.currentRecord);
+  ShowRecordHeader(c.screen, e.currentRecord);
   e.editorExitKeys =
       ExitKeyList({KEY_ENTER, KEY_DOWN, KEY_UP, KEY_F4, KEY_F5, KEY_F2, KEY_F1, KEY_F3, KEY_F10, KEY_F6});
   for (int k = 1; k <= kRecordFields; ++k) RunRecordField(c, e, k, true);
@@ -67,26 +69,24 @@ KeyCode RunRecordField(Context& c, EditorState& e, int k, bool displayOnly) {
   const int maxLength = QuestionRecord::FieldWidth(k);
   // An unfilled field starts empty, so the first character typed goes to its first cell.
   std::string text = (displayOnly || e.filledFlags[k]) ? e.buffer.Field(k) : std::string();
-  bool changed = false;
-  KeyCode exitKey = KEY_ENTER;
   const FieldSpec field{.row = k + 3,
                         .column = 1,
                         .width = maxLength + 1,
                         .maxLength = maxLength,
                         .exitKeys = e.editorExitKeys,
-                        .flags = displayOnly ? FIELD_DISPLAY_ONLY : FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END};
-  PromptField(c, field, FieldLabel(k), text, changed, exitKey);
+                        .flags = FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END,
+                        .displayOnly = displayOnly};
+  const FieldAnswer answer = PromptField(c, HelpTopic::EditorField, field, FieldLabel(k), std::move(text));
   if (displayOnly) return KEY_ENTER;
-  if (changed) {
-    e.buffer.SetField(k, text);
+  if (answer.changed) {
+    e.buffer.SetField(k, answer.text);
     // Also when emptied: the stored blanks are what the teacher left there.
     e.filledFlags[k] = true;
   }
-  return exitKey;
+  return answer.exitKey;
 }
 
 void EditRecords(Context& c, EditorState& e) {
-  HelpTopicScope help(c, HelpTopic::EditorField);
   for (;;) {
     KeyCode key = RunRecordField(c, e, e.currentField, false);
     switch (key) {
@@ -98,37 +98,37 @@ void EditRecords(Context& c, EditorState& e) {
         e.currentField = e.currentField == 1 ? kRecordFields : e.currentField - 1;
         break;
       case KEY_F1:
-        WriteCurrentRecord(c, e);
+        WriteCurrentRecord(c.files, e);
         e.currentRecord = 1;
         LoadRecord(c, e);
         break;
       case KEY_F2:
-        WriteCurrentRecord(c, e);
+        WriteCurrentRecord(c.files, e);
         e.currentRecord = e.activeCount;
         LoadRecord(c, e);
         break;
       case KEY_F3:
-        WriteCurrentRecord(c, e);
+        WriteCurrentRecord(c.files, e);
         RunSearch(c, e);
         break;
       case KEY_F4:
-        WriteCurrentRecord(c, e);
+        WriteCurrentRecord(c.files, e);
         e.currentRecord -= 1;
         LoadRecord(c, e);
         break;
       case KEY_F5:
-        WriteCurrentRecord(c, e);
+        WriteCurrentRecord(c.files, e);
         if (e.currentRecord < e.capacity) e.currentRecord += 1;
         // Paging past the last active record is the one way the bank grows.
         if (e.currentRecord > e.activeCount) e.activeCount = e.currentRecord;
         LoadRecord(c, e);
         break;
       case KEY_F6:
-        WriteCurrentRecord(c, e);
+        WriteCurrentRecord(c.files, e);
         RunGoTo(c, e);
         break;
       case KEY_F10:
-        WriteCurrentRecord(c, e);
+        WriteCurrentRecord(c.files, e);
         if (ConfirmQuit(c, e)) return;
         break;
       default:
@@ -139,12 +139,14 @@ void EditRecords(Context& c, EditorState& e) {
 
 void RunQuestionEditor(Context& c) {
   {
-    HelpTopicScope help(c, HelpTopic::EditorBankName);
-    c.bankName = AskBankName(c);
+    HelpTopicScope help(c.help, HelpTopic::EditorBankName);
+    const std::optional<std::string> name = AskBankName(c);
+    if (!name) return;  // Esc: back to the menu, no bank opened
+    c.bankName = *name;
   }
   // Held until the editor is left, the count file written.
   const BankLock lock = LockBank(c.files, c.bankName, BankLock::Absent::Create);
-  DrawEditorScreen(c);
+  DrawEditorScreen(c.screen, c.display);
 
   EditorState e;
   OpenBank(c.files, c.bankName);

@@ -6,7 +6,6 @@
 #include "editor/editor_screen.h"
 #include "editor/question_editor.h"
 #include "input/prompt_field.h"
-#include "kernel/help_keyboard.h"
 #include "kernel/screen_toolkit.h"
 #include "platform/base/cp437.h"
 #include "platform/base/screen.h"
@@ -14,38 +13,34 @@
 namespace kwz {
 namespace {
 
-void EraseRow2From(Context& c, int column, int count) {
-  c.screen.Locate(kEditorMessageRow, column);
-  c.screen.Write(std::string(static_cast<std::size_t>(count), ' '));
+void EraseRow2From(Screen& s, int column, int count) {
+  s.Locate(kEditorMessageRow, column);
+  s.Write(std::string(static_cast<std::size_t>(count), ' '));
 }
 
-void EraseEntryArea(Context& c) { EraseRow2From(c, 20, 59); }
-void EraseRow2(Context& c) { EraseRow2From(c, 1, 79); }
+void EraseEntryArea(Screen& s) { EraseRow2From(s, 20, 59); }
+void EraseRow2(Screen& s) { EraseRow2From(s, 1, 79); }
 
 }  // namespace
 
 void RunSearch(Context& c, EditorState& e) {
   SearchState& search = c.search;
-  std::string text = search.lastSearchText;
-  bool changed = false;
-  KeyCode exitKey = KEY_NONE;
-  {
-    HelpTopicScope help(c, HelpTopic::EditorSearch);
-    // Any key that ends a record field ends the entry and starts the search, F10 included.
-    const FieldSpec field{.row = kEditorMessageRow,
-                          .column = 20,
-                          .width = 21,
-                          .maxLength = 20,
-                          .exitKeys = e.editorExitKeys,
-                          .flags = FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END};
-    PromptField(c, field, "Enter search string: ", text, changed, exitKey);
-  }
-  EraseEntryArea(c);
+  // Any key that ends a record field ends the entry and starts the search, F10 included.
+  const FieldSpec field{.row = kEditorMessageRow,
+                        .column = 20,
+                        .width = 21,
+                        .maxLength = 20,
+                        .exitKeys = e.editorExitKeys,
+                        .flags = FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END};
+  const FieldAnswer answer =
+      PromptField(c, HelpTopic::EditorSearch, field, "Enter search string: ", search.lastSearchText);
+  EraseEntryArea(c.screen);
 
-  std::string searchText = UpperAscii(text);
+  std::string searchText = UpperAscii(answer.text);
   HighlightOff(c.screen);
   CenterText(c.screen, kEditorMessageRow, "Now searching for: " + searchText + " Please wait....");
-  if (changed) {
+  c.view.Show();  // a search of a large bank takes a while
+  if (answer.changed) {
     search.lastSearchText = searchText;
     search.searchResumePoint = 1;
   } else {
@@ -60,41 +55,35 @@ void RunSearch(Context& c, EditorState& e) {
     if (UpperAscii(e.buffer.Bytes()).find(searchText) != std::string::npos) {
       e.currentRecord = r;
       search.searchResumePoint = static_cast<int>(r + 1);
-      EraseRow2(c);
+      EraseRow2(c.screen);
       LoadRecord(c, e);
       return;
     }
   }
 
-  EraseRow2(c);
+  EraseRow2(c.screen);
   CenterText(c.screen, kEditorMessageRow, searchText + " NOT FOUND!");
   AlertTimes(c.bell, 30);
   c.clock.WaitSeconds(3);
-  EraseRow2(c);
+  EraseRow2(c.screen);
   // The search went through the buffer: the record shown before is read again.
   LoadRecord(c, e);
 }
 
 void RunGoTo(Context& c, EditorState& e) {
-  EraseEntryArea(c);
-  std::string text;
-  bool changed = false;
-  KeyCode exitKey = KEY_NONE;
-  {
-    HelpTopicScope help(c, HelpTopic::EditorGoTo);
-    const FieldSpec field{.row = kEditorMessageRow,
-                          .column = 20,
-                          .width = 4,
-                          .maxLength = 3,
-                          .allowed = "0123456789",
-                          .exitKeys = ExitKeyList({KEY_ENTER}),
-                          .flags = FIELD_KEEP_TEXT};
-    PromptField(c, field, "Enter record #: ", text, changed, exitKey);
-  }
-  EraseEntryArea(c);
+  EraseEntryArea(c.screen);
+  const FieldSpec field{.row = kEditorMessageRow,
+                        .column = 20,
+                        .width = 4,
+                        .maxLength = 3,
+                        .allowed = "0123456789",
+                        .exitKeys = ExitKeyList({KEY_ENTER}),
+                        .flags = FIELD_KEEP_TEXT};
+  const FieldAnswer answer = PromptField(c, HelpTopic::EditorGoTo, field, "Enter record #: ");
+  EraseEntryArea(c.screen);
 
   long number = 0;
-  for (char digit : text) {
+  for (char digit : answer.text) {
     if (digit >= '0' && digit <= '9') number = number * 10 + (digit - '0');
   }
   e.currentRecord = number == 0 ? 1 : number;

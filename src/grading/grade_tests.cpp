@@ -31,9 +31,9 @@ static_assert(kFlipTests.size() == 59);
 constexpr int kMessageRow = 16;
 constexpr int kWherePagesWentRow = 17;  // under the message, when the marks went to a file
 
-void ShowMessage(Context& c, std::string_view text) {
-  c.screen.Locate(kMessageRow, 1);
-  c.screen.Write(text);
+void ShowMessage(Screen& s, std::string_view text) {
+  s.Locate(kMessageRow, 1);
+  s.Write(text);
 }
 
 // The X marks of one side of one sheet as one print job.
@@ -44,17 +44,17 @@ void PrintMarks(Context& c, int side) {
   }
   c.view.Show();  // the count typed and "Now checking...", while the sheet prints
   c.printer.EndJob();
-  ShowWherePagesWent(c, kWherePagesWentRow);
+  ShowWherePagesWent(c.screen, c.printer, kWherePagesWentRow);
 }
 
 void CheckSide(Context& c, int side, int testsToCheck) {
   for (int sheet = 1; sheet <= testsToCheck; ++sheet) {
-    ShowMessage(c, side == 1 ? kCheckingSide1 : kCheckingSide2);
+    ShowMessage(c.screen, side == 1 ? kCheckingSide1 : kCheckingSide2);
     c.printer.NameJob(MarksJobName(c.setup.bookletNumber, sheet, side));
     PrintMarks(c, side);
     // Also after the last sheet: the teacher takes it out of the printer.
-    ShowMessage(c, kInsertNext);
-    WaitAnyKey(c);
+    ShowMessage(c.screen, kInsertNext);
+    WaitAnyKey(c.keyboard);
   }
 }
 
@@ -79,32 +79,23 @@ void GradeTests(Context& c) {
     s.NewLine();
     ShowDirectoryList(c.screen, c.files, "X?.ANS");
 
-    std::string booklet;
-    bool changed = false;
-    KeyCode exitKey = KEY_NONE;
-    {
-      HelpTopicScope help(c, HelpTopic::GradingBooklet);
-      PromptField(c, numberField(12), "What is the booklet # ? (ESC to return to MENU) ", booklet, changed, exitKey);
-    }
-    c.setup.bookletNumber = booklet;
-    if (exitKey == KEY_ESC) return;
+    const FieldAnswer booklet =
+        PromptField(c, HelpTopic::GradingBooklet, numberField(12), "What is the booklet # ? (ESC to return to MENU) ");
+    c.setup.bookletNumber = booklet.text;
+    if (booklet.exitKey == KEY_ESC) return;
 
-    ReadAnswerKey(c.files, booklet, c.sheets);
+    ReadAnswerKey(c.files, booklet.text, c.sheets);
 
-    std::string count;
-    {
-      HelpTopicScope help(c, HelpTopic::GradingCount);
-      PromptField(c, numberField(14), "How many tests of booklet # " + booklet + " do you have to check ? ", count,
-                  changed, exitKey);
-    }
     // Esc at the count counts like Enter; an empty count is 0.
-    const int testsToCheck = ToWholeNumber(NumberAtStart(count));
+    const FieldAnswer count = PromptField(c, HelpTopic::GradingCount, numberField(14),
+                                          "How many tests of booklet # " + booklet.text + " do you have to check ? ");
+    const int testsToCheck = ToWholeNumber(NumberAtStart(count.text));
 
-    HelpTopicScope help(c, HelpTopic::GradingSheets);
+    HelpTopicScope help(c.help, HelpTopic::GradingSheets);
     CheckSide(c, 1, testsToCheck);
     if (c.sheets.keyLineCount > kQuestionsPerSide) {
-      ShowMessage(c, kFlipTests);
-      WaitAnyKey(c);
+      ShowMessage(c.screen, kFlipTests);
+      WaitAnyKey(c.keyboard);
       CheckSide(c, 2, testsToCheck);
     }
   }

@@ -11,9 +11,10 @@
 #include "kernel/help_keyboard.h"
 #include "kernel/number_text.h"
 #include "kernel/where_pages_went.h"
+#include "platform/base/display.h"
+#include "platform/base/screen.h"
 #include "platform/files/files.h"
 #include "platform/print/printer.h"
-#include "platform/base/screen.h"
 
 namespace kwz {
 namespace {
@@ -36,23 +37,23 @@ void PrintLines(Printer& printer, const std::vector<std::string>& lines) {
 
 // The teacher sees the screen of the print (not the one of the last key)
 // while the job is on its way.
-void DeliverJob(Context& c) {
-  c.view.Show();
-  c.printer.EndJob();
+void DeliverJob(Display& view, Printer& printer) {
+  view.Show();
+  printer.EndJob();
 }
 
 // One pass: false when the teacher declines the grading feature.
 bool PrintPass(Context& c, SheetKind kind) {
   Screen& s = c.screen;
-  HelpTopicScope printerHelp(c, HelpTopic::AssemblyPrinter);
+  HelpTopicScope printerHelp(c.help, HelpTopic::AssemblyPrinter);
   s.Clear();
   s.Locate(kGradingQuestionRow, 1);
   s.Write("Do you plan to use the grading feature of this program ? ");
   s.NewLine();
   char answer = 'N';
   {
-    HelpTopicScope help(c, HelpTopic::AssemblyGrading);
-    answer = AskYesNo(c);
+    HelpTopicScope help(c.help, HelpTopic::AssemblyGrading);
+    answer = AskYesNo(c.keyboard, c.bell);
   }
   if (answer == 'N') {
     c.files.CloseAll();
@@ -60,7 +61,7 @@ bool PrintPass(Context& c, SheetKind kind) {
   }
   if (kind == SheetKind::AnswerSheet) {
     // The key's screen was cleared before it could be read: it is said here.
-    ShowWherePagesWent(c, kWherePagesWentRow);
+    ShowWherePagesWent(c.screen, c.printer, kWherePagesWentRow);
     s.Locate(kCalculatingRow, 1);
     s.Write("Now calculating the student's choices...please wait...");
     c.sheets.sheetCell = StudentCells(c.answers);
@@ -68,7 +69,7 @@ bool PrintPass(Context& c, SheetKind kind) {
   s.Locate(kSpacebarRow, 1);
   s.Write("Printer in 12 cpi mode...tap the SPACEBAR...");
   s.NewLine();
-  WaitForSpace(c);
+  WaitForSpace(c.keyboard, c.bell);
   s.Locate(kPrintingRow, 1);
   s.Write("NOW PRINTING ANSWER SHEET...PLEASE WAIT...");
 
@@ -77,23 +78,23 @@ bool PrintPass(Context& c, SheetKind kind) {
   if (kind == SheetKind::TeacherKey) WriteAnswerKey(c.files, c.setup.bookletNumber, c.answers, c.sheets);
   PrintLines(c.printer, SideRowLines(1, c.sheets.sheetCell));
   // Each side is a job of its own: it is on paper before the teacher turns it.
-  DeliverJob(c);
+  DeliverJob(c.view, c.printer);
   // The new answer key replaces the booklet's old one only now that the
   // printer has taken the side: a printer failure leaves the old one.
   if (kind == SheetKind::TeacherKey) c.files.Close(FILE_ANSWER_KEY);
-  ShowWherePagesWent(c, kWherePagesWentRow);
+  ShowWherePagesWent(c.screen, c.printer, kWherePagesWentRow);
 
   if (c.answers.questionCount > kQuestionsPerSide) {
     s.Locate(kAdjustPaperRow, 1);
     s.Write("Adjust paper if necessary and tap any key...");
-    WaitAnyKey(c);
+    WaitAnyKey(c.keyboard);
     s.Locate(kAdjustPaperRow, 1);
     s.Write(std::string(79, ' '));
     c.printer.NameJob(SheetJobName(c.setup.bookletNumber, kind == SheetKind::TeacherKey, 2));
     PrintLines(c.printer, SideHeaderLines(kind, 2, c.setup.testHeading, c.setup.bookletNumber));
     PrintLines(c.printer, SideRowLines(2, c.sheets.sheetCell));
-    DeliverJob(c);
-    ShowWherePagesWent(c, kWherePagesWentRow);
+    DeliverJob(c.view, c.printer);
+    ShowWherePagesWent(c.screen, c.printer, kWherePagesWentRow);
   }
   c.files.CloseAll();
   return true;

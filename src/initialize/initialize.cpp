@@ -1,5 +1,8 @@
 #include "initialize/initialize.h"
 
+#include <optional>
+#include <string>
+
 #include "bank/bank_files.h"
 #include "dialogues/bank_name_dialogue.h"
 #include "kernel/console_entry.h"
@@ -18,8 +21,11 @@ constexpr int kMaxBankRecords = 300;
 
 void RunInitialize(Context& c) {
   Screen& s = c.screen;
-  HelpTopicScope help(c, HelpTopic::Initialize);
-  c.bankName = AskBankName(c, "Danger! Danger!  This routine will destroy files already on disk!");
+  HelpTopicScope help(c.help, HelpTopic::Initialize);
+  const std::optional<std::string> name =
+      AskBankName(c, "Danger! Danger!  This routine will destroy files already on disk!");
+  if (!name) return;  // Esc: back to the menu, nothing written
+  c.bankName = *name;
   const BankLock lock = LockBank(c.files, c.bankName, BankLock::Absent::Create);
 
   OpenBank(c.files, c.bankName);

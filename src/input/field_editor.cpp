@@ -53,11 +53,11 @@ std::string ExitKeyList(std::initializer_list<KeyCode> keys) {
   return list;
 }
 
-FieldEditor::FieldEditor(Context& c, const FieldSpec& spec, std::string& text)
-    : c_(c), spec_(spec), text_(text) {
+FieldEditor::FieldEditor(const FieldSurroundings& around, const FieldSpec& spec, std::string& text)
+    : around_(around), spec_(spec), text_(text) {
   spec_.maxLength = std::max(spec_.maxLength, 1);
   spec_.width = std::max(spec_.width, 1);
-  displayOnly_ = spec_.flags == FIELD_DISPLAY_ONLY;
+  displayOnly_ = spec_.displayOnly;
   keepText_ = !displayOnly_ && (spec_.flags & FIELD_KEEP_TEXT) != 0;
 
   lastPosition_ = spec_.maxLength;
@@ -77,7 +77,7 @@ int FieldEditor::EndPosition() const {
   return p < lastPosition_ ? p + 1 : p;
 }
 
-void FieldEditor::Refuse() { Alert(c_.bell); }
+void FieldEditor::Refuse() { Alert(around_.bell); }
 
 KeyCode FieldEditor::Feed(KeyCode key) {
   KeyCode exitKey = kGoOn;
@@ -100,7 +100,7 @@ void FieldEditor::HandleKey(KeyCode key) {
   const int length = Length();
   switch (key) {
     case KEY_INSERT:
-      c_.field.overwriteMode = !c_.field.overwriteMode;
+      around_.input.overwriteMode = !around_.input.overwriteMode;
       break;
     case KEY_LEFT:
       if (cursor_ <= 1) return Refuse();
@@ -145,7 +145,7 @@ void FieldEditor::HandleKey(KeyCode key) {
 
 void FieldEditor::TypeCharacter(int code) {
   const int length = Length();
-  const bool overwrite = c_.field.overwriteMode;
+  const bool overwrite = around_.input.overwriteMode;
   if (!firstKey_) {
     const bool room = cursor_ <= spec_.maxLength &&
                       (overwrite || length < spec_.maxLength || (!text_.empty() && text_.back() == ' '));
@@ -174,7 +174,7 @@ void FieldEditor::TypeCharacter(int code) {
   if (cursor_ < lastPosition_) {
     ++cursor_;
   } else if (endWarned_) {
-    Alert(c_.bell);  // stored all the same: the warning is that the field is full
+    Alert(around_.bell);  // stored all the same: the warning is that the field is full
   } else {
     endWarned_ = true;
   }
@@ -185,9 +185,10 @@ void FieldEditor::Draw() {
   while (cursor_ < firstShown_) --firstShown_;
 
   // Insert mode shows an underline, overwrite mode a block.
-  const int lastScanLine = c_.display.colourDisplay ? 7 : 13;
-  const int firstScanLine = c_.field.overwriteMode ? 0 : lastScanLine - 1;
-  PlaceCursor(c_, spec_.row, spec_.column + cursor_ - firstShown_, 1, firstScanLine, lastScanLine);
+  const int lastScanLine = around_.colourDisplay ? 7 : 13;
+  const int firstScanLine = around_.input.overwriteMode ? 0 : lastScanLine - 1;
+  PlaceCursor(around_.screen, around_.input.cursor, spec_.row, spec_.column + cursor_ - firstShown_, 1,
+              firstScanLine, lastScanLine);
 
   std::string window;
   const std::size_t from = static_cast<std::size_t>(firstShown_ - 1);
@@ -195,30 +196,35 @@ void FieldEditor::Draw() {
   window.resize(static_cast<std::size_t>(spec_.width), ' ');
   // Only a changed window is rewritten; otherwise the cursor alone moves.
   if (!drawn_ || window != lastDrawn_) {
-    DrawCells(c_, spec_.row, spec_.column, 1, spec_.width, window,
+    DrawCells(around_.screen, spec_.row, spec_.column, 1, spec_.width, window,
               std::string(static_cast<std::size_t>(spec_.width), static_cast<char>(spec_.fieldAttribute)));
     lastDrawn_ = std::move(window);
     drawn_ = true;
   }
 }
 
-void EditField(Context& c, const FieldSpec& field, std::string& text, bool& changed, KeyCode& exitKey) {
-  FieldEditor editor(c, field, text);
-  KeyCode end = FieldEditor::kGoOn;
-  while (end == FieldEditor::kGoOn) {
+KeyCode FieldEditor::Run(Keyboard& keys) {
+  KeyCode end = kGoOn;
+  while (end == kGoOn) {
     KeyCode key = KEY_ENTER;
-    if (!editor.DisplayOnly()) {
-      key = PollKey(c);
+    if (!displayOnly_) {
+      key = PollKey(keys);
       // Once the window is up there is nothing to do until a key comes: wait
       // for it rather than poll.
-      if (key == KEY_NONE && editor.Drawn()) key = WaitForKey(c);
+      if (key == KEY_NONE && drawn_) key = WaitForKey(keys);
     }
-    end = editor.Feed(key);
-    editor.Draw();
+    end = Feed(key);
+    Draw();
   }
-  changed = editor.Changed();
-  exitKey = end;
-  PlaceCursor(c, -1, -1, 0, -1, -1);
+  PlaceCursor(around_.screen, around_.input.cursor, -1, -1, 0, -1, -1);
+  return end;
+}
+
+FieldAnswer EditField(Keyboard& keys, const FieldSurroundings& around, const FieldSpec& field, std::string text) {
+  FieldEditor editor(around, field, text);
+  const KeyCode end = editor.Run(keys);
+  const bool changed = editor.Changed();
+  return FieldAnswer{.text = std::move(text), .changed = changed, .exitKey = end};
 }
 
 }  // namespace kwz

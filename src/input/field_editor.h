@@ -5,14 +5,17 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/context.h"
+#include "kernel/program_state.h"
+#include "platform/base/bell.h"
 #include "platform/base/key_codes.h"
+#include "platform/base/keyboard.h"
+#include "platform/base/screen.h"
 
 namespace kwz {
 
-constexpr int FIELD_DISPLAY_ONLY = -1;
-constexpr int FIELD_KEEP_TEXT = 1;
-constexpr int FIELD_CURSOR_PAST_END = 2;
+// The field's flags, added together.
+constexpr int FIELD_KEEP_TEXT = 1;        // the first character typed does not empty the text
+constexpr int FIELD_CURSOR_PAST_END = 2;  // the cursor may stand after a full text
 
 constexpr int ATTR_PROMPT = 3;    // cyan on black
 constexpr int ATTR_FIELD = 112;   // black on light grey
@@ -20,6 +23,8 @@ constexpr int ATTR_FIELD = 112;   // black on light grey
 // A field as a screen asks for it, written with designated initialisers:
 //   FieldSpec{.row = 2, .column = 20, .width = 4, .maxLength = 3, .allowed = "0123456789",
 //             .exitKeys = ExitKeyList({KEY_ENTER}), .flags = FIELD_KEEP_TEXT}
+// A field that is only shown (`displayOnly`) is drawn once and reads no key;
+// its flags do not count then.
 struct FieldSpec {
   int row = 1;
   int column = 1;             // the window's first cell; for PromptField the prompt's
@@ -29,7 +34,26 @@ struct FieldSpec {
   std::string exitKeys = {};  // as ExitKeyList makes it
   int promptAttribute = ATTR_PROMPT;
   int fieldAttribute = ATTR_FIELD;
-  int flags = 0;              // FIELD_DISPLAY_ONLY, or FIELD_KEEP_TEXT and FIELD_CURSOR_PAST_END
+  int flags = 0;              // FIELD_KEEP_TEXT and FIELD_CURSOR_PAST_END
+  bool displayOnly = false;
+};
+
+// What a field works with: the screen it is drawn on, the bell that refuses
+// a key, the field input's memory (insert mode and the cursor, kept from one
+// field to the next) and the display's kind, which sets the cursor's lines.
+struct FieldSurroundings {
+  Screen& screen;
+  Bell& bell;
+  FieldInputState& input;
+  bool colourDisplay = false;
+};
+
+// What a field gives back: the edited text (not trimmed), whether it differs
+// from the text the edit started from, and the key that ended the edit.
+struct FieldAnswer {
+  std::string text;
+  bool changed = false;
+  KeyCode exitKey = KEY_ENTER;
 };
 
 // The exit-key list of the given keys: a plain key as its byte, an extended
@@ -43,7 +67,7 @@ class FieldEditor {
  public:
   static constexpr KeyCode kGoOn = 0;
 
-  FieldEditor(Context& c, const FieldSpec& spec, std::string& text);
+  FieldEditor(const FieldSurroundings& around, const FieldSpec& spec, std::string& text);
 
   // Handles one key (KEY_NONE: none has come yet). Answers kGoOn, or the exit
   // key that ends the edit; a field that is only shown ends on the first call
@@ -52,6 +76,10 @@ class FieldEditor {
   // Scrolls the window to the cursor, shows and shapes the cursor, and writes
   // the window's cells when they are not on the screen yet or have changed.
   void Draw();
+  // Feeds the keys of `keys` and draws after each until the edit ends, then
+  // hides the cursor; answers the exit key. A field that is only shown reads
+  // no key.
+  KeyCode Run(Keyboard& keys);
 
   bool DisplayOnly() const { return displayOnly_; }
   bool Drawn() const { return drawn_; }
@@ -73,7 +101,7 @@ class FieldEditor {
   void HandleKey(KeyCode key);
   void TypeCharacter(int code);
 
-  Context& c_;
+  FieldSurroundings around_;
   FieldSpec spec_;
   std::string& text_;
   std::string entryText_;
@@ -89,8 +117,9 @@ class FieldEditor {
   std::string lastDrawn_;
 };
 
-// Edits `text` until one of the field's exit keys (or, for a field that is
-// only shown, just draws it); the cursor is hidden at return.
-void EditField(Context& c, const FieldSpec& field, std::string& text, bool& changed, KeyCode& exitKey);
+// Edits `text` with the keys read from `keys` until one of the field's exit
+// keys (or, for a field that is only shown, just draws it); the cursor is
+// hidden at return.
+FieldAnswer EditField(Keyboard& keys, const FieldSurroundings& around, const FieldSpec& field, std::string text);
 
 }  // namespace kwz

@@ -1,8 +1,5 @@
 #include "input/screen_cells.h"
 
-#include "platform/base/keyboard.h"
-#include "platform/base/screen.h"
-
 namespace kwz {
 namespace {
 
@@ -11,12 +8,12 @@ constexpr int kHiddenCursorRow0 = 43;
 
 }  // namespace
 
-KeyCode PollKey(Context& c) { return c.keyboard.PollKey(); }
+KeyCode PollKey(Keyboard& keys) { return keys.PollKey(); }
 
-KeyCode WaitForKey(Context& c) { return c.keyboard.WaitKey(); }
+KeyCode WaitForKey(Keyboard& keys) { return keys.WaitKey(); }
 
-void PlaceCursor(Context& c, int row, int column, int visible, int firstScanLine, int lastScanLine) {
-  CursorMemory& m = c.field.cursor;
+void PlaceCursor(Screen& screen, CursorMemory& m, int row, int column, int visible, int firstScanLine,
+                 int lastScanLine) {
   if (row != -1) m.row = row;
   if (column != -1) m.column = column;
   if (visible != -1) m.visible = visible;
@@ -26,31 +23,31 @@ void PlaceCursor(Context& c, int row, int column, int visible, int firstScanLine
   if (m.column == 0) m.column = 1;
 
   // The shape is given again every time, so a shape changed elsewhere never lingers.
-  SetCursorShape(c, m.firstScanLine, m.lastScanLine);
+  SetCursorShape(screen, m.firstScanLine, m.lastScanLine);
   if (m.visible != 0) {
-    SetCursorPosition(c, m.row - 1, m.column - 1);
+    SetCursorPosition(screen, m.row - 1, m.column - 1);
   } else {
     // Hidden by parking it below the screen; the remembered row stays, so
     // showing it again brings it back where it was.
-    SetCursorPosition(c, kHiddenCursorRow0, m.column - 1);
+    SetCursorPosition(screen, kHiddenCursorRow0, m.column - 1);
   }
 }
 
-void SetCursorShape(Context& c, int firstScanLine, int /*lastScanLine*/) {
-  c.screen.SetCursorShape(firstScanLine == 0 ? CursorShape::Block : CursorShape::Underline);
+void SetCursorShape(Screen& screen, int firstScanLine, int /*lastScanLine*/) {
+  screen.SetCursorShape(firstScanLine == 0 ? CursorShape::Block : CursorShape::Underline);
 }
 
-void SetCursorPosition(Context& c, int row0, int column0) { c.screen.SetCursorPosition(row0, column0); }
+void SetCursorPosition(Screen& screen, int row0, int column0) { screen.SetCursorPosition(row0, column0); }
 
-void DrawCells(Context& c, int row, int column, int rows, int width, std::string_view text,
+void DrawCells(Screen& screen, int row, int column, int rows, int width, std::string_view text,
                std::string_view attributes) {
   const int base = (row - 1) * kScreenColumns + (column - 1);
   for (int i = 1; i <= rows; ++i) {
-    WriteCellRun(c, width, text, attributes, (i - 1) * width, base + (i - 1) * kScreenColumns);
+    WriteCellRun(screen, width, text, attributes, (i - 1) * width, base + (i - 1) * kScreenColumns);
   }
 }
 
-void WriteCellRun(Context& c, int count, std::string_view text, std::string_view attributes, int offset,
+void WriteCellRun(Screen& screen, int count, std::string_view text, std::string_view attributes, int offset,
                   int cellIndex) {
   // The cells go straight into the screen model, which shows no snow: no
   // retrace to wait for.
@@ -60,7 +57,7 @@ void WriteCellRun(Context& c, int count, std::string_view text, std::string_view
     if (at >= text.size() || at >= attributes.size()) return;
     const int index = cellIndex + k;
     if (index < 0 || index >= kScreenCells) continue;  // nothing outside the screen is written
-    c.screen.PutCell(index, static_cast<std::uint8_t>(text[at]), static_cast<std::uint8_t>(attributes[at]));
+    screen.PutCell(index, static_cast<std::uint8_t>(text[at]), static_cast<std::uint8_t>(attributes[at]));
   }
 }
 

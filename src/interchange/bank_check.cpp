@@ -11,10 +11,11 @@ namespace kwz {
 namespace {
 
 // The answer as the test writer records it for the key: its first character
-// alone when the second is a blank, otherwise the whole field.
+// alone when the second is a blank, otherwise the whole field. The key and
+// grading read a small letter as its capital, so the check does too.
 std::string KeyedAnswer(const QuestionRecord& record) {
   const std::string_view answer = record.FieldView(FIELD_ANSWER);
-  return answer[1] == ' ' ? std::string(1, answer[0]) : std::string(answer);
+  return answer[1] == ' ' ? std::string(1, UpperAscii(answer[0])) : std::string(answer);
 }
 
 std::string Quoted(const QuestionRecord& record, int field) { return "\"" + FieldUtf8(record, field) + "\""; }

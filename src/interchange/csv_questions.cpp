@@ -1,5 +1,6 @@
 #include "interchange/csv_questions.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "interchange/csv_table.h"
 #include "interchange/exchange_text.h"
 #include "interchange/question_exchange.h"
+#include "interchange/text_encoding.h"
 #include "platform/base/cp437.h"
 
 namespace kwz {
@@ -32,36 +34,64 @@ std::string_view TrimBlanks(std::string_view text) {
   return TrimTrailingBlanks(text.substr(start));
 }
 
-// The field each column of the file goes to: 1-10, or 0 for number and type.
-std::vector<int> ColumnsOfHeader(const CsvRow& header, std::vector<Refusal>& refusals) {
-  std::vector<int> columns;
+constexpr std::size_t kMaxColumns = 256;
+
+// A column of the file: the field it goes to (0 for number and type, which
+// are not read, -1 for a column the bank has no field for) and its name.
+struct Column {
+  int field = -1;
+  std::string name;
+  bool warned = false;  // a value in a column without a name was named once
+};
+
+[[noreturn]] void RefuseFile(const TextLines& lines, std::size_t offset, std::string reason) {
+  throw ImportRefused({Refusal{lines.PlaceOf(offset), std::move(reason)}});
+}
+
+// The columns of the header row; what is wrong with it refuses the file,
+// since no row can be read without it.
+std::vector<Column> ColumnsOfHeader(const CsvRow& header, const TextLines& lines, FoundList& warnings) {
+  if (header.fieldCount > kMaxColumns)
+    RefuseFile(lines, header.start, "the header row has " + std::to_string(header.fieldCount) +
+                                        " columns; at most " + std::to_string(kMaxColumns) + " are read");
+  std::vector<Column> columns;
   std::array<bool, kRecordFields + 1> seen{};
   bool numberSeen = false;
   bool typeSeen = false;
+  std::vector<Refusal> refusals;
   for (const CsvField& cell : header.fields) {
-    const std::string name = LowerAscii(TrimBlanks(cell.text));
-    int field = -1;
+    Column column;
+    column.name = std::string(TrimBlanks(cell.text));
+    const std::string name = LowerAscii(column.name);
+    bool twice = false;
     if (name == kNumberColumn || name == kTypeColumn) {
       bool& once = name == kNumberColumn ? numberSeen : typeSeen;
-      field = once ? -2 : 0;
+      twice = once;
+      column.field = 0;
       once = true;
     }
-    for (int f = 1; f <= kRecordFields && field == -1; ++f) {
+    for (int f = 1; f <= kRecordFields && column.field == -1; ++f) {
       if (name != LowerAscii(kFieldColumns[static_cast<std::size_t>(f - 1)])) continue;
-      field = seen[static_cast<std::size_t>(f)] ? -2 : f;
+      twice = seen[static_cast<std::size_t>(f)];
+      column.field = f;
       seen[static_cast<std::size_t>(f)] = true;
     }
-    if (field == -1)
-      refusals.push_back({cell.place, "unknown column \"" + cell.text + "\" (the columns are number, type, line 1 to "
-                                      "line 4, A to E and answer)"});
-    if (field == -2) refusals.push_back({cell.place, "column \"" + cell.text + "\" is there twice"});
-    columns.push_back(field);
+    if (twice) refusals.push_back({lines.PlaceOf(cell.start), "column \"" + cell.text + "\" is there twice"});
+    if (column.field == -1 && !name.empty())
+      warnings.Add(lines, cell.start, "column \"" + column.name + "\" is not read: the bank has no field for it");
+    columns.push_back(std::move(column));
   }
+  const bool anyKnown = numberSeen || typeSeen || std::find(seen.begin(), seen.end(), true) != seen.end();
+  if (!anyKnown)
+    RefuseFile(lines, header.start,
+               "the first row is not the header row: it names none of the columns number, type, line 1 to line 4, "
+               "A to E and answer, and a file to import begins with it");
   for (int f = 1; f <= kRecordFields; ++f)
     if (!seen[static_cast<std::size_t>(f)])
-      refusals.push_back({header.fields.empty() ? TextPlace{header.line, 1} : header.fields.front().place,
-                          std::string("the column \"") + kFieldColumns[static_cast<std::size_t>(f - 1)] +
-                              "\" is missing"});
+      refusals.push_back({lines.PlaceOf(header.start), std::string("the column \"") +
+                                                           kFieldColumns[static_cast<std::size_t>(f - 1)] +
+                                                           "\" is missing"});
+  if (!refusals.empty()) throw ImportRefused(std::move(refusals));
   return columns;
 }
 
@@ -70,21 +100,29 @@ std::string FieldName(int field) {
   return field >= FIELD_CHOICE_A && field < FIELD_ANSWER ? "choice " + name : name;
 }
 
-// The CP437 value of one cell for `field`, or the refusal of it.
-std::optional<Refusal> SetFromCell(QuestionRecord& record, int field, const CsvField& cell) {
+// Puts the CP437 value of one cell into `field`; false when it is refused.
+bool SetFromCell(QuestionRecord& record, int field, const CsvField& cell, const CsvReader& reader,
+                 const TextLines& lines, FoundList& refusals) {
   const std::size_t lineBreak = cell.text.find_first_of("\r\n");
-  if (lineBreak != std::string::npos)
-    return Refusal{cell.PlaceOf(lineBreak), "a line break inside " + FieldName(field) +
-                                                " (one field of a record is one line)"};
+  if (lineBreak != std::string::npos) {
+    refusals.Add(lines, reader.OffsetOf(cell, lineBreak),
+                 "a line break inside " + FieldName(field) + " (one field of a record is one line)");
+    return false;
+  }
   Cp437Text value = ConvertToCp437(cell.text);
-  if (!value.ok()) return Refusal{cell.PlaceOf(value.badByte), value.reason};
+  if (!value.ok()) {
+    refusals.Add(lines, reader.OffsetOf(cell, value.badByte), value.reason);
+    return false;
+  }
   const std::string_view kept = TrimTrailingBlanks(value.bytes);
   const auto width = static_cast<std::size_t>(QuestionRecord::FieldWidth(field));
-  if (kept.size() > width)
-    return Refusal{cell.place, FieldName(field) + " is " + std::to_string(kept.size()) +
-                                   " characters long; it holds " + std::to_string(width)};
+  if (kept.size() > width) {
+    refusals.Add(lines, cell.start, FieldName(field) + " is " + std::to_string(kept.size()) +
+                                        " characters long; it holds " + std::to_string(width));
+    return false;
+  }
   record.SetField(field, kept);
-  return std::nullopt;
+  return true;
 }
 
 }  // namespace
@@ -102,36 +140,51 @@ std::string QuestionsToCsv(const std::vector<QuestionRecord>& records) {
   return text;
 }
 
-std::vector<QuestionRecord> QuestionsFromCsv(std::string_view text) {
-  const std::vector<CsvRow> rows = ReadCsv(text);
-  std::vector<Refusal> refusals;
-  std::size_t first = 0;
-  while (first < rows.size() && rows[first].emptyLine) ++first;
-  if (first == rows.size()) throw ImportRefused({Refusal{TextPlace{}, "the file has no header row"}});
-  const std::vector<int> columns = ColumnsOfHeader(rows[first], refusals);
-  if (!refusals.empty()) throw ImportRefused(std::move(refusals));
+ImportedQuestions ReadCsvQuestions(std::string_view text) {
+  const TextLines lines(text);
+  CsvReader reader(text, CsvSeparatorOf(text));
+  ImportedQuestions read;
+  CsvRow row;
+  bool any = false;
+  while ((any = reader.Next(row, kMaxColumns + 1)) && row.Blank()) {
+  }
+  if (!any) RefuseFile(lines, 0, "the file has no header row");
+  if (row.brokenAt != std::string::npos) RefuseFile(lines, row.brokenAt, row.brokenReason);
+  std::vector<Column> columns = ColumnsOfHeader(row, lines, read.warnings);
 
-  std::vector<QuestionRecord> records;
-  for (std::size_t r = first + 1; r < rows.size(); ++r) {
-    const CsvRow& row = rows[r];
-    if (row.emptyLine) continue;
-    if (row.fields.size() != columns.size()) {
-      refusals.push_back({TextPlace{row.line, 1}, "this row has " + std::to_string(row.fields.size()) +
-                                                      " fields; the header has " + std::to_string(columns.size())});
-      continue;
-    }
-    QuestionRecord record;
-    for (std::size_t k = 0; k < columns.size(); ++k) {
-      if (columns[k] == 0) continue;
-      if (auto refused = SetFromCell(record, columns[k], row.fields[k])) {
-        refusals.push_back(std::move(*refused));
-        break;  // one refusal a row: the rest of it is read again once it is mended
+  while (reader.Next(row, columns.size())) {
+    if (row.Blank()) continue;  // an empty line, or a row of separators alone
+    const std::size_t refusedBefore = static_cast<std::size_t>(read.refusals.Count());
+    if (row.brokenAt != std::string::npos) read.refusals.Add(lines, row.brokenAt, row.brokenReason);
+    if (row.fieldCount < columns.size() || !row.unkeptBlank) {
+      read.refusals.Add(lines, row.start, "this row has " + std::to_string(row.fieldCount) +
+                                              " fields; the header has " + std::to_string(columns.size()));
+    } else {
+      QuestionRecord record;
+      for (std::size_t k = 0; k < columns.size(); ++k) {
+        Column& column = columns[k];
+        const CsvField& cell = row.fields[k];
+        if (column.field > 0) {
+          SetFromCell(record, column.field, cell, reader, lines, read.refusals);
+        } else if (column.field == -1 && column.name.empty() && !column.warned && !TrimBlanks(cell.text).empty()) {
+          column.warned = true;
+          read.warnings.Add(lines, cell.start, "column " + std::to_string(k + 1) +
+                                                   " has no name in the header row: its values are not read");
+        }
+      }
+      if (static_cast<std::size_t>(read.refusals.Count()) == refusedBefore) {
+        read.records.push_back(record);
+        continue;
       }
     }
-    records.push_back(record);
+    ++read.leftOut;
   }
-  if (!refusals.empty()) throw ImportRefused(std::move(refusals));
-  return records;
+  return read;
+}
+
+std::vector<QuestionRecord> QuestionsFromCsv(std::string_view bytes) {
+  const std::string text = DecodedText(bytes, "");
+  return AllOrNothing(ReadCsvQuestions(text));
 }
 
 }  // namespace kwz

@@ -10,16 +10,26 @@
 #include <vector>
 
 #include "bank/question_record.h"
+#include "interchange/exchange_text.h"
 
 namespace kwz {
 
 // The CSV text of records 1 to n of a bank, header first, CR LF line ends.
 std::string QuestionsToCsv(const std::vector<QuestionRecord>& records);
 
-// The records of a CSV text in row order. Everything that the bank cannot
-// hold is refused (ImportRefused, every refusal with its place): an unknown,
-// missing or repeated column, a row of the wrong length, a line break inside
-// a field, a character CP437 lacks, a field too long for the record.
-std::vector<QuestionRecord> QuestionsFromCsv(std::string_view text);
+// The questions of a CSV text (UTF-8) in row order, with the separator its
+// header line uses (comma, semicolon or tab). A row the bank cannot hold is
+// left out with every problem of it at its place: a row of the wrong length
+// (more fields are taken when they are blank), a quote out of place, a line
+// break inside a field, a character CP437 lacks, a field too long for the
+// record. Empty rows and rows of separators alone are no questions. A column
+// the bank has no field for is passed over with a warning. What no row can
+// be read without refuses the file (ImportRefused): no header row, a first
+// row that names none of the columns, a missing or repeated column.
+ImportedQuestions ReadCsvQuestions(std::string_view text);
+
+// The records of a CSV file's bytes (UTF-8, or UTF-16 with its mark), all or
+// nothing: every refusal is thrown at once (ImportRefused).
+std::vector<QuestionRecord> QuestionsFromCsv(std::string_view bytes);
 
 }  // namespace kwz

@@ -1,128 +1,159 @@
 #include "interchange/csv_table.h"
 
+#include <array>
 #include <utility>
 
 namespace kwz {
 namespace {
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+constexpr std::array<char, 3> kSeparators = {',', ';', '\t'};
 
-// Walks the text byte by byte, knowing the line and column of each byte.
-class CsvCursor {
- public:
-  explicit CsvCursor(std::string_view text) : text_(text) {}
+bool IsBlankText(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
 
-  bool AtEnd() const { return at_ >= text_.size(); }
-  char Peek() const { return text_[at_]; }
-  bool PeekIs(char c) const { return !AtEnd() && text_[at_] == c; }
-  TextPlace Place() const { return place_; }
-  // A line end here: CR LF or LF.
-  bool AtLineEnd() const { return PeekIs('\n') || (PeekIs('\r') && at_ + 1 < text_.size() && text_[at_ + 1] == '\n'); }
-
-  char Take() {
-    const char c = text_[at_++];
-    if (c == '\n') {
-      ++place_.line;
-      place_.column = 1;
-    } else if (!(at_ < text_.size() && IsContinuationByte(text_[at_]))) {
-      ++place_.column;  // the column moves on after the last byte of a character
-    }
-    return c;
-  }
-  void TakeLineEnd() {
-    if (PeekIs('\r')) Take();
-    Take();
-  }
-
- private:
-  std::string_view text_;
-  std::size_t at_ = 0;
-  TextPlace place_;
-};
-
-void Append(CsvField& field, char c, TextPlace place) {
-  field.text += c;
-  field.bytePlaces.push_back(place);
-}
-
-[[noreturn]] void Refuse(TextPlace place, std::string reason) {
-  throw ImportRefused({Refusal{place, std::move(reason)}});
-}
-
-CsvField ReadQuotedField(CsvCursor& in) {
-  CsvField field;
-  field.place = in.Place();
-  const TextPlace opened = in.Place();
-  in.Take();  // the opening quote
-  for (;;) {
-    if (in.AtEnd()) Refuse(opened, "this quoted field is never closed");
-    const TextPlace place = in.Place();
-    const char c = in.Take();
-    if (c != '"') {
-      Append(field, c, place);
-      continue;
-    }
-    if (in.PeekIs('"')) {
-      in.Take();
-      Append(field, '"', place);
-      continue;
-    }
-    if (!in.AtEnd() && !in.PeekIs(',') && !in.AtLineEnd())
-      Refuse(in.Place(), "text after the closing quote of a field (a quote inside a field is written twice)");
-    return field;
-  }
-}
-
-CsvField ReadPlainField(CsvCursor& in) {
-  CsvField field;
-  field.place = in.Place();
-  while (!in.AtEnd() && !in.PeekIs(',') && !in.AtLineEnd()) {
-    if (in.PeekIs('"')) Refuse(in.Place(), "a quote inside a field that does not start with a quote");
-    const TextPlace place = in.Place();
-    Append(field, in.Take(), place);
-  }
-  return field;
+void Break(CsvRow& row, std::size_t at, const char* reason) {
+  if (row.brokenAt != std::string::npos) return;
+  row.brokenAt = at;
+  row.brokenReason = reason;
 }
 
 }  // namespace
 
-TextPlace CsvField::PlaceOf(std::size_t offset) const {
-  return offset < bytePlaces.size() ? bytePlaces[offset] : place;
+bool CsvRow::Blank() const {
+  if (!unkeptBlank) return false;
+  for (const CsvField& f : fields)
+    if (!IsBlankText(f.text)) return false;
+  return true;
 }
 
-std::vector<CsvRow> ReadCsv(std::string_view text) {
-  CsvCursor in(WithoutByteOrderMark(text));
-  std::vector<CsvRow> rows;
-  while (!in.AtEnd()) {
-    CsvRow row;
-    row.line = in.Place().line;
-    if (in.AtLineEnd()) {
-      row.emptyLine = true;
-      in.TakeLineEnd();
-      rows.push_back(std::move(row));
+char CsvSeparatorOf(std::string_view text) {
+  std::array<std::size_t, kSeparators.size()> counts{};
+  bool quoted = false;
+  bool lineSeen = false;
+  for (char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '\r' || c == '\n') {
+      if (lineSeen) break;
       continue;
     }
+    lineSeen = true;
+    for (std::size_t k = 0; k < kSeparators.size(); ++k)
+      if (c == kSeparators[k]) ++counts[k];
+  }
+  std::size_t best = 0;
+  for (std::size_t k = 1; k < kSeparators.size(); ++k)
+    if (counts[k] > counts[best]) best = k;
+  return kSeparators[best];
+}
+
+CsvReader::CsvReader(std::string_view text, char separator) : text_(text), separator_(separator) {}
+
+bool CsvReader::AtLineEnd() const { return at_ < text_.size() && (text_[at_] == '\n' || text_[at_] == '\r'); }
+
+void CsvReader::TakeLineEnd() {
+  if (text_[at_] == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n') ++at_;
+  ++at_;
+}
+
+void CsvReader::ReadField(CsvField& field, CsvRow& row, bool kept) {
+  field.text.clear();
+  field.start = at_;
+  field.quoted = at_ < text_.size() && text_[at_] == '"';
+  bool blank = true;
+  auto append = [&](char c) {
+    if (kept) field.text += c;
+    if (c != ' ' && c != '\t') blank = false;
+  };
+  if (field.quoted) {
+    const std::size_t opened = at_++;
     for (;;) {
-      row.fields.push_back(in.PeekIs('"') ? ReadQuotedField(in) : ReadPlainField(in));
-      if (in.PeekIs(',')) {
-        in.Take();
+      if (at_ >= text_.size()) {
+        Break(row, opened, "this quoted field is never closed");
+        break;
+      }
+      const char c = text_[at_++];
+      if (c != '"') {
+        append(c);
         continue;
       }
-      if (!in.AtEnd()) in.TakeLineEnd();
+      if (at_ < text_.size() && text_[at_] == '"') {
+        ++at_;
+        append('"');
+        continue;
+      }
       break;
     }
-    rows.push_back(std::move(row));
+    if (at_ < text_.size() && text_[at_] != separator_ && !AtLineEnd())
+      Break(row, at_, "text after the closing quote of a field (a quote inside a field is written twice)");
   }
+  // Plain text, or what follows a closing quote out of place.
+  while (at_ < text_.size() && text_[at_] != separator_ && !AtLineEnd()) {
+    if (text_[at_] == '"' && !field.quoted) Break(row, at_, "a quote inside a field that does not start with a quote");
+    append(text_[at_++]);
+  }
+  if (!kept && !blank) row.unkeptBlank = false;
+}
+
+bool CsvReader::Next(CsvRow& row, std::size_t keep) {
+  row.fieldCount = 0;
+  row.unkeptBlank = true;
+  row.emptyLine = false;
+  row.brokenAt = std::string::npos;
+  row.brokenReason.clear();
+  if (at_ >= text_.size()) {
+    row.fields.clear();
+    return false;
+  }
+  row.start = at_;
+  if (AtLineEnd()) {
+    row.fields.clear();
+    row.emptyLine = true;
+    TakeLineEnd();
+    return true;
+  }
+  CsvField scratch;
+  for (;;) {
+    const bool kept = row.fieldCount < keep;
+    if (kept && row.fieldCount >= row.fields.size()) row.fields.emplace_back();
+    ReadField(kept ? row.fields[row.fieldCount] : scratch, row, kept);
+    ++row.fieldCount;
+    if (at_ < text_.size() && text_[at_] == separator_) {
+      ++at_;
+      continue;
+    }
+    if (at_ < text_.size()) TakeLineEnd();
+    break;
+  }
+  row.fields.resize(std::min(row.fieldCount, keep));
+  return true;
+}
+
+std::size_t CsvReader::OffsetOf(const CsvField& field, std::size_t offset) const {
+  std::size_t at = field.start;
+  if (field.quoted) ++at;
+  for (std::size_t k = 0; k < offset && at < text_.size(); ++k) {
+    if (field.quoted && text_[at] == '"') ++at;  // the first of a doubled quote
+    ++at;
+  }
+  return at;
+}
+
+std::vector<CsvRow> ReadCsv(std::string_view text, char separator) {
+  CsvReader reader(text, separator);
+  std::vector<CsvRow> rows;
+  CsvRow row;
+  while (reader.Next(row)) rows.push_back(row);
   return rows;
 }
 
-std::string CsvRowText(const std::vector<std::string>& fields) {
+std::string CsvRowText(const std::vector<std::string>& fields, char separator) {
   std::string line;
+  const char special[] = {separator, '"', '\r', '\n', '\0'};
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) line += ',';
+    if (i > 0) line += separator;
     const std::string& f = fields[i];
-    const bool quoted = f.find_first_of(",\"\r\n") != std::string::npos ||
-                        (!f.empty() && (f.front() == ' ' || f.back() == ' '));
+    const bool quoted =
+        f.find_first_of(special) != std::string::npos || (!f.empty() && (f.front() == ' ' || f.back() == ' '));
     if (!quoted) {
       line += f;
       continue;

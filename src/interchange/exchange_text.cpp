@@ -1,6 +1,10 @@
 #include "interchange/exchange_text.h"
 
+#include <utf8proc.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/base/cp437.h"
@@ -15,40 +19,129 @@ std::string SummaryOf(const std::vector<Refusal>& refusals) {
   return refusals.front().reason;
 }
 
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The plain look-alike of typographic punctuation and spaces CP437 lacks;
+// nullptr when there is none. An empty text drops an invisible character.
+const char* LookAlike(char32_t code) {
+  switch (code) {
+    case U'\u2018': case U'\u2019': case U'\u201A': case U'\u201B': case U'\u2032': case U'\u2035':
+    case U'\u02BC':
+      return "'";
+    case U'\u201C': case U'\u201D': case U'\u201E': case U'\u201F': case U'\u2033': case U'\u2036':
+      return "\"";
+    case U'\u2010': case U'\u2011': case U'\u2012': case U'\u2013': case U'\u2014': case U'\u2015':
+    case U'\u2212':
+      return "-";
+    case U'\u2026':
+      return "...";
+    case U'\u2039':
+      return "<";
+    case U'\u203A':
+      return ">";
+    case U'\u2044':
+      return "/";
+    case U'\u2002': case U'\u2003': case U'\u2004': case U'\u2005': case U'\u2006': case U'\u2007':
+    case U'\u2008': case U'\u2009': case U'\u200A': case U'\u202F': case U'\u205F': case U'\u3000':
+      return " ";
+    case U'\u00AD': case U'\u200B': case U'\u200C': case U'\u200D': case U'\u2060': case U'\uFEFF':
+      return "";
+    default:
+      return nullptr;
+  }
+}
+
+bool IsCombining(char32_t code) {
+  return code < 0x110000 && utf8proc_get_property(static_cast<utf8proc_int32_t>(code))->combining_class != 0;
+}
+
+// Appends the CP437 form of one character; false when there is none.
+bool AppendCp437(std::string& out, char32_t code, NoBreakSpace noBreak) {
+  if (code == U'\u00A0' && noBreak == NoBreakSpace::AsBlank) code = U' ';
+  const int byte = UnicodeToCp437(code);
+  if (byte >= 0) {
+    out += static_cast<char>(byte);
+    return true;
+  }
+  if (const char* plain = LookAlike(code)) {
+    out += plain;
+    return true;
+  }
+  return false;
+}
+
+// The composed form (NFC) of a short run of UTF-8: a letter and its accents.
+std::u32string Composed(std::string_view utf8) {
+  utf8proc_uint8_t* mapped = nullptr;
+  const utf8proc_ssize_t n =
+      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(utf8.data()), static_cast<utf8proc_ssize_t>(utf8.size()),
+                   &mapped, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+  std::u32string codes;
+  if (n >= 0) {
+    const std::string_view text(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(n));
+    for (std::size_t at = 0; at < text.size();) {
+      const Utf8Char ch = DecodeUtf8At(text, at);
+      if (ch.length == 0) break;
+      codes += ch.code;
+      at += ch.length;
+    }
+  }
+  std::free(mapped);
+  return codes;
+}
+
 }  // namespace
 
-ImportRefused::ImportRefused(std::vector<Refusal> found)
-    : Failure(FAIL_ILLEGAL_VALUE, SummaryOf(found)), refusals(std::move(found)) {}
+TextLines::TextLines(std::string_view text) : text_(text), starts_{0} {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+    if (text[at] == '\r' || text[at] == '\n') starts_.push_back(at + 1);
+  }
+}
+
+TextPlace TextLines::PlaceOf(std::size_t offset) const {
+  offset = std::min(offset, text_.size());
+  const auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
+  const auto line = static_cast<std::size_t>(after - starts_.begin()) - 1;
+  long column = 1;
+  for (std::size_t at = starts_[line]; at < offset; ++at)
+    if (!IsContinuationByte(text_[at])) ++column;
+  return {static_cast<long>(line) + 1, column};
+}
+
+void FoundList::Add(const TextLines& lines, std::size_t offset, std::string reason) {
+  if (listed_.size() >= kListedAtMost) {
+    ++more_;
+    return;
+  }
+  listed_.push_back({lines.PlaceOf(offset), std::move(reason)});
+}
+
+void FoundList::Add(Refusal refusal) {
+  if (listed_.size() >= kListedAtMost) {
+    ++more_;
+    return;
+  }
+  listed_.push_back(std::move(refusal));
+}
+
+ImportRefused::ImportRefused(std::vector<Refusal> found, long notListed, long fitting, long leftOut)
+    : Failure(FAIL_ILLEGAL_VALUE, SummaryOf(found)),
+      refusals(std::move(found)),
+      notListed(notListed),
+      fitting(fitting),
+      leftOut(leftOut) {}
+
+std::vector<QuestionRecord> AllOrNothing(ImportedQuestions read) {
+  if (!read.refusals.Empty())
+    throw ImportRefused(read.refusals.Listed(), read.refusals.NotListed(), static_cast<long>(read.records.size()),
+                        read.leftOut);
+  return std::move(read.records);
+}
 
 std::string_view WithoutByteOrderMark(std::string_view bytes) {
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
   return bytes;
-}
-
-Utf8Char DecodeUtf8At(std::string_view utf8, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(utf8[at]);
-  if (lead < 0x80) return {lead, 1};
-  std::size_t length = 0;
-  char32_t code = 0;
-  char32_t lowest = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2, code = lead & 0x1F, lowest = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, code = lead & 0x0F, lowest = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, code = lead & 0x07, lowest = 0x10000;
-  } else {
-    return {lead, 0};
-  }
-  if (at + length > utf8.size()) return {lead, 0};
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(utf8[at + k]);
-    if ((next & 0xC0) != 0x80) return {lead, 0};
-    code = (code << 6) | (next & 0x3F);
-  }
-  // Over-long forms, surrogates and codes past Unicode are not UTF-8.
-  if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {lead, 0};
-  return {code, length};
 }
 
 std::string NoCp437Reason(char32_t code) {
@@ -63,7 +156,7 @@ std::string NoCp437Reason(char32_t code) {
   return std::string("the character ") + number + shown + " is not in code page 437, which the bank holds";
 }
 
-Cp437Text ConvertToCp437(std::string_view utf8) {
+Cp437Text ConvertToCp437(std::string_view utf8, NoBreakSpace noBreak) {
   Cp437Text out;
   out.bytes.reserve(utf8.size());
   std::size_t at = 0;
@@ -74,14 +167,30 @@ Cp437Text ConvertToCp437(std::string_view utf8) {
       out.reason = "the text is not UTF-8 here";
       return out;
     }
-    const int code = UnicodeToCp437(ch.code);
-    if (code < 0) {
+    // The letter and the accents that follow it, to be composed.
+    std::size_t end = at + ch.length;
+    while (end < utf8.size()) {
+      const Utf8Char mark = DecodeUtf8At(utf8, end);
+      if (mark.length == 0 || !IsCombining(mark.code)) break;
+      end += mark.length;
+    }
+    if (end == at + ch.length && AppendCp437(out.bytes, ch.code, noBreak)) {
+      at = end;
+      continue;
+    }
+    const std::u32string composed = Composed(utf8.substr(at, end - at));
+    for (char32_t code : composed) {
+      if (AppendCp437(out.bytes, code, noBreak)) continue;
+      out.badByte = at;
+      out.reason = NoCp437Reason(code);
+      return out;
+    }
+    if (composed.empty()) {
       out.badByte = at;
       out.reason = NoCp437Reason(ch.code);
       return out;
     }
-    out.bytes += static_cast<char>(code);
-    at += ch.length;
+    at = end;
   }
   return out;
 }

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "bank/question_record.h"
 #include "platform/base/failure.h"
+#include "platform/base/utf8.h"
 
 namespace kwz {
 
@@ -22,36 +24,83 @@ struct Refusal {
   std::string reason;
 };
 
+// The places of a text's bytes. Lines end in CR LF, LF or CR alone.
+class TextLines {
+ public:
+  explicit TextLines(std::string_view text);
+  TextPlace PlaceOf(std::size_t offset) const;
+
+ private:
+  std::string_view text_;
+  std::vector<std::size_t> starts_;  // the offset of each line's first byte
+};
+
+// Problems of one kind found in a file, in file order: the first
+// kListedAtMost with their places, the rest only counted, so that a file of
+// a million bad rows neither fills the memory nor the screen.
+constexpr std::size_t kListedAtMost = 100;
+class FoundList {
+ public:
+  void Add(const TextLines& lines, std::size_t offset, std::string reason);
+  void Add(Refusal refusal);
+  const std::vector<Refusal>& Listed() const { return listed_; }
+  long Count() const { return static_cast<long>(listed_.size()) + more_; }
+  long NotListed() const { return more_; }
+  bool Empty() const { return Count() == 0; }
+
+ private:
+  std::vector<Refusal> listed_;
+  long more_ = 0;
+};
+
+// What a file to import holds: the questions that fit, in file order, and
+// what was found on the way.
+struct ImportedQuestions {
+  std::vector<QuestionRecord> records;
+  long leftOut = 0;      // questions the bank cannot hold
+  FoundList refusals;    // every problem of the questions left out
+  FoundList warnings;    // questions taken with a change the teacher should know of
+  FoundList notes;       // what was passed over that is no question
+};
+
 // Thrown when a file to import holds something the bank cannot take. It lists
-// every refusal found, so that the teacher can mend them all at once.
+// every refusal found, so that the teacher can mend them all at once, and how
+// many questions would come in without those refused (-1: none can, the file
+// as a whole is refused).
 class ImportRefused : public Failure {
  public:
-  explicit ImportRefused(std::vector<Refusal> found);
+  explicit ImportRefused(std::vector<Refusal> found, long notListed = 0, long fitting = -1, long leftOut = 0);
   std::vector<Refusal> refusals;
+  long notListed = 0;
+  long fitting = -1;
+  long leftOut = 0;
 };
+
+// Throws ImportRefused for every refusal of `read`, or gives its records.
+std::vector<QuestionRecord> AllOrNothing(ImportedQuestions read);
 
 // A UTF-8 byte-order mark at the start of a file, which other programs write
 // and which is no part of the text.
 std::string_view WithoutByteOrderMark(std::string_view bytes);
 
-// One character of UTF-8 text starting at `at`: its code and its length in
-// bytes. A byte that does not start a well-formed sequence gives length 0.
-struct Utf8Char {
-  char32_t code = 0;
-  std::size_t length = 0;
-};
-Utf8Char DecodeUtf8At(std::string_view utf8, std::size_t at);
-
-// UTF-8 text as CP437 bytes, through the program's one CP437 table. When a
-// character has no CP437 byte (or the text is not UTF-8), `badByte` is the
-// offset of its first byte and `reason` says why.
+// UTF-8 text as CP437 bytes, through the program's one UTF-8 decoder
+// (DecodeUtf8At) and its one CP437 table. A letter with combining accents is
+// composed first (NFC); typographic punctuation and spaces that CP437 lacks
+// become their plain look-alikes (’ as ', “ as ", – as -, … as ..., a thin
+// space as a blank) and invisible format characters (a soft hyphen, a
+// zero-width space) are dropped; nothing else is replaced. When a character
+// has none of these (or the text is not UTF-8), `badByte` is the offset of
+// its first byte and `reason` says why.
 struct Cp437Text {
   std::string bytes;
   std::size_t badByte = std::string::npos;
   std::string reason;
   bool ok() const { return badByte == std::string::npos; }
 };
-Cp437Text ConvertToCp437(std::string_view utf8);
+// The no-break space has its own CP437 byte (255), which a CSV file of the
+// program's own carries; text from learning platforms means a blank by it.
+enum class NoBreakSpace { Keep, AsBlank };
+Cp437Text ConvertToCp437(std::string_view utf8, NoBreakSpace noBreak = NoBreakSpace::Keep);
 
 // The reason given for a character that CP437 does not have.
 std::string NoCp437Reason(char32_t code);

@@ -9,6 +9,7 @@
 #include "bank/classification.h"
 #include "interchange/exchange_text.h"
 #include "interchange/question_exchange.h"
+#include "interchange/text_encoding.h"
 #include "platform/base/cp437.h"
 
 namespace kwz {
@@ -444,18 +445,21 @@ const char* FieldNameForLoss(int field) {
 
 }  // namespace
 
-std::vector<QuestionRecord> QuestionsFromGift(std::string_view text) {
-  std::vector<QuestionRecord> records;
-  std::vector<Refusal> refusals;
+ImportedQuestions ReadGiftQuestions(std::string_view text) {
+  ImportedQuestions read;
   for (const Question& question : QuestionsOf(LinesOf(text))) {
     try {
-      records.push_back(RecordOf(question));
+      read.records.push_back(RecordOf(question));
     } catch (const QuestionRefusal& refused) {
-      refusals.push_back(refused.refusal);
+      read.refusals.Add(refused.refusal);
+      ++read.leftOut;
     }
   }
-  if (!refusals.empty()) throw ImportRefused(std::move(refusals));
-  return records;
+  return read;
+}
+
+std::vector<QuestionRecord> QuestionsFromGift(std::string_view bytes) {
+  return AllOrNothing(ReadGiftQuestions(DecodedText(bytes, "")));
 }
 
 GiftText QuestionsToGift(const std::vector<QuestionRecord>& records) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bank/question_record.h"
+#include "interchange/exchange_text.h"
 
 namespace kwz {
 
@@ -37,6 +38,10 @@ GiftText QuestionsToGift(const std::vector<QuestionRecord>& records);
 // Question text is wrapped into the four 70-character lines at word
 // boundaries. What the bank cannot hold is refused (ImportRefused, each
 // refused question with its place and the reason).
-std::vector<QuestionRecord> QuestionsFromGift(std::string_view text);
+ImportedQuestions ReadGiftQuestions(std::string_view text);
+
+// The records of a GIFT file's bytes (UTF-8, or UTF-16 with its mark), all
+// or nothing: every refusal is thrown at once (ImportRefused).
+std::vector<QuestionRecord> QuestionsFromGift(std::string_view bytes);
 
 }  // namespace kwz

@@ -1,5 +1,7 @@
 #include "kernel/console_entry.h"
 
+#include <optional>
+
 #include "kernel/number_text.h"
 #include "kernel/screen_toolkit.h"
 #include "platform/base/cp437.h"
@@ -8,32 +10,35 @@
 
 namespace kwz {
 
-char ReadKeyChar(Context& c) {
-  KeyCode key = c.keyboard.WaitKey();
+char ReadKeyChar(Keyboard& keys) {
+  KeyCode key = keys.WaitKey();
   if (IsExtendedKey(key)) return '\0';
   return UpperAscii(static_cast<char>(key));
 }
 
-char AskYesNo(Context& c) {
+char AskYesNo(Keyboard& keys, Bell& bell) {
   for (;;) {
-    char k = ReadKeyChar(c);
+    char k = ReadKeyChar(keys);
     if (k == 'Y' || k == 'N') return k;
-    Alert(c.bell);
+    Alert(bell);
   }
 }
 
-void WaitAnyKey(Context& c) { c.keyboard.WaitKey(); }
+void WaitAnyKey(Keyboard& keys) { keys.WaitKey(); }
 
-void WaitForSpace(Context& c) {
+void WaitForSpace(Keyboard& keys, Bell& bell) {
   bool valid = true;
   for (;;) {
-    if (!valid) Alert(c.bell);
-    valid = ReadKeyChar(c) == ' ';
+    if (!valid) Alert(bell);
+    valid = ReadKeyChar(keys) == ' ';
     if (valid) return;
   }
 }
 
-std::string ReadTypedLine(Context& c) {
+namespace {
+
+// The typed line, or nothing when `escapeLeaves` and the teacher pressed Esc.
+std::optional<std::string> ReadLineOrEscape(Context& c, bool escapeLeaves) {
   Screen& s = c.screen;
   const bool wasVisible = s.CursorVisible();
   s.SetCursorVisible(true);
@@ -41,6 +46,11 @@ std::string ReadTypedLine(Context& c) {
   for (;;) {
     KeyCode key = c.keyboard.WaitKey();
     if (key == KEY_ENTER) break;
+    if (key == KEY_ESC && escapeLeaves) {
+      s.NewLine();
+      s.SetCursorVisible(wasVisible);
+      return std::nullopt;
+    }
     if (key == KEY_BACKSPACE) {
       if (line.empty()) continue;
       line.pop_back();
@@ -70,6 +80,10 @@ std::string ReadTypedLine(Context& c) {
   return line;
 }
 
+}  // namespace
+
+std::string ReadTypedLine(Context& c) { return *ReadLineOrEscape(c, false); }
+
 std::string FirstItem(std::string_view line) {
   std::size_t i = line.find_first_not_of(' ');
   if (i == std::string_view::npos) return "";
@@ -89,6 +103,12 @@ std::string TextItem(std::string_view line) {
   return std::string(line);
 }
 
+std::string WithoutOuterBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  return std::string(text.substr(first, text.find_last_not_of(' ') + 1 - first));
+}
+
 std::string ItemEntry(Context& c, std::string_view prompt) {
   c.screen.Write(prompt);
   c.screen.Write("? ");
@@ -99,6 +119,14 @@ std::string TextEntry(Context& c, std::string_view prompt) {
   c.screen.Write(prompt);
   c.screen.Write("? ");
   return TextItem(ReadTypedLine(c));
+}
+
+std::optional<std::string> TextEntryOrEscape(Context& c, std::string_view prompt) {
+  c.screen.Write(prompt);
+  c.screen.Write("? ");
+  std::optional<std::string> line = ReadLineOrEscape(c, true);
+  if (!line) return std::nullopt;
+  return TextItem(*line);
 }
 
 int NumericItemEntry(Context& c, std::string_view prompt) {

@@ -22,8 +22,7 @@ constexpr std::size_t kReasonRowLength = 79;
 
 // Row 25, under the failure's number: what failed and on what, steady
 // yellow. The colours and the cursor of the row-24 message are kept.
-void ShowReason(Context& c, std::string_view reasonUtf8) {
-  Screen& s = c.screen;
+void ShowReason(Screen& s, std::string_view reasonUtf8) {
   const int row = s.Row();
   const int column = s.Column();
   const int foreground = s.Foreground();
@@ -49,10 +48,10 @@ void OnRunTimeError(Context& c, int failureNumber, std::string_view reason) {
   s.Locate(kHandlerRow, 1);
   s.SetColours(BLINK + COLOUR_YELLOW, COLOUR_BLACK);
   s.Write("Handler caught run-time error" + NumberText(failureNumber) + "...press SPACEBAR to resume!");
-  ShowReason(c, reason.empty() ? FailureMeaning(failureNumber) : reason);
+  ShowReason(s, reason.empty() ? FailureMeaning(failureNumber) : reason);
   {
-    HelpTopicScope help(c, HelpTopic::Failures);
-    WaitForSpace(c);
+    HelpTopicScope help(c.help, HelpTopic::Failures);
+    WaitForSpace(c.keyboard, c.bell);
   }
   s.Locate(kHandlerRow, 1);
   s.Write(std::string(kReasonRowLength, ' '));

@@ -17,7 +17,7 @@ KeyCode HelpKeyboard::PollKey() { return PastHelp(keys_.PollKey(), false); }
 
 KeyCode HelpKeyboard::WaitKey() { return PastHelp(keys_.WaitKey(), true); }
 
-HelpTopicScope::HelpTopicScope(Context& c, HelpTopic topic) : help_(c.help), before_(c.help.Topic()) {
+HelpTopicScope::HelpTopicScope(HelpKeyboard& help, HelpTopic topic) : help_(help), before_(help.Topic()) {
   help_.SetTopic(topic);
 }
 

@@ -34,7 +34,7 @@ class HelpKeyboard : public Keyboard {
 // puts the one before back when it ends.
 class HelpTopicScope {
  public:
-  HelpTopicScope(Context& c, HelpTopic topic);
+  HelpTopicScope(HelpKeyboard& help, HelpTopic topic);
   ~HelpTopicScope();
   HelpTopicScope(const HelpTopicScope&) = delete;
   HelpTopicScope& operator=(const HelpTopicScope&) = delete;

@@ -45,6 +45,7 @@ The path to your word processor: the folder the tests are written to,
   in PATH.WP, for every bank.
 
 Type each answer and press Enter. Backspace erases the last character.
+Esc at the file name returns to the main menu; nothing is written.
 
 Files written in {FOLDER}
   NAME.FIL  the questions
@@ -54,7 +55,8 @@ Files written in {FOLDER}
 
     {HelpTopic::EditorBankName, "OPENING A BANK TO EDIT", R"(Type the name of the bank to edit and press Enter. The banks on disk are
 listed above. A name longer than 8 characters sounds the alert and is
-asked again; a name in double quotes loses its quotes.
+asked again; a name in double quotes loses its quotes. Esc returns to the
+main menu.
 
 The editor opens on the last question in use. A name that names no bank
 stops with failure 54 (no NAME.REC) and leaves an empty NAME.FIL: make
@@ -138,11 +140,13 @@ The bank is in {FOLDER}
   extension. The test takes its questions from number 1 on.
 OUTPUT file: the name of the test's text file, 1 to 8 characters without
   extension. It is written as NAME.TXT in the word processor's folder
-  (kept in PATH.WP); a file of that name is replaced.
+  (kept in PATH.WP), with the test paper to hand out, NAME.PDF, beside
+  it; files of those names are replaced.
 
 A name longer than 8 characters sounds the alert and is asked again.
 Type the name and press Enter; Backspace erases the last character. A
-name in double quotes loses its quotes.
+name in double quotes loses its quotes. Esc at the INPUT file returns to
+the main menu.
 
 Banks are kept in {FOLDER}
 )"},
@@ -187,9 +191,10 @@ Backspace, Delete, Insert and Ctrl-Y edit the number.
 )"},
 
     {HelpTopic::AssemblyPoints, "POINTS FOR EACH QUESTION", R"(The questions of each type are counted above. Type the points for each
-question of the type on this row and press Enter: a number, none counts
-as 0. When every type has its points, the total is shown and written
-into the test.
+question of the type on this row and press Enter: a whole number, none
+counts as 0. A fraction is rounded (2.5 gives 2, 3.5 gives 4), and the
+row then shows the number that counts. When every type has its points,
+the total is shown and written into the test.
 
 Then the test is written as NAME.TXT in the word processor's folder:
 the directions, then one part for each type of question.
@@ -285,7 +290,9 @@ old contents.
  67  Too many files are open: close other programs.
  70  The disk is write-protected (read only).
  71  The disk or the folder's drive is not ready (a drive that is gone).
- 72  The disk is damaged: copy your files elsewhere.
+ 72  The disk is damaged, or a file holds what it cannot, for example a
+     NAME.REC with no count in it: copy your files elsewhere, or type the
+     number of questions into NAME.REC.
  75  Access denied: you may not read or write that file or folder, it is a
      folder, or another program is using it.
  76  Folder not found: a folder in the path, for example the word

@@ -24,32 +24,31 @@ constexpr int kFirstTextRow = 4;
 constexpr int kTextColumn = 3;
 constexpr int kKeyRow = 25;
 
-void WriteKey(Context& c, std::string_view key, std::string_view caption) {
-  HighlightOn(c.screen);
-  c.screen.Write(key);
-  HighlightOff(c.screen);
-  c.screen.Write(caption);
+void WriteKey(Screen& s, std::string_view key, std::string_view caption) {
+  HighlightOn(s);
+  s.Write(key);
+  HighlightOff(s);
+  s.Write(caption);
 }
 
-void DrawPage(Context& c, HelpTopic topic, const std::vector<std::string>& page, std::size_t number,
+void DrawPage(Screen& s, HelpTopic topic, const std::vector<std::string>& page, std::size_t number,
               std::size_t count) {
-  Screen& s = c.screen;
-  HighlightOff(c.screen);
+  HighlightOff(s);
   s.Clear();
   s.SetCursorVisible(false);
-  DrawFrame(c.screen, COLOUR_RED, COLOUR_BLACK, kFrameTop, kFrameLeft, kFrameBottom, kFrameRight);
-  DrawFrame(c.screen, COLOUR_RED, COLOUR_BLACK, kDividerRow, kFrameLeft, kDividerRow, kFrameRight);
-  HighlightOn(c.screen);
-  CenterText(c.screen, kTitleRow, std::string(kHelpTitlePrefix) + std::string(HelpTitle(topic)));
-  HighlightOff(c.screen);
+  DrawFrame(s, COLOUR_RED, COLOUR_BLACK, kFrameTop, kFrameLeft, kFrameBottom, kFrameRight);
+  DrawFrame(s, COLOUR_RED, COLOUR_BLACK, kDividerRow, kFrameLeft, kDividerRow, kFrameRight);
+  HighlightOn(s);
+  CenterText(s, kTitleRow, std::string(kHelpTitlePrefix) + std::string(HelpTitle(topic)));
+  HighlightOff(s);
   for (std::size_t i = 0; i < page.size(); ++i) {
     s.Locate(kFirstTextRow + static_cast<int>(i), kTextColumn);
     s.Write(page[i]);
   }
   s.Locate(kKeyRow, 1);
-  WriteKey(c, kHelpLeaveKeys, kHelpLeaveCaption);
+  WriteKey(s, kHelpLeaveKeys, kHelpLeaveCaption);
   if (count > 1) {
-    WriteKey(c, kHelpPageKeys, kHelpPageCaption);
+    WriteKey(s, kHelpPageKeys, kHelpPageCaption);
     s.Write(HelpPageNumber(number + 1, count));
   }
 }
@@ -74,12 +73,14 @@ std::vector<std::vector<std::string>> HelpPages(HelpTopic topic, const HelpFacts
   return pages;
 }
 
-HelpFacts HelpFactsOf(const Context& c) {
+HelpFacts HelpFactsOf(const FileTable& files, const Printer& printer) {
   HelpFacts facts;
-  facts.folder = Utf8ToCp437(c.files.Folder().string());
-  if (const auto* file = dynamic_cast<const FilePrinter*>(&c.printer)) {
+  facts.folder = Utf8ToCp437(files.Folder().string());
+  const Printer* shown = &printer;
+  if (const auto* standard = dynamic_cast<const DefaultPrinter*>(shown)) shown = &standard->Chosen();
+  if (const auto* file = dynamic_cast<const FilePrinter*>(shown)) {
     facts.printer = Utf8ToCp437(PrinterInWords(file->Path(), false, ""));
-  } else if (const auto* queue = dynamic_cast<const CupsPrinter*>(&c.printer)) {
+  } else if (const auto* queue = dynamic_cast<const CupsPrinter*>(shown)) {
     facts.printer = Utf8ToCp437(PrinterInWords("", true, queue->Queue()));
   } else {
     facts.printer = PrinterInWords("", false, "");
@@ -89,11 +90,11 @@ HelpFacts HelpFactsOf(const Context& c) {
 
 void ShowHelp(Context& c, Keyboard& keys, HelpTopic topic) {
   const Screen saved = c.screen;
-  const std::vector<std::vector<std::string>> pages = HelpPages(topic, HelpFactsOf(c));
+  const std::vector<std::vector<std::string>> pages = HelpPages(topic, HelpFactsOf(c.files, c.printer));
   std::size_t page = 0;
   bool draw = true;
   for (;;) {
-    if (draw) DrawPage(c, topic, pages[page], page, pages.size());
+    if (draw) DrawPage(c.screen, topic, pages[page], page, pages.size());
     draw = false;
     const KeyCode key = keys.WaitKey();
     if (key == KEY_ESC || key == KEY_F10 || key == KEY_ALT_H) break;

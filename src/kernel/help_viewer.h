@@ -6,10 +6,11 @@
 
 #include "kernel/context.h"
 #include "kernel/help_topics.h"
+#include "platform/base/keyboard.h"
+#include "platform/files/files.h"
+#include "platform/print/printer.h"
 
 namespace kwz {
-
-class Keyboard;
 
 constexpr int kHelpLinesPerPage = 20;
 
@@ -17,7 +18,7 @@ constexpr int kHelpLinesPerPage = 20;
 // with every line cut to fit inside the frame.
 std::vector<std::vector<std::string>> HelpPages(HelpTopic topic, const HelpFacts& facts);
 // What the pages say about this machine: the folder and the printer.
-HelpFacts HelpFactsOf(const Context& c);
+HelpFacts HelpFactsOf(const FileTable& files, const Printer& printer);
 
 // Shows the topic's pages, reading keys from `keys`: PgDn or Down and PgUp
 // or Up turn the pages, Esc, F10 or Alt-H leave, other keys sound the alert.

@@ -16,10 +16,9 @@ std::string WherePagesWentText(std::string_view path) {
   return FitReason(Utf8ToCp437("Printed to the file: " + std::string(path)), kRowLength);
 }
 
-void ShowWherePagesWent(Context& c, int row) {
-  const std::string& file = c.printer.LastJobFile();
+void ShowWherePagesWent(Screen& s, const Printer& printer, int row) {
+  const std::string& file = printer.LastJobFile();
   if (file.empty()) return;
-  Screen& s = c.screen;
   const int cursorRow = s.Row();
   const int cursorColumn = s.Column();
   s.Locate(row, 1);

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/context.h"
+#include "platform/base/screen.h"
+#include "platform/print/printer.h"
 
 namespace kwz {
 
@@ -13,6 +14,6 @@ namespace kwz {
 std::string WherePagesWentText(std::string_view path);
 // After a job: on `row`, from column 1, when the last job went to a file;
 // nothing when it went to a print queue. The cursor and colours are kept.
-void ShowWherePagesWent(Context& c, int row);
+void ShowWherePagesWent(Screen& s, const Printer& printer, int row);
 
 }  // namespace kwz

@@ -123,7 +123,9 @@ int main(int argc, char** argv) {
     }
     kwz::RealClock clock([&terminal] { terminal->Show(); });
     const char* printerSetting = std::getenv("KWIZOMATIC_PRINTER");
-    std::unique_ptr<kwz::Printer> printer = kwz::MakePrinter(printerSetting ? printerSetting : "", folder);
+    std::unique_ptr<kwz::Printer> printer = kwz::MakePrinter(
+        printerSetting ? printerSetting : "", folder,
+        kwz::PrinterTimeoutSetting(std::getenv("KWIZOMATIC_PRINTER_TIMEOUT_MS")));
     kwz::FileTable files(folder);
     kwz::Machine machine{screen, *terminal, *terminal, clock, *printer, files, *terminal};
     kwz::Context context(machine);

@@ -30,9 +30,8 @@ constexpr int kFrameBottom = 22;
 constexpr int kFrameRight = 65;
 constexpr int kFarewellRow = 23;
 
-void DrawMenu(Context& c) {
-  Screen& s = c.screen;
-  HighlightOff(c.screen);
+void DrawMenu(Screen& s) {
+  HighlightOff(s);
   s.Clear();
   s.Locate(kTitleRow, kChoiceColumn);
   s.SetCursorVisible(false);
@@ -55,32 +54,32 @@ void DrawMenu(Context& c) {
   };
   for (const Line& line : kLines) {
     s.MoveToColumn(kChoiceColumn);
-    HighlightOn(c.screen);
+    HighlightOn(s);
     s.Write(line.highlighted);
-    HighlightOff(c.screen);
+    HighlightOff(s);
     s.Write(line.normal);
     for (int i = 0; i < line.lineEnds; ++i) s.NewLine();
   }
   s.MoveToColumn(kChoiceColumn);
-  HighlightOn(c.screen);
+  HighlightOn(s);
   s.Write("Alt-H is your on line HELP hot key");
   s.NewLine();
-  HighlightOff(c.screen);
-  DrawFrame(c.screen, COLOUR_RED, COLOUR_BLACK, kFrameTop, kFrameLeft, kFrameBottom, kFrameRight);
-  HighlightOff(c.screen);
+  HighlightOff(s);
+  DrawFrame(s, COLOUR_RED, COLOUR_BLACK, kFrameTop, kFrameLeft, kFrameBottom, kFrameRight);
+  HighlightOff(s);
 }
 
 }  // namespace
 
 bool MainMenu(Context& c) {
-  DrawMenu(c);
+  DrawMenu(c.screen);
   bool menuKeyValid = true;
   char key = '\0';
   {
-    HelpTopicScope help(c, HelpTopic::MainMenu);
+    HelpTopicScope help(c.help, HelpTopic::MainMenu);
     for (;;) {
       if (!menuKeyValid) Alert(c.bell);
-      key = ReadKeyChar(c);
+      key = ReadKeyChar(c.keyboard);
       menuKeyValid = key != '\0' && std::string_view("IEPGQ").find(key) != std::string_view::npos;
       if (menuKeyValid) break;
     }
@@ -105,6 +104,7 @@ bool MainMenu(Context& c) {
       GradeTests(c);
       break;
   }
+  c.files.KeepCreatedFiles();
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "shell/print_choice.h"
 
+#include <optional>
+
 #include "assembly/tallies.h"
 #include "assembly/test_setup.h"
 #include "assembly/test_writer.h"
@@ -9,7 +11,8 @@
 namespace kwz {
 
 void RunPrintChoice(Context& c) {
-  const BankLock lock = RunTestSetup(c);
+  const std::optional<BankLock> lock = RunTestSetup(c);
+  if (!lock) return;
   DivideIntoTypes(c);
   WriteTestFile(c);
   // The test text file and the bank are still open: the key and the sheets need them.

@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "interchange/exchange_text.h"
+#include "interchange/text_encoding.h"
 #include "platform/base/failure.h"
+#include "platform/base/failure_words.h"
 #include "platform/files/files.h"
 #include "tools/tool_request.h"
 
@@ -20,14 +22,18 @@ constexpr const char* kToolUsage =
     "  kwizomatic export BANK [--format csv|gift] [--output FILE]\n"
     "      writes the questions of BANK as CSV (the default) or GIFT, to standard\n"
     "      output or to FILE (a FILE ending in .gift is written as GIFT)\n"
-    "  kwizomatic import BANK FILE [--format csv|gift]\n"
+    "  kwizomatic import BANK FILE [--format csv|gift] [--partial] [--encoding NAME]\n"
     "      adds the questions of FILE after those of BANK, or makes the bank when\n"
     "      there is none; the format is taken from .csv, .gift or .txt when not\n"
-    "      given. Nothing is written when any question is refused.\n"
+    "      given. Nothing is written when any question is refused, unless\n"
+    "      --partial is given: then the questions that fit come in and the others\n"
+    "      are listed. FILE is UTF-8 or UTF-16; --encoding names another encoding\n"
+    "      (for example windows-1252).\n"
     "  kwizomatic check BANK\n"
     "      lists the records of BANK that will not print or grade as meant\n"
     "\n"
     "  CSV columns: number,type,line 1,line 2,line 3,line 4,A,B,C,D,E,answer\n"
+    "      separated by commas, semicolons or tabs\n"
     "  Exit status: 0 done, 1 bad input (or check found something), 2 bad usage.\n";
 
 constexpr const char* kHelpHint = "Try 'kwizomatic --help'.";
@@ -59,7 +65,7 @@ std::string BankName(const std::string& typed) {
   const Cp437Text name = ConvertToCp437(typed);
   if (!name.ok() || name.bytes.size() > kMaxBankName || name.bytes.find('.') != std::string::npos ||
       !IsDosName(name.bytes))
-    throw UsageError("\"" + typed + "\" is not a bank name: 1 to 8 letters or digits, no extension, no folder");
+    throw UsageError("\"" + ShownName(typed) + "\" is not a bank name: 1 to 8 letters or digits, no extension, no folder");
   return name.bytes;
 }
 
@@ -69,6 +75,7 @@ ToolRequest ReadArguments(const std::vector<std::string>& arguments) {
   std::vector<std::string> words;
   std::optional<std::string> format;
   std::optional<std::string> output;
+  std::optional<std::string> encoding;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
     auto value = [&](const std::string& option, std::optional<std::string>& into) {
@@ -85,6 +92,10 @@ ToolRequest ReadArguments(const std::vector<std::string>& arguments) {
       value("--format", format);
     } else if (a.rfind("--output", 0) == 0 && (a.size() == 8 || a[8] == '=') && request.command == "export") {
       value("--output", output);
+    } else if (a.rfind("--encoding", 0) == 0 && (a.size() == 10 || a[10] == '=') && request.command == "import") {
+      value("--encoding", encoding);
+    } else if (a == "--partial" && request.command == "import") {
+      request.partial = true;
     } else if (a.size() > 1 && a[0] == '-') {
       throw UsageError("unknown option " + a + " for " + request.command);
     } else {
@@ -98,6 +109,10 @@ ToolRequest ReadArguments(const std::vector<std::string>& arguments) {
   request.bank = BankName(words[0]);
   if (request.command == "import") request.file = words[1];
   if (output) request.output = *output;
+  if (encoding) {
+    if (!EncodingKnown(*encoding)) throw UsageError("unknown encoding \"" + *encoding + "\" (iconv -l lists them)");
+    request.encoding = *encoding;
+  }
   const std::string& named = request.command == "import" ? request.file : request.output;
   if (format) {
     request.format = FormatNamed(*format);
@@ -125,6 +140,13 @@ bool IsToolCommand(std::string_view word) {
 
 const char* ToolUsage() { return kToolUsage; }
 
+void ReportProblems(std::ostream& err, const std::string& file, const char* kind, const std::vector<Refusal>& listed,
+                    long notListed) {
+  for (const Refusal& r : listed)
+    err << "kwizomatic: " << kind << file << ":" << r.place.line << ":" << r.place.column << ": " << r.reason << "\n";
+  if (notListed > 0) err << "kwizomatic: " << kind << file << ": and " << notListed << " more\n";
+}
+
 // The one place where a tool's failures end: the message on standard error
 // and the exit status.
 int RunTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder, std::ostream& out,
@@ -148,9 +170,13 @@ int RunTool(const std::vector<std::string>& arguments, const std::filesystem::pa
     err << "kwizomatic: " << e.what() << "\n" << kHelpHint << "\n";
     return kExitBadUsage;
   } catch (const ImportRefused& refused) {
-    for (const Refusal& r : refused.refusals)
-      err << "kwizomatic: " << request.file << ":" << r.place.line << ":" << r.place.column << ": " << r.reason << "\n";
+    ReportProblems(err, request.file, "", refused.refusals, refused.notListed);
     err << "kwizomatic: nothing was imported into " << request.bank << "\n";
+    if (refused.fitting >= 0) {
+      const long all = refused.fitting + refused.leftOut;
+      err << "kwizomatic: with --partial, " << refused.fitting << " of the " << all
+          << (all == 1 ? " question" : " questions") << " would be imported\n";
+    }
     return kExitBadInput;
   } catch (const Failure& failure) {
     err << "kwizomatic: " << (failure.reason.empty() ? failure.what() : failure.reason.c_str()) << "\n";

@@ -1,9 +1,10 @@
-// kwizomatic import BANK FILE [--format csv|gift]
+// kwizomatic import BANK FILE [--format csv|gift] [--partial] [--encoding NAME]
 #include <ostream>
 
 #include "bank/bank_store.h"
 #include "interchange/csv_questions.h"
 #include "interchange/gift_questions.h"
+#include "interchange/text_encoding.h"
 #include "platform/base/cp437.h"
 #include "platform/files/exchange_file.h"
 #include "platform/files/files.h"
@@ -14,21 +15,30 @@ namespace kwz {
 
 int RunImport(const ToolRequest& request, ToolStreams& io) {
   // The whole file is read and checked before anything is written.
-  const std::string text = ReadExchangeFile(io.folder, request.file);
-  const std::vector<QuestionRecord> records =
-      request.format == ExchangeFormat::Csv ? QuestionsFromCsv(text) : QuestionsFromGift(text);
+  const std::string text = DecodedText(ReadExchangeFile(io.folder, request.file), request.encoding);
+  ImportedQuestions read = request.format == ExchangeFormat::Csv ? ReadCsvQuestions(text) : ReadGiftQuestions(text);
+  ReportProblems(io.err, request.file, "note: ", read.notes.Listed(), read.notes.NotListed());
+  ReportProblems(io.err, request.file, "warning: ", read.warnings.Listed(), read.warnings.NotListed());
+  const long fitting = static_cast<long>(read.records.size());
+  const std::string name = Cp437ToUtf8(request.bank);
+  if (read.leftOut > 0) {
+    if (!request.partial || fitting == 0) AllOrNothing(std::move(read));
+    ReportProblems(io.err, request.file, "", read.refusals.Listed(), read.refusals.NotListed());
+  }
   FileTable files(io.folder);
   NamedBank bank(files, request.bank, BankAccess::Write);
   const long first = bank.ActiveRecords() + 1;
   const bool made = !bank.Existed();
-  bank.Append(records);
-  const std::string name = Cp437ToUtf8(request.bank);
-  if (records.empty()) {
+  bank.Append(read.records);
+  const std::string leftOut = read.leftOut == 0 ? ""
+                              : "; " + std::to_string(read.leftOut) +
+                                    (read.leftOut == 1 ? " question was left out" : " questions were left out");
+  if (read.records.empty()) {
     io.out << "No questions in " << request.file << (made ? "; the bank " + name + " is made empty" : "") << "\n";
   } else {
-    io.out << "Imported " << records.size() << (records.size() == 1 ? " question" : " questions") << " into "
+    io.out << "Imported " << fitting << (fitting == 1 ? " question" : " questions") << " into "
            << (made ? "the new bank " : "") << name << " as records " << first << " to " << bank.ActiveRecords()
-           << "\n";
+           << leftOut << "\n";
   }
   return kExitSuccess;
 }

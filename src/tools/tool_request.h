@@ -4,6 +4,9 @@
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "interchange/exchange_text.h"
 
 namespace kwz {
 
@@ -15,6 +18,8 @@ struct ToolRequest {
   std::string file;  // the file to import (UTF-8 as typed)
   std::string output;  // export: the file to write; empty for standard output
   ExchangeFormat format = ExchangeFormat::Csv;
+  std::string encoding;  // import: the file's encoding as iconv names it; empty for UTF-8 (or UTF-16 with its mark)
+  bool partial = false;  // import: the questions that fit come in, those that do not are listed
 };
 
 // What the tools need of the world: the folder and the two output streams.
@@ -28,6 +33,12 @@ struct ToolStreams {
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// Problems found in a file to import, one line each as file:line:column: what
+// (`kind` is put in front: "warning: ", "note: " or nothing for a refusal),
+// and how many more were found than listed.
+void ReportProblems(std::ostream& err, const std::string& file, const char* kind, const std::vector<Refusal>& listed,
+                    long notListed);
 
 int RunExport(const ToolRequest& request, ToolStreams& io);
 int RunImport(const ToolRequest& request, ToolStreams& io);

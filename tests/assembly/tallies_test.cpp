@@ -7,6 +7,7 @@
 
 #include "assembly/assembly_fixture.h"
 #include "bank/bank_files.h"
+#include "support/screen_picture.h"
 #include "support/test_rig.h"
 
 namespace kwz {
@@ -138,6 +139,43 @@ TEST(Tallies, PointsAreRoundedAndANonNumberIsZero) {
   EXPECT_EQ(t.pointsEach, (std::array<int, 4>{2, 0, -3, 4}));
   EXPECT_EQ(t.totalPoints, 2 * 2 + 0 - 3 + 4);
   EXPECT_EQ(rig.Row(11), std::string(49, ' ') + "Total pts 5");
+}
+
+// After each entry its row shows the whole number that counts, not what was
+// typed; a long entry that ran on into the next row leaves no trace there.
+TEST(Tallies, TheRowShowsThePointsThatCount) {
+  TestRig rig;
+  OpenTestBank(rig, test::EveryTypeBank(), 5);
+  rig.Line("1.5" + std::string(30, ' ') + "points, or so").Line("2.5").Line("many").Line(" -3");
+  DivideIntoTypes(rig.context);
+  EXPECT_TRUE(test::ScreenShows(rig.screen, R"(
+
+Dividing file into four types of questions...please wait...
+
+Questions of the following types have been found in your file...
+
+                   True / False      =  2        Pts each? 2
+                   Multiple Choice   =  1        Pts each? 2
+                   Fill-in-the-Blank =  1        Pts each? 0
+                   Short Answer      =  1        Pts each? -3
+=================================================================
+                                                 Total pts 3
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)"));
+  EXPECT_EQ(rig.context.tallies.pointsEach, (std::array<int, 4>{2, 2, 0, -3}));
 }
 
 TEST(Tallies, ALargeTotalDoesNotWrapAround) {

@@ -11,6 +11,7 @@
 #include "kernel/file_numbers.h"
 #include "kernel/screen_toolkit.h"
 #include "platform/base/failure.h"
+#include "platform/base/failure_words.h"
 #include "platform/files/files.h"
 #include "shell/main_menu.h"
 #include "support/screen_picture.h"
@@ -358,15 +359,31 @@ TEST(TestSetupFailures, AMissingCountFileIsReported54) {
   EXPECT_EQ(rig.Row(9), "What heading would you like for this test? heading");
 }
 
-TEST(TestSetupFailures, AMissingWordProcessorFolderIsReported76BeforeTheBankIsOpened) {
-  TestRig rig;
-  PrepareBank(rig, "NOWHERE\\");
-  std::filesystem::remove(rig.folder.Path() / "QUIZ.FIL");  // a bank without records: only 0 is accepted
-  rig.Type("P");
-  TypeDialogue(rig, "0");
-  EXPECT_EQ(FailureRow(rig), "Handler caught run-time error 76 ...press SPACEBAR to resume!");
-  // The test text file comes first: the bank file was never opened, so never created.
-  EXPECT_FALSE(rig.folder.Exists("QUIZ.FIL"));
+// Reported as soon as the path is settled, before the heading is asked for.
+TEST(TestSetupFailures, AMissingWordProcessorFolderIsReported76BeforeTheHeading) {
+  struct Case {
+    const char* name;
+    const char* stored;  // PATH.WP
+    const char* keys;    // the answer to the path question, and a new path
+    const char* missing;
+  };
+  const Case cases[] = {
+      {"kept", "NOWHERE\\", "N", "NOWHERE/"},
+      {"typed anew", "WP\\", "Ynot\\there\r", "not/there/"},
+      {"a file in the folder's place", "NOTADIR\\", "N", "NOTADIR/"},
+  };
+  for (const Case& c : cases) {
+    TestRig rig;
+    PrepareBank(rig, c.stored);
+    rig.folder.Write("NOTADIR", "a file");
+    std::filesystem::remove(rig.folder.Path() / "QUIZ.FIL");  // the bank file is never opened, so never created
+    rig.Type("P").Line("QUIZ").Line("TEST1").Type(c.keys);
+    EXPECT_EQ(FailureRow(rig), "Handler caught run-time error 76 ...press SPACEBAR to resume!") << c.name;
+    EXPECT_EQ(rig.Row(25), FitReason("Folder not found: " + (rig.folder.Path() / c.missing).string())) << c.name;
+    EXPECT_EQ(rig.keyboard.Remaining(), 0u) << c.name;
+    EXPECT_EQ(rig.Dump().find("heading"), std::string::npos) << c.name << rig.Dump();
+    EXPECT_FALSE(rig.folder.Exists("QUIZ.FIL")) << c.name;
+  }
 }
 
 TEST(TestSetupFailures, TheMenuReturnsAfterTheSpaceBarAndTheFilesAreFree) {

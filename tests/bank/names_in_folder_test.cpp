@@ -82,5 +82,61 @@ TEST(NamesInTheirFolder, ADrivePrefixAloneIsDropped) {
   EXPECT_EQ(rig.folder.Read("MATH.REC"), " 1 \r\n");
 }
 
+// Blanks typed before or after a name are no part of it, in each activity.
+TEST(NamesInTheirFolder, BlanksAroundATypedNameAreDropped) {
+  {
+    test::TestRig rig;
+    rig.Type("I").Line("  MIX  ").Line("1").Line("").Type("Q");
+    RunMenuLoop(rig.context);
+    EXPECT_EQ(rig.folder.Read("MIX.FIL"), std::string(642, ' '));
+    EXPECT_EQ(rig.folder.Read("MIX.REC"), " 1 \r\n");
+    EXPECT_EQ(FilesUnder(rig.folder.Path()).size(), 3u);  // MIX.FIL, MIX.REC, PATH.WP
+  }
+  {
+    test::TestRig rig;
+    test::WriteBank(rig.folder, "MIX.FIL", test::EveryTypeBank());
+    rig.folder.Write("MIX.REC", " 2 \r\n");
+    rig.Type("E").Line("MIX ").Press(KEY_F10).Type("Y").Type("Q");
+    RunMenuLoop(rig.context);
+    EXPECT_FALSE(ShowedError64(rig)) << rig.display.Last();
+    EXPECT_EQ(rig.keyboard.Remaining(), 0u);
+    EXPECT_EQ(rig.folder.Read("MIX.REC"), " 2 \r\n");
+  }
+  {
+    test::TestRig rig;
+    test::WriteBank(rig.folder, "QUIZ.FIL", test::EveryTypeBank());
+    rig.folder.Write("QUIZ.REC", " 5 \r\n");
+    rig.folder.Write("PATH.WP", "\r\n");
+    rig.Type("P").Line(" QUIZ ").Line("  T1 ").Type("N").Line("H").Line("5").Line("7");
+    rig.Line("1").Line("1").Line("1").Line("1").Type("N").Type("N").Type("Q");
+    RunMenuLoop(rig.context);
+    EXPECT_FALSE(ShowedError64(rig)) << rig.display.Last();
+    EXPECT_EQ(rig.keyboard.Remaining(), 0u);
+    EXPECT_TRUE(fs::exists(rig.folder.Path() / "T1.TXT"));
+  }
+}
+
+// The word processor's folder is joined to the test's name as it stands, so
+// the name refused is the joined one.
+TEST(NamesInTheirFolder, ARefusedTestNameIsNamedAsJoinedWithTheFolder) {
+  struct Case {
+    const char* path;
+    const char* name;
+    const char* refused;
+  };
+  for (Case k : {Case{"D:\\TESTS", "ZERO", "TESTSZERO.TXT"}, Case{"WP", "T1234567", "WPT1234567.TXT"},
+                 Case{"\\", "A*B", "A*B.TXT"}}) {
+    SCOPED_TRACE(k.refused);
+    test::TestRig rig;
+    test::WriteBank(rig.folder, "QUIZ.FIL", test::EveryTypeBank());
+    rig.folder.Write("QUIZ.REC", " 5 \r\n");
+    rig.folder.Write("PATH.WP", std::string(k.path) + "\r\n");
+    rig.Type("P").Line("QUIZ").Line(k.name).Type("N").Line("H").Line("0").Press(KEY_ENTER);
+    EXPECT_THROW(RunMenuLoop(rig.context), test::ScriptExhausted);
+    EXPECT_EQ(rig.Row(24), kError64);
+    EXPECT_EQ(rig.Row(25), std::string("Test text file name not allowed: ") + k.refused);
+  }
+}
+
 }  // namespace
 }  // namespace kwz

@@ -24,14 +24,16 @@ using namespace std::chrono_literals;
 
 const char kMenu[] = "Alt-H is your on line HELP hot key";
 
-// G up to the first sheet, printed to a pipe that nobody reads.
-std::unique_ptr<TmuxSession> GradeIntoADeadPipe(const TempFolder& folder) {
+// G up to the first sheet, printed to a pipe that nobody reads; a printer
+// time-out in milliseconds other than the real one when given.
+std::unique_ptr<TmuxSession> GradeIntoADeadPipe(const TempFolder& folder, const std::string& timeoutMs = "") {
   folder.Write("X7.ANS", KeyFileOf("TFABC"));
   const std::string fifo = (folder.Path() / "printer.fifo").string();
   if (::mkfifo(fifo.c_str(), 0600) != 0) return nullptr;
   TmuxSession::Options options;
   options.folder = folder.Path();
   options.environment = {{"KWIZOMATIC_PRINTER", fifo}};
+  if (!timeoutMs.empty()) options.environment.emplace_back("KWIZOMATIC_PRINTER_TIMEOUT_MS", timeoutMs);
   auto kwiz = std::make_unique<TmuxSession>(options);
   if (!kwiz->WaitForText(kMenu)) return kwiz;
   kwiz->SendText("g");
@@ -47,7 +49,8 @@ std::unique_ptr<TmuxSession> GradeIntoADeadPipe(const TempFolder& folder) {
 TEST(BusyWorldEndToEnd, APrinterThatDoesNotAnswerIsFailure24) {
   SKIP_WITHOUT_TMUX();
   TempFolder folder;
-  auto kwiz = GradeIntoADeadPipe(folder);
+  // The time-out shortened: that a printer is given the full 10 s is checked without waiting for it.
+  auto kwiz = GradeIntoADeadPipe(folder, "1000");
   ASSERT_TRUE(kwiz);
   // While it waits for the printer the teacher sees what is being printed.
   ASSERT_TRUE(kwiz->WaitForRow(16, "Now checking side 1...please wait...")) << kwiz->Dump();

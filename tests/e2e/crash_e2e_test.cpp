@@ -2,8 +2,10 @@
 // text file is then the old one or the whole new one, never a part of it,
 // and what the killed replacement left behind goes with the next one.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -75,6 +77,7 @@ class CrashEndToEnd : public ::testing::Test {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder_.Path() / "WP"))
       names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
     return names;
   }
 
@@ -110,7 +113,8 @@ TEST_F(CrashEndToEnd, TheNextTestRemovesWhatAKilledOneLeft) {
   kwiz->SendText("n");
   ASSERT_TRUE(kwiz->WaitForText("Do you plan to use the grading feature")) << kwiz->Dump();
   EXPECT_EQ(TestFile(), Golden("every_type.txt"));
-  EXPECT_EQ(WordProcessorFolder(), std::vector<std::string>({"EXAM1.TXT"}));
+  // The test text file and its test paper, and no temporary file.
+  EXPECT_EQ(WordProcessorFolder(), std::vector<std::string>({"EXAM1.PDF", "EXAM1.TXT"}));
   kwiz->SendText("n");
   ASSERT_TRUE(kwiz->WaitForText("Alt-H is your on line HELP hot key")) << kwiz->Dump();
   kwiz->SendText("q");

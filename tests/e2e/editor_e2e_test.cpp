@@ -70,5 +70,50 @@ TEST(EditorEndToEnd, AQuestionTypedIsStoredAndTheCountRaised) {
   EXPECT_EQ(folder.Read("QUIZ.REC"), " 2 \r\n");
 }
 
+// Terminal types whose descriptions name no F5 to F10 (vt100 gives its own
+// keypad codes, vt220 has no F5) nor Home, End and Delete: the keys as the
+// terminal sends them still reach the editor, so a question can be added
+// and the editor left.
+class EditorOnOldTerminals : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EditorOnOldTerminals, FunctionAndEditingKeysWork) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed: the end-to-end tests need it";
+  TempFolder folder;
+  const std::string blank(642, ' ');
+  folder.Write("QUIZ.FIL", blank + blank);
+  folder.Write("QUIZ.REC", " 1 \r\n");
+
+  TmuxSession::Options options;
+  options.folder = folder.Path();
+  options.term = GetParam();
+  TmuxSession kwiz(options);
+  ASSERT_TRUE(kwiz.WaitForText("Alt-H is your on line HELP hot key")) << kwiz.Dump();
+  kwiz.SendText("e");
+  ASSERT_TRUE(kwiz.WaitForText("What is your file name (8 characters...no extension)?")) << kwiz.Dump();
+  kwiz.SendText("QUIZ");
+  kwiz.SendKey("Enter");
+  ASSERT_TRUE(kwiz.WaitForRow(2, std::string(34, ' ') + "Record # 1")) << kwiz.Dump();
+  kwiz.SendText("xabc");
+  kwiz.SendKey("Home");
+  kwiz.SendKey("DC");
+  kwiz.SendKey("End");
+  kwiz.SendText("d");
+  ASSERT_TRUE(kwiz.WaitForRow(4, "Q.Pt 1: abcd")) << kwiz.Dump();
+  kwiz.SendKey("F5");
+  ASSERT_TRUE(kwiz.WaitForRow(2, std::string(34, ' ') + "Record # 2")) << kwiz.Dump();
+  kwiz.SendKey("F10");
+  ASSERT_TRUE(kwiz.WaitForText("ARE YOU SURE (Y/N) ?")) << kwiz.Dump();
+  kwiz.SendText("y");
+  ASSERT_TRUE(kwiz.WaitForText("Alt-H is your on line HELP hot key")) << kwiz.Dump();
+  kwiz.SendText("q");
+  ASSERT_TRUE(kwiz.WaitForExit()) << kwiz.Dump();
+  EXPECT_EQ(kwiz.ExitStatus(), 0);
+  EXPECT_EQ(kwiz.Bells(), 0);
+  EXPECT_EQ(folder.Read("QUIZ.FIL"), Field("abcd", 70) + std::string(642 - 70, ' ') + blank);
+  EXPECT_EQ(folder.Read("QUIZ.REC"), " 2 \r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, EditorOnOldTerminals, ::testing::Values("vt100", "vt220"));
+
 }  // namespace
 }  // namespace kwz::test

@@ -101,7 +101,8 @@ TEST(SampleEndToEnd, TheSampleBankIsThereOnTheFirstStartAndPrintsAsItsGoldenTest
   EXPECT_EQ(refused.out, "");
   EXPECT_EQ(refused.err,
             "kwizomatic: MORE.GIFT:3:21: more than five choices\n"
-            "kwizomatic: nothing was imported into SAMPLE\n");
+            "kwizomatic: nothing was imported into SAMPLE\n"
+            "kwizomatic: with --partial, 1 of the 2 questions would be imported\n");
   EXPECT_EQ(folder.Read("SAMPLE.REC"), " 20 \r\n");
   // The usage names the tools.
   const Finished help = Spawn({KWIZ_BINARY, "--help"}, folder.Path());

@@ -308,8 +308,6 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"ACountAboveTheCapacityOpensOnTheLast", 2, " 5 \r\n", {}, 2, " 5 \r\n"},
         MoveCase{"F2WithACountAboveTheCapacityGoesToTheLast", 2, " 5 \r\n", {KEY_F1, KEY_F2}, 2, " 5 \r\n"},
         MoveCase{"ACountOfZeroOpensOnRecordOne", 2, " 0 \r\n", {}, 1, " 0 \r\n"},
-        MoveCase{"ANegativeCountOpensOnRecordOne", 2, "-3 \r\n", {}, 1, "-3 \r\n"},
-        MoveCase{"F5FromANegativeCountRaisesItToTwo", 3, "-3 \r\n", {KEY_F5}, 2, " 2 \r\n"},
         MoveCase{"F2WithACountOfZeroShowsRecordOne", 3, " 0 \r\n", {KEY_F6, '3', KEY_ENTER, KEY_F2}, 1, " 0 \r\n"}),
     [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
@@ -441,10 +439,14 @@ TEST_P(QuestionEditorFailures, AreReportedOnRow24AndTheMenuReturns) {
   RunMenuLoop(resumed.context);
   EXPECT_EQ(resumed.Row(23), "Program terminated...");
   EXPECT_FALSE(resumed.files.IsOpen(FILE_BANK));
-  EXPECT_TRUE(resumed.folder.Exists("MATH.FIL"));  // the bank file is opened first
+  // A bank file the failed editor created, still empty, is not left behind as a bank.
+  EXPECT_EQ(resumed.folder.Exists("MATH.FIL"), f.bankFile);
   EXPECT_EQ(resumed.folder.Exists("MATH.REC"), f.countFile);
   if (f.countFile) {
     EXPECT_EQ(resumed.folder.Read("MATH.REC"), countBefore);
+  }
+  if (f.bankFile) {
+    EXPECT_EQ(resumed.folder.Read("MATH.FIL"), f.bankBytes);
   }
 }
 
@@ -457,7 +459,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "MATH.REC"},
         FailureCase{"AnEmptyBankFile", true, "", true, " 1 \r\n", 63, "Bank file has no record 0", "MATH.FIL"},
         FailureCase{"ABankShorterThanARecord", true, std::string(641, ' '), true, " 1 \r\n", 63,
-                    "Bank file has no record 0", "MATH.FIL"}),
+                    "Bank file has no record 0", "MATH.FIL"},
+        // A count file that holds no count is damage, never a count of 0.
+        FailureCase{"AWordForACount", true, std::string(642, 'q'), true, "abc\r\n", 72, "Bank count file is damaged",
+                    "MATH.REC"},
+        FailureCase{"ANegativeCount", true, std::string(642, 'q'), true, " -5 \r\n", 72,
+                    "Bank count file is damaged", "MATH.REC"},
+        FailureCase{"StrayBytesForACount", true, std::string(642, 'q'), true, "\xff\xfe", 72,
+                    "Bank count file is damaged", "MATH.REC"},
+        FailureCase{"AHexadecimalCount", true, std::string(642, 'q'), true, " 0x1A \r\n", 72,
+                    "Bank count file is damaged", "MATH.REC"},
+        FailureCase{"AnInfiniteCount", true, std::string(642, 'q'), true, "inf\r\n", 72,
+                    "Bank count file is damaged", "MATH.REC"},
+        FailureCase{"NotANumberForACount", true, std::string(642, 'q'), true, "nan\r\n", 72,
+                    "Bank count file is damaged", "MATH.REC"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 // The rig's keys, with something done just before key number `at` (from 0) is taken.

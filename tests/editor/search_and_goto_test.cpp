@@ -8,6 +8,7 @@
 #include "editor/editor_fixture.h"
 #include "kernel/context.h"
 #include "platform/base/clock.h"
+#include "platform/base/cp437.h"
 #include "support/screen_picture.h"
 
 namespace kwz {
@@ -69,6 +70,56 @@ TEST(Search, ThePromptCoversTheHeaderWithThePreviousText) {
   EXPECT_TRUE(rig.screen.CursorShown());
   EXPECT_EQ(rig.screen.Row(), 2);
   EXPECT_EQ(rig.screen.Column(), 45);
+}
+
+// The message is on the terminal while the bank is read, found or not: the
+// screen shown just before the search is the record left with row 2 saying so.
+TEST(Search, TheSearchIsShownBeforeTheBankIsRead) {
+  struct Case {
+    const char* typed;
+    std::string after;  // row 2 of the next screen shown
+  };
+  for (const Case& k : {Case{"cell", Header(2)}, Case{"gene", RowOf({{33, "GENE NOT FOUND!"}})}}) {
+    SCOPED_TRACE(k.typed);
+    TestRig rig;
+    MakeBank(rig, "BIO", {Record({{1, "Plants"}}), Record({{1, "A CELL wall"}})}, " 1 \r\n");
+    rig.Line("BIO").Press(KEY_F3).Line(k.typed);
+    ASSERT_FALSE(RunEditor(rig));
+    std::size_t at = 0;
+    while (at < rig.display.shown.size() && test::ShownRow(rig.display.shown[at], 2).find("Now searching") ==
+                                                std::string::npos)
+      ++at;
+    ASSERT_LT(at + 1, rig.display.shown.size());
+    EXPECT_TRUE(test::RowsMatch(test::PictureRows(R"(
+
+                    Now searching for: )" + UpperAscii(k.typed) + R"( Please wait....
+
+Q.Pt 1: Plants
+Q.Pt 2:
+Q.Pt 3:
+Q.Pt 4:
+Choi A:
+Choi B:
+Choi C:
+Choi D:
+Choi E:
+Answer:
+
+
+      ╔═════════════════════════════════════════════════════════════════╗
+      ║    Alt-H is your Help hot key                                   ║
+      ║    True/False   <+ for True & - for False in CHOI field A and B>║
+      ║                 <T or F in ANSWER field>                        ║
+      ║    Multiple Ch.                                                 ║
+      ║    Fill In      <ANSWER field must be more than 1 character>    ║
+      ║    Short Answer <X in ANSWER field>                             ║
+      ╚═════════════════════════════════════════════════════════════════╝
+
+F1>FRST F2>LAST F3>SRCH F4>PREV F5>NEXT F6>GOTO F7>     F8>     F9>     F0>QUIT
+)"),
+                                test::PictureRows(rig.display.shown[at])));
+    EXPECT_EQ(test::ShownRow(rig.display.shown[at + 1], 2), k.after);
+  }
 }
 
 TEST(Search, FindsTextRunningAcrossAFieldBoundary) {

@@ -42,6 +42,7 @@ struct Field {
   int column = 1;
   int attribute = 0;
   int flags = 0;
+  bool displayOnly = false;
   std::string allowed;
   std::string exitKeys;
   std::string text;
@@ -90,7 +91,7 @@ class CheckingKeyboard : public kwz::Keyboard {
 
  private:
   int LastPosition() const {
-    const bool pastEnd = field_.flags != kwz::FIELD_DISPLAY_ONLY && (field_.flags & kwz::FIELD_CURSOR_PAST_END) != 0;
+    const bool pastEnd = !field_.displayOnly && (field_.flags & kwz::FIELD_CURSOR_PAST_END) != 0;
     return field_.maxLength + (pastEnd ? 1 : 0);
   }
 
@@ -159,8 +160,9 @@ Field TakeField(FuzzedDataProvider& in) {
   f.column = in.ConsumeIntegralInRange<int>(1, kwz::kScreenColumns - f.width + 1);
   f.attribute = in.ConsumeIntegral<std::uint8_t>();
   constexpr int kFlags[] = {0, kwz::FIELD_KEEP_TEXT, kwz::FIELD_CURSOR_PAST_END,
-                            kwz::FIELD_KEEP_TEXT + kwz::FIELD_CURSOR_PAST_END, kwz::FIELD_DISPLAY_ONLY};
+                            kwz::FIELD_KEEP_TEXT + kwz::FIELD_CURSOR_PAST_END};
   f.flags = in.PickValueInArray(kFlags);
+  f.displayOnly = in.ConsumeIntegralInRange<int>(0, 4) == 0;
   f.allowed = in.ConsumeRandomLengthString(16);
   f.exitKeys = in.ConsumeRandomLengthString(8) + kwz::ExitKeyList({kLastKey});
   f.text = in.ConsumeRandomLengthString(120);
@@ -183,16 +185,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text = field.text;
   CheckingKeyboard keyboard(screen, field, text, std::move(keys));
   kwz::test::CountingBell bell;
-  kwz::test::FakeClock clock;
-  kwz::test::CapturePrinter printer;
-  kwz::FileTable files("/nonexistent");
-  kwz::Machine machine{screen, keyboard, bell, clock, printer, files};
-  kwz::Context c(machine);
-  c.field.overwriteMode = overwrite;
-  c.display.colourDisplay = colour;
+  kwz::FieldInputState input;
+  input.overwriteMode = overwrite;
 
-  bool changed = false;
-  KeyCode exitKey = 0;
   const kwz::FieldSpec spec{.row = field.row,
                             .column = field.column,
                             .width = field.width,
@@ -200,15 +195,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             .allowed = field.allowed,
                             .exitKeys = field.exitKeys,
                             .fieldAttribute = field.attribute,
-                            .flags = field.flags};
-  kwz::EditField(c, spec, text, changed, exitKey);
+                            .flags = field.flags,
+                            .displayOnly = field.displayOnly};
+  // The edit EditField runs, over the text the keyboard watches.
+  kwz::FieldEditor editor(kwz::FieldSurroundings{screen, bell, input, colour}, spec, text);
+  const KeyCode exitKey = editor.Run(keyboard);
+  const bool changed = editor.Changed();
 
   keyboard.CheckScreen(false);
   const std::string entry = field.text.substr(0, static_cast<std::size_t>(field.maxLength));
   Check(changed == (text != entry));
   Check(!screen.CursorShown());
   // A display-only call draws and returns: it reads no key and sounds nothing.
-  if (field.flags == kwz::FIELD_DISPLAY_ONLY) {
+  if (field.displayOnly) {
     Check(text == entry && exitKey == kwz::KEY_ENTER && keyboard.Asked() == 0 && bell.rings == 0);
   } else {
     // The edit ends on the key that ended it: none is read after it.

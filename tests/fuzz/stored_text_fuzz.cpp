@@ -69,7 +69,7 @@ void ReadKeyFile(Context& c) {
 void ReadCount(Context& c) {
   Reading(c, kwz::FILE_COUNT, [&] {
     const int count = kwz::ReadCountFile(c.files, kBank);
-    Check(count >= -32768 && count <= 32767);
+    Check(count >= 0 && count <= 32767);
   });
 }
 

@@ -284,6 +284,9 @@ TEST(PrintSheets, APrinterFailureLeavesTheBookletsOldKey) {
     SCOPED_TRACE(failure);
     TestRig rig;
     rig.folder.Write("X5.ANS", KeyFileOf("ABC"));
+    // The bank and the test were there before (files the failed work made empty would go).
+    rig.folder.Write("BANK.FIL", std::string(kRecordLength, ' '));
+    rig.folder.Write("TEST.TXT", "");
     SetUpTest(rig, "HISTORY", "5", {"T", "F"});
     rig.printer.failWith = failure;
     rig.Type("Y ");

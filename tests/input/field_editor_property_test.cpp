@@ -9,13 +9,13 @@
 
 #include "input/field_editor.h"
 #include "input/field_keys.h"
-#include "support/test_rig.h"
 
 namespace kwz {
 namespace {
 
 struct FieldSetUp {
   int maxLength, width, row, column, attribute, flags;
+  bool displayOnly;
   std::string allowed, text;
   bool overwrite, colour;
 };
@@ -23,7 +23,7 @@ struct FieldSetUp {
 std::string Describe(const FieldSetUp& s, const std::vector<KeyCode>& keys) {
   std::ostringstream out;
   out << "maxLength " << s.maxLength << " width " << s.width << " row " << s.row << " column " << s.column
-      << " flags " << s.flags << " allowed '" << s.allowed << "' text '" << s.text << "' overwrite "
+      << " flags " << s.flags << " displayOnly " << s.displayOnly << " allowed '" << s.allowed << "' text '" << s.text << "' overwrite "
       << s.overwrite << " colour " << s.colour << " keys";
   for (KeyCode k : keys) out << ' ' << k;
   return out.str();
@@ -36,7 +36,7 @@ TEST(FieldEditorProperty, InvariantsHoldAfterEveryKey) {
       'z',      ' ',       '1',     '9',       130 /* CP437 e-acute */, 200, KEY_NONE};
   const std::string textChars = "ab AB1 z";
   const std::vector<std::string> allowedChoices = {"", "", "AB1 ", "ab", "0123456789"};
-  const std::vector<int> flagChoices = {0, 1, 2, 3, 3, FIELD_DISPLAY_ONLY};
+  const std::vector<int> flagChoices = {0, 1, 2, 3, 3};
   const std::string exitKeys = ExitKeyList({KEY_ENTER, KEY_F1});
 
   std::mt19937 rng(20240611u);
@@ -50,6 +50,7 @@ TEST(FieldEditorProperty, InvariantsHoldAfterEveryKey) {
     s.column = 1 + pick(81 - s.width);
     s.attribute = pick(256);
     s.flags = flagChoices[static_cast<std::size_t>(pick(static_cast<int>(flagChoices.size())))];
+    s.displayOnly = pick(6) == 0;
     s.allowed = allowedChoices[static_cast<std::size_t>(pick(static_cast<int>(allowedChoices.size())))];
     const int textLength = pick(16);
     for (int i = 0; i < textLength; ++i) s.text += textChars[static_cast<std::size_t>(pick(8))];
@@ -69,16 +70,17 @@ TEST(FieldEditorProperty, InvariantsHoldAfterEveryKey) {
                          .allowed = s.allowed,
                          .exitKeys = exitKeys,
                          .fieldAttribute = s.attribute,
-                         .flags = s.flags};
+                         .flags = s.flags,
+                         .displayOnly = s.displayOnly};
     const std::string entry = s.text.substr(0, static_cast<std::size_t>(s.maxLength));
     const int expectedLast =
-        s.flags != FIELD_DISPLAY_ONLY && (s.flags & FIELD_CURSOR_PAST_END) ? s.maxLength + 1 : s.maxLength;
+        !s.displayOnly && (s.flags & FIELD_CURSOR_PAST_END) ? s.maxLength + 1 : s.maxLength;
 
-    test::TestRig rig;
-    rig.context.display.colourDisplay = s.colour;
-    rig.context.field.overwriteMode = s.overwrite;
+    test::FieldBench bench;
+    bench.colourDisplay = s.colour;
+    bench.input.overwriteMode = s.overwrite;
     std::string text = s.text;
-    FieldEditor field(rig.context, spec, text);
+    FieldEditor field(bench.Around(), spec, text);
     ASSERT_EQ(text, entry) << where;
     KeyCode end = FieldEditor::kGoOn;
     std::size_t fed = 0;
@@ -103,23 +105,23 @@ TEST(FieldEditorProperty, InvariantsHoldAfterEveryKey) {
                                : std::string();
       window.resize(static_cast<std::size_t>(s.width), ' ');
       for (int k = 0; k < s.width; ++k) {
-        const Cell& cell = rig.screen.At(s.row, s.column + k);
+        const Cell& cell = bench.screen.At(s.row, s.column + k);
         ASSERT_EQ(cell.character, static_cast<std::uint8_t>(window[static_cast<std::size_t>(k)]))
             << where << " cell " << k;
         ASSERT_EQ(cell.attribute, s.attribute) << where << " cell " << k;
       }
 
-      ASSERT_TRUE(rig.screen.CursorShown()) << where;
-      ASSERT_EQ(rig.screen.Row(), s.row) << where;
-      ASSERT_EQ(rig.screen.Column(), s.column + field.Cursor() - field.FirstShown()) << where;
+      ASSERT_TRUE(bench.screen.CursorShown()) << where;
+      ASSERT_EQ(bench.screen.Row(), s.row) << where;
+      ASSERT_EQ(bench.screen.Column(), s.column + field.Cursor() - field.FirstShown()) << where;
       const int last = s.colour ? 7 : 13;
-      ASSERT_EQ(rig.context.field.cursor.firstScanLine, rig.context.field.overwriteMode ? 0 : last - 1) << where;
-      ASSERT_EQ(rig.context.field.cursor.lastScanLine, last) << where;
-      ASSERT_EQ(rig.screen.GetCursorShape(),
-                rig.context.field.overwriteMode ? CursorShape::Block : CursorShape::Underline)
+      ASSERT_EQ(bench.input.cursor.firstScanLine, bench.input.overwriteMode ? 0 : last - 1) << where;
+      ASSERT_EQ(bench.input.cursor.lastScanLine, last) << where;
+      ASSERT_EQ(bench.screen.GetCursorShape(),
+                bench.input.overwriteMode ? CursorShape::Block : CursorShape::Underline)
           << where;
     }
-    if (s.flags == FIELD_DISPLAY_ONLY) {
+    if (s.displayOnly) {
       EXPECT_EQ(fed, 1u) << where;
       EXPECT_EQ(end, KEY_ENTER) << where;
       EXPECT_EQ(text, entry) << where;
@@ -129,22 +131,19 @@ TEST(FieldEditorProperty, InvariantsHoldAfterEveryKey) {
     }
 
     // EditField over the same keys ends the same way and leaves the same screen.
-    test::TestRig loop;
-    loop.context.display.colourDisplay = s.colour;
-    loop.context.field.overwriteMode = s.overwrite;
+    test::FieldBench loop;
+    loop.colourDisplay = s.colour;
+    loop.input.overwriteMode = s.overwrite;
     for (KeyCode k : keys) loop.Press(k);
-    std::string loopText = s.text;
-    bool changed = false;
-    KeyCode exitKey = 0;
-    EditField(loop.context, spec, loopText, changed, exitKey);
-    EXPECT_EQ(loopText, text) << where;
-    EXPECT_EQ(changed, field.Changed()) << where;
-    EXPECT_EQ(exitKey, end) << where;
-    EXPECT_EQ(loop.bell.rings, rig.bell.rings) << where;
-    EXPECT_EQ(loop.screen.Cells(), rig.screen.Cells()) << where;
-    EXPECT_EQ(loop.context.field.overwriteMode, rig.context.field.overwriteMode) << where;
+    const FieldAnswer answer = loop.Edit(spec, s.text);
+    EXPECT_EQ(answer.text, text) << where;
+    EXPECT_EQ(answer.changed, field.Changed()) << where;
+    EXPECT_EQ(answer.exitKey, end) << where;
+    EXPECT_EQ(loop.bell.rings, bench.bell.rings) << where;
+    EXPECT_EQ(loop.screen.Cells(), bench.screen.Cells()) << where;
+    EXPECT_EQ(loop.input.overwriteMode, bench.input.overwriteMode) << where;
     EXPECT_FALSE(loop.screen.CursorShown()) << where;
-    EXPECT_EQ(loop.keyboard.Taken(), s.flags == FIELD_DISPLAY_ONLY ? 0u : keys.size()) << where;
+    EXPECT_EQ(loop.keyboard.Taken(), s.displayOnly ? 0u : keys.size()) << where;
     if (HasFailure()) return;
   }
 }

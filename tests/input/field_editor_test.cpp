@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "input/field_keys.h"
-#include "support/test_rig.h"
 
 namespace kwz {
 namespace {
@@ -54,10 +53,10 @@ class FieldEditorCases : public ::testing::TestWithParam<FieldCase> {};
 TEST_P(FieldEditorCases, TextCursorChangedExitAndAlerts) {
   const FieldCase& fc = GetParam();
   const FieldSpec spec = Field(fc.maxLength, fc.width, fc.flags, fc.allowed, fc.exitKeys);
-  test::TestRig rig;
-  rig.context.field.overwriteMode = fc.overwrite;
+  test::FieldBench bench;
+  bench.input.overwriteMode = fc.overwrite;
   std::string text = fc.text;
-  FieldEditor field(rig.context, spec, text);
+  FieldEditor field(bench.Around(), spec, text);
   KeyCode end = FieldEditor::kGoOn;
   for (std::size_t i = 0; i < fc.keys.size(); ++i) {
     end = Step(field, fc.keys[i]);
@@ -69,22 +68,19 @@ TEST_P(FieldEditorCases, TextCursorChangedExitAndAlerts) {
   EXPECT_EQ(field.Cursor(), fc.expectCursor);
   EXPECT_EQ(field.Changed(), fc.expectChanged);
   EXPECT_EQ(end, fc.expectExit);
-  EXPECT_EQ(rig.bell.rings, fc.expectAlerts);
+  EXPECT_EQ(bench.bell.rings, fc.expectAlerts);
 
   // EditField, the loop over the same editor, comes to the same end from the same keys.
-  test::TestRig loop;
-  loop.context.field.overwriteMode = fc.overwrite;
+  test::FieldBench loop;
+  loop.input.overwriteMode = fc.overwrite;
   for (KeyCode k : fc.keys) loop.Press(k);
-  std::string loopText = fc.text;
-  bool changed = !fc.expectChanged;
-  KeyCode exitKey = -7;
-  EditField(loop.context, spec, loopText, changed, exitKey);
-  EXPECT_EQ(loopText, fc.expectText);
-  EXPECT_EQ(changed, fc.expectChanged);
-  EXPECT_EQ(exitKey, fc.expectExit);
+  const FieldAnswer answer = loop.Edit(spec, fc.text);
+  EXPECT_EQ(answer.text, fc.expectText);
+  EXPECT_EQ(answer.changed, fc.expectChanged);
+  EXPECT_EQ(answer.exitKey, fc.expectExit);
   EXPECT_EQ(loop.bell.rings, fc.expectAlerts);
   EXPECT_EQ(loop.keyboard.Remaining(), 0u) << "the edit ended before the script's exit key";
-  EXPECT_EQ(loop.screen.Cells(), rig.screen.Cells());
+  EXPECT_EQ(loop.screen.Cells(), bench.screen.Cells());
 }
 
 const std::string kDigits = "0123456789";
@@ -177,19 +173,6 @@ INSTANTIATE_TEST_SUITE_P(KeyScripts, FieldEditorCases, ::testing::Values(
 
 // ---------------------------------------------------------------------------
 
-struct FieldOutcome {
-  std::string text;
-  bool changed = false;
-  KeyCode exitKey = 0;
-};
-
-FieldOutcome Edit(test::TestRig& rig, const FieldSpec& spec, std::string text) {
-  FieldOutcome out;
-  out.text = std::move(text);
-  EditField(rig.context, spec, out.text, out.changed, out.exitKey);
-  return out;
-}
-
 TEST(FieldEditor, ExitKeyListFormat) {
   EXPECT_EQ(ExitKeyList({KEY_ENTER, KEY_ESC}), std::string("\x0d\x1b"));
   EXPECT_EQ(ExitKeyList({KEY_F1, KEY_DOWN, KEY_ENTER}), std::string("\0\x3b\0\x50\x0d", 5));
@@ -197,27 +180,27 @@ TEST(FieldEditor, ExitKeyListFormat) {
 }
 
 TEST(FieldEditor, WindowDrawnWithAttributeAndNothingAround) {
-  test::TestRig rig;
-  rig.screen.PutCell((kRow - 1) * 80 + kColumn - 2, '<', 0x07);
-  rig.screen.PutCell((kRow - 1) * 80 + kColumn + 5, '>', 0x07);  // the cell after a 6-cell window
-  rig.Type("ab").Press(KEY_ENTER);
-  Edit(rig, Field(5, 6, FIELD_KEEP_TEXT), "xy");
-  EXPECT_EQ(rig.Row(kRow), "        <xyab  >");
-  for (int col = kColumn; col < kColumn + 6; ++col) EXPECT_EQ(rig.screen.At(kRow, col).attribute, ATTR_FIELD) << col;
-  EXPECT_EQ(rig.screen.At(kRow, kColumn - 1).attribute, 0x07);
-  EXPECT_EQ(rig.screen.At(kRow, kColumn + 6).attribute, 0x07);
+  test::FieldBench bench;
+  bench.screen.PutCell((kRow - 1) * 80 + kColumn - 2, '<', 0x07);
+  bench.screen.PutCell((kRow - 1) * 80 + kColumn + 5, '>', 0x07);  // the cell after a 6-cell window
+  bench.Type("ab").Press(KEY_ENTER);
+  bench.Edit(Field(5, 6, FIELD_KEEP_TEXT), "xy");
+  EXPECT_EQ(bench.Row(kRow), "        <xyab  >");
+  for (int col = kColumn; col < kColumn + 6; ++col) EXPECT_EQ(bench.screen.At(kRow, col).attribute, ATTR_FIELD) << col;
+  EXPECT_EQ(bench.screen.At(kRow, kColumn - 1).attribute, 0x07);
+  EXPECT_EQ(bench.screen.At(kRow, kColumn + 6).attribute, 0x07);
 }
 
 TEST(FieldEditor, CursorFollowsTextPositionDuringEdit) {
-  test::TestRig rig;
-  rig.context.display.colourDisplay = true;
+  test::FieldBench bench;
+  bench.colourDisplay = true;
   std::string text;
-  FieldEditor field(rig.context, Field(10, 11, FIELD_KEEP_TEXT), text);
+  FieldEditor field(bench.Around(), Field(10, 11, FIELD_KEEP_TEXT), text);
   std::vector<std::pair<int, int>> seen;  // (row, column) of the shown cursor after each step
   for (KeyCode key : Keys({KEY_NONE, "abc", KEY_HOME, KEY_RIGHT, KEY_ENTER})) {
     Step(field, key);
-    EXPECT_TRUE(rig.screen.CursorShown()) << key;
-    seen.emplace_back(rig.screen.Row(), rig.screen.Column());
+    EXPECT_TRUE(bench.screen.CursorShown()) << key;
+    seen.emplace_back(bench.screen.Row(), bench.screen.Column());
   }
   const std::vector<std::pair<int, int>> expected = {{kRow, 10}, {kRow, 11}, {kRow, 12}, {kRow, 13},
                                                      {kRow, 10}, {kRow, 11}, {kRow, 11}};
@@ -225,13 +208,13 @@ TEST(FieldEditor, CursorFollowsTextPositionDuringEdit) {
 }
 
 TEST(FieldEditor, CursorHiddenAtReturnItsPlaceRemembered) {
-  test::TestRig rig;
-  rig.Type("abc").Press({KEY_HOME, KEY_RIGHT, KEY_ENTER});
-  Edit(rig, Field(10, 11, FIELD_KEEP_TEXT), "");
-  EXPECT_FALSE(rig.screen.CursorShown());
-  EXPECT_EQ(rig.context.field.cursor.row, kRow);
-  EXPECT_EQ(rig.context.field.cursor.column, 11);
-  EXPECT_EQ(rig.context.field.cursor.visible, 0);
+  test::FieldBench bench;
+  bench.Type("abc").Press({KEY_HOME, KEY_RIGHT, KEY_ENTER});
+  bench.Edit(Field(10, 11, FIELD_KEEP_TEXT), "");
+  EXPECT_FALSE(bench.screen.CursorShown());
+  EXPECT_EQ(bench.input.cursor.row, kRow);
+  EXPECT_EQ(bench.input.cursor.column, 11);
+  EXPECT_EQ(bench.input.cursor.visible, 0);
 }
 
 struct ShapeCase {
@@ -246,23 +229,23 @@ class FieldCursorShape : public ::testing::TestWithParam<ShapeCase> {};
 TEST_P(FieldCursorShape, UnderlineForInsertBlockForOverwrite) {
   const ShapeCase& sc = GetParam();
   const CursorShape shape = sc.overwrite ? CursorShape::Block : CursorShape::Underline;
-  test::TestRig rig;
-  rig.context.display.colourDisplay = sc.colour;
-  rig.context.field.overwriteMode = sc.overwrite;
+  test::FieldBench bench;
+  bench.colourDisplay = sc.colour;
+  bench.input.overwriteMode = sc.overwrite;
   std::string text;
-  FieldEditor field(rig.context, Field(5, 6, 0), text);
+  FieldEditor field(bench.Around(), Field(5, 6, 0), text);
   Step(field, KEY_NONE);
-  EXPECT_EQ(rig.context.field.cursor.firstScanLine, sc.first);
-  EXPECT_EQ(rig.context.field.cursor.lastScanLine, sc.last);
-  EXPECT_EQ(rig.screen.GetCursorShape(), shape);
+  EXPECT_EQ(bench.input.cursor.firstScanLine, sc.first);
+  EXPECT_EQ(bench.input.cursor.lastScanLine, sc.last);
+  EXPECT_EQ(bench.screen.GetCursorShape(), shape);
 
   // Hiding at the end of an edit keeps the shape.
-  rig.Press(KEY_ENTER);
-  Edit(rig, Field(5, 6, 0), "");
-  EXPECT_FALSE(rig.screen.CursorShown());
-  EXPECT_EQ(rig.context.field.cursor.firstScanLine, sc.first);
-  EXPECT_EQ(rig.context.field.cursor.lastScanLine, sc.last);
-  EXPECT_EQ(rig.screen.GetCursorShape(), shape);
+  bench.Press(KEY_ENTER);
+  bench.Edit(Field(5, 6, 0), "");
+  EXPECT_FALSE(bench.screen.CursorShown());
+  EXPECT_EQ(bench.input.cursor.firstScanLine, sc.first);
+  EXPECT_EQ(bench.input.cursor.lastScanLine, sc.last);
+  EXPECT_EQ(bench.screen.GetCursorShape(), shape);
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, FieldCursorShape,
@@ -274,55 +257,57 @@ INSTANTIATE_TEST_SUITE_P(Displays, FieldCursorShape,
                          });
 
 TEST(FieldEditor, InsertTogglesShapeAtOnce) {
-  test::TestRig rig;
-  rig.context.display.colourDisplay = true;
+  test::FieldBench bench;
+  bench.colourDisplay = true;
   std::string text;
-  FieldEditor field(rig.context, Field(5, 6, 0), text);
+  FieldEditor field(bench.Around(), Field(5, 6, 0), text);
   std::vector<CursorShape> shapes;
   for (KeyCode key : {KEY_NONE, KEY_INSERT, KEY_INSERT, KEY_ENTER}) {
     Step(field, key);
-    shapes.push_back(rig.screen.GetCursorShape());
+    shapes.push_back(bench.screen.GetCursorShape());
   }
   using enum CursorShape;
   EXPECT_EQ(shapes, (std::vector<CursorShape>{Underline, Block, Underline, Underline}));
-  EXPECT_FALSE(rig.context.field.overwriteMode);
+  EXPECT_FALSE(bench.input.overwriteMode);
 }
 
 TEST(FieldEditor, OverwriteModeCarriesToNextField) {
-  test::TestRig rig;
-  rig.context.display.colourDisplay = true;
-  rig.Press({KEY_INSERT, KEY_ENTER});
-  Edit(rig, Field(10, 11, FIELD_KEEP_TEXT), "abc");
-  EXPECT_TRUE(rig.context.field.overwriteMode);
+  test::FieldBench bench;
+  bench.colourDisplay = true;
+  bench.Press({KEY_INSERT, KEY_ENTER});
+  bench.Edit(Field(10, 11, FIELD_KEEP_TEXT), "abc");
+  EXPECT_TRUE(bench.input.overwriteMode);
 
   std::string text = "def";
-  FieldEditor next(rig.context, Field(10, 11, FIELD_KEEP_TEXT), text);
+  FieldEditor next(bench.Around(), Field(10, 11, FIELD_KEEP_TEXT), text);
   Step(next, KEY_NONE);
-  EXPECT_EQ(rig.screen.GetCursorShape(), CursorShape::Block) << "the next field opens with the block cursor";
+  EXPECT_EQ(bench.screen.GetCursorShape(), CursorShape::Block) << "the next field opens with the block cursor";
   for (KeyCode key : {KEY_HOME, int{'x'}, KEY_ENTER}) Step(next, key);
   EXPECT_EQ(text, "xef");
-  EXPECT_TRUE(rig.context.field.overwriteMode);
+  EXPECT_TRUE(bench.input.overwriteMode);
 }
 
 TEST(FieldEditor, DisplayOnlyDrawsCutTextAndReadsNoKey) {
-  const FieldSpec spec = Field(3, 5, FIELD_DISPLAY_ONLY, "", "");
-  test::TestRig rig;
-  rig.Press('z');  // must stay unread
-  FieldOutcome out = Edit(rig, spec, "abcdef");
+  // The flags do not count for a field that is only shown.
+  FieldSpec spec = Field(3, 5, FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END, "", "");
+  spec.displayOnly = true;
+  test::FieldBench bench;
+  bench.Press('z');  // must stay unread
+  const FieldAnswer out = bench.Edit(spec, "abcdef");
   EXPECT_EQ(out.text, "abc");
   EXPECT_FALSE(out.changed);
   EXPECT_EQ(out.exitKey, KEY_ENTER);
-  EXPECT_EQ(rig.keyboard.Remaining(), 1u);
-  EXPECT_EQ(rig.Row(kRow), "         abc");
-  EXPECT_EQ(rig.screen.At(kRow, kColumn + 4).attribute, ATTR_FIELD);
-  EXPECT_EQ(rig.bell.rings, 0);
-  EXPECT_FALSE(rig.screen.CursorShown());
+  EXPECT_EQ(bench.keyboard.Remaining(), 1u);
+  EXPECT_EQ(bench.Row(kRow), "         abc");
+  EXPECT_EQ(bench.screen.At(kRow, kColumn + 4).attribute, ATTR_FIELD);
+  EXPECT_EQ(bench.bell.rings, 0);
+  EXPECT_FALSE(bench.screen.CursorShown());
 
   // The cursor goes to the end position, the past-end flag bit ignored, and
   // the first key fed ends it whatever the key.
-  test::TestRig stepped;
+  test::FieldBench stepped;
   std::string text = "abcdef";
-  FieldEditor field(stepped.context, spec, text);
+  FieldEditor field(stepped.Around(), spec, text);
   EXPECT_EQ(field.LastPosition(), 3);
   EXPECT_EQ(field.Cursor(), 3);
   EXPECT_EQ(Step(field, 'z'), KEY_ENTER);
@@ -331,16 +316,16 @@ TEST(FieldEditor, DisplayOnlyDrawsCutTextAndReadsNoKey) {
 }
 
 TEST(FieldEditor, BackspaceInScrolledWindowKeepsCursorPlace) {
-  test::TestRig rig;
+  test::FieldBench bench;
   std::string text = "abcdefghij";
-  FieldEditor field(rig.context, Field(20, 5, FIELD_KEEP_TEXT), text);
+  FieldEditor field(bench.Around(), Field(20, 5, FIELD_KEEP_TEXT), text);
   std::vector<std::string> windows;
   std::vector<int> columns;
   std::vector<int> firstShown;
   for (KeyCode key : {KEY_NONE, KEY_BACKSPACE, KEY_BACKSPACE, KEY_ENTER}) {
     Step(field, key);
-    windows.push_back(rig.Row(kRow));
-    columns.push_back(rig.screen.Column());
+    windows.push_back(bench.Row(kRow));
+    columns.push_back(bench.screen.Column());
     firstShown.push_back(field.FirstShown());
   }
   EXPECT_EQ(text, "abcdefgh");
@@ -351,13 +336,13 @@ TEST(FieldEditor, BackspaceInScrolledWindowKeepsCursorPlace) {
 }
 
 TEST(FieldEditor, NarrowWindowScrollsBothWays) {
-  test::TestRig rig;
+  test::FieldBench bench;
   std::string text;
-  FieldEditor field(rig.context, Field(10, 4, 0), text);
+  FieldEditor field(bench.Around(), Field(10, 4, 0), text);
   std::vector<std::string> windows;
   for (KeyCode key : Keys({KEY_NONE, "abcdef", KEY_HOME, KEY_ENTER})) {
     Step(field, key);
-    windows.push_back(rig.Row(kRow));
+    windows.push_back(bench.Row(kRow));
   }
   EXPECT_EQ(windows.back(), "         abcd");
   EXPECT_EQ(windows[6], "         def") << "cursor at 7 in the last cell";
@@ -365,47 +350,43 @@ TEST(FieldEditor, NarrowWindowScrollsBothWays) {
 
 TEST(FieldEditor, UnchangedWindowIsNotRewritten) {
   const int probe = (kRow - 1) * 80 + (kColumn - 1) + 3;  // the fourth cell of the window
-  test::TestRig rig;
+  test::FieldBench bench;
   std::string text = "abc";
-  FieldEditor field(rig.context, Field(10, 11, FIELD_KEEP_TEXT), text);
+  FieldEditor field(bench.Around(), Field(10, 11, FIELD_KEEP_TEXT), text);
   Step(field, KEY_NONE);
-  rig.screen.PutCell(probe, '#', 0x07);  // marks the cell once drawn
+  bench.screen.PutCell(probe, '#', 0x07);  // marks the cell once drawn
   for (KeyCode key : {KEY_LEFT, KEY_HOME, KEY_END, KEY_INSERT, KEY_ENTER}) Step(field, key);
-  EXPECT_EQ(rig.Row(kRow), "         abc#") << "moving the cursor must not redraw the cells";
+  EXPECT_EQ(bench.Row(kRow), "         abc#") << "moving the cursor must not redraw the cells";
 
-  test::TestRig rig2;
+  test::FieldBench bench2;
   std::string text2 = "abc";
-  FieldEditor field2(rig2.context, Field(10, 11, FIELD_KEEP_TEXT), text2);
+  FieldEditor field2(bench2.Around(), Field(10, 11, FIELD_KEEP_TEXT), text2);
   Step(field2, KEY_NONE);
-  rig2.screen.PutCell(probe, '#', 0x07);
+  bench2.screen.PutCell(probe, '#', 0x07);
   for (KeyCode key : {int{'d'}, KEY_ENTER}) Step(field2, key);
-  EXPECT_EQ(rig2.Row(kRow), "         abcd") << "a changed text redraws the window";
+  EXPECT_EQ(bench2.Row(kRow), "         abcd") << "a changed text redraws the window";
 }
 
 TEST(FieldEditor, WaitsInsteadOfSpinningWhenNoKey) {
-  test::TestRig rig;
-  rig.Type("ab");  // no exit key: after the script the field must block, not spin
-  std::string text;
-  bool changed = false;
-  KeyCode exitKey = 0;
-  EXPECT_THROW(EditField(rig.context, Field(5, 6, 0), text, changed, exitKey), test::ScriptExhausted);
-  EXPECT_EQ(text, "ab");
-  EXPECT_EQ(rig.Row(kRow), "         ab");
+  test::FieldBench bench;
+  bench.Type("ab");  // no exit key: after the script the field must block, not spin
+  EXPECT_THROW(bench.Edit(Field(5, 6, 0), ""), test::ScriptExhausted);
+  EXPECT_EQ(bench.Row(kRow), "         ab");
 }
 
 TEST(FieldEditor, TextOfSpacesKeptAtReturn) {
-  test::TestRig rig;
-  rig.Press(KEY_ENTER);
-  FieldOutcome out = Edit(rig, Field(6, 7, FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END), "ab  ");
+  test::FieldBench bench;
+  bench.Press(KEY_ENTER);
+  const FieldAnswer out = bench.Edit(Field(6, 7, FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END), "ab  ");
   EXPECT_EQ(out.text, "ab  ");
   EXPECT_FALSE(out.changed);
 }
 
 TEST(FieldEditor, EndWarnedFollowsTheRule) {
   // Full field without past-end: warned at entry, so the first store there already alerts.
-  test::TestRig rig;
+  test::FieldBench bench;
   std::string full = "abc";
-  FieldEditor field(rig.context, Field(3, 4, FIELD_KEEP_TEXT), full);
+  FieldEditor field(bench.Around(), Field(3, 4, FIELD_KEEP_TEXT), full);
   Step(field, KEY_NONE);
   EXPECT_TRUE(field.EndWarned());
   EXPECT_TRUE(field.FirstKey());
@@ -413,9 +394,9 @@ TEST(FieldEditor, EndWarnedFollowsTheRule) {
   EXPECT_FALSE(field.FirstKey()) << "the exit key counts as handled";
 
   // With room before the last position the warning is off before the first key.
-  test::TestRig rig2;
+  test::FieldBench bench2;
   std::string roomy = "ab";
-  FieldEditor field2(rig2.context, Field(4, 5, FIELD_KEEP_TEXT), roomy);
+  FieldEditor field2(bench2.Around(), Field(4, 5, FIELD_KEEP_TEXT), roomy);
   Step(field2, KEY_NONE);
   EXPECT_FALSE(field2.EndWarned());
 }

@@ -7,12 +7,19 @@
 
 #include "bank/awkward_bank.h"
 #include "interchange/exchange_text.h"
+#include "interchange/text_encoding.h"
+#include "platform/base/cp437.h"
 
 namespace kwz {
 namespace {
 
 using test::AwkwardBank;
 using test::Record;
+
+std::string PaddedField(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
 
 const std::string kHeader = "number,type,line 1,line 2,line 3,line 4,A,B,C,D,E,answer\r\n";
 
@@ -75,20 +82,29 @@ struct Refused {
 TEST(CsvQuestions, RefusesWhatTheBankCannotHoldAtItsPlace) {
   const std::string row2 = "1,,ok,,,,,,,,,100\r\n";
   const Refused cases[] = {
-      {"unknown column", "number,type,line 1,line 2,line 3,line 4,A,B,C,D,E,answer,points\r\n", 1, 58, "unknown column"},
+      {"first row not a header", "1,,Capital of France?,,,,,,,,,Paris\r\n", 1, 1, "not the header row"},
       {"missing column", "line 1,line 2,line 3,A,B,C,D,E,answer\r\n", 1, 1, "\"line 4\" is missing"},
       {"repeated column", "line 1,line 2,line 3,line 4,A,B,C,D,E,answer,A\r\n", 1, 46, "twice"},
       {"short row", kHeader + row2 + "2,,a,b\r\n", 3, 1, "4 fields; the header has 12"},
       {"line break in a question line", kHeader + row2 + "2,,\"one\r\ntwo\",,,,,,,,,x\r\n", 3, 8,
        "line break inside line 1"},
       {"line break in a choice", kHeader + "2,,q,,,,\"a\nb\",,,,,A\r\n", 2, 11, "line break inside choice A"},
-      {"no CP437 character", kHeader + row2 + "2,,caf\xC3\xA9 \xE2\x80\x94 bar,,,,,,,,,x\r\n", 3, 9,
-       "U+2014"},
+      {"no CP437 character", kHeader + row2 + "2,,caf\xC3\xA9 \xE2\x98\x83 bar,,,,,,,,,x\r\n", 3, 9,
+       "U+2603"},
       {"not UTF-8", kHeader + "2,,ab\xFF,,,,,,,,,x\r\n", 2, 6, "not UTF-8"},
+      {"Latin-1 letter", kHeader + row2 + "2,,caf\xE9 menu,,,,,,,,,x\r\n", 3, 7, "not UTF-8"},
+      {"surrogate", kHeader + "2,,caf\xC3\xA9 \xED\xA0\x80,,,,,,,,,x\r\n", 2, 9, "not UTF-8"},
+      {"over-long form", kHeader + "2,,ab\xC0\xAF,,,,,,,,,x\r\n", 2, 6, "not UTF-8"},
       {"question line too long", kHeader + "2,," + std::string(71, 'q') + ",,,,,,,,,x\r\n", 2, 4,
        "line 1 is 71 characters long; it holds 70"},
       {"answer too long", kHeader + "2,,q,,,,,,,,,ABCDEFGHIJKLM\r\n", 2, 14, "answer is 13 characters long; it holds 12"},
       {"no header", "\r\n\r\n", 1, 1, "no header"},
+      {"only separators", ",,,\r\n,,\r\n", 1, 1, "no header"},
+      {"too wide a header", kHeader.substr(0, kHeader.size() - 2) + std::string(300, ',') + "\r\n", 1, 1,
+       "312 columns; at most 256"},
+      {"quote out of place in the header", "line 1,\"A\"x,B\r\n", 1, 11, "after the closing quote"},
+      {"quote never closed", kHeader + row2 + "2,,\"open,,,,,,,,,x\r\n", 3, 4, "never closed"},
+      {"Windows-1252 without --encoding", kHeader + "2,,caf\xE9,,,,,,,,,x\r\n", 2, 7, "--encoding"},
   };
   for (const Refused& c : cases) {
     try {
@@ -104,10 +120,95 @@ TEST(CsvQuestions, RefusesWhatTheBankCannotHoldAtItsPlace) {
   }
 }
 
+std::string Utf16Le(std::string_view ascii) {
+  std::string out = "\xFF\xFE";
+  for (char c : ascii) out += std::string{c, '\0'};
+  return out;
+}
+
+TEST(CsvQuestions, SpreadsheetsOfEveryLocaleAreReadWithoutOptions) {
+  const QuestionRecord expected = Record({{1, "2,5 + 1 = ?"}, {5, "3,5"}, {6, "3"}, {10, "A"}});
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"semicolons, CR LF", "line 1;line 2;line 3;line 4;A;B;C;D;E;answer\r\n2,5 + 1 = ?;;;;3,5;3;;;;A\r\n"},
+      {"tabs, LF", "line 1\tline 2\tline 3\tline 4\tA\tB\tC\tD\tE\tanswer\n2,5 + 1 = ?\t\t\t\t3,5\t3\t\t\t\tA\n"},
+      {"commas, CR alone", "line 1,line 2,line 3,line 4,A,B,C,D,E,answer\r\"2,5 + 1 = ?\",,,,\"3,5\",3,,,,A\r"},
+      {"UTF-16 with its mark", Utf16Le("line 1\tline 2\tline 3\tline 4\tA\tB\tC\tD\tE\tanswer\r\n"
+                                       "2,5 + 1 = ?\t\t\t\t3,5\t3\t\t\t\tA\r\n")},
+      {"UTF-8 with its mark, blank rows", "\xEF\xBB\xBF" "line 1;line 2;line 3;line 4;A;B;C;D;E;answer\r\n;;;;;;;;;\r\n"
+                                          "2,5 + 1 = ?;;;;3,5;3;;;;A\r\n;;;;;;;;;\r\n  ;;;;;;;;;\r\n"},
+      {"blank cells past the header's columns", "line 1,line 2,line 3,line 4,A,B,C,D,E,answer\r\n"
+                                                "\"2,5 + 1 = ?\",,,,\"3,5\",3,,,,A,,,\r\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<QuestionRecord> records;
+    try {
+      records = QuestionsFromCsv(c.bytes);
+    } catch (const ImportRefused& refused) {
+      ADD_FAILURE() << c.name << ": " << refused.refusals.front().reason;
+      continue;
+    }
+    ASSERT_EQ(records.size(), 1u) << c.name;
+    EXPECT_EQ(records[0].Bytes(), expected.Bytes()) << c.name;
+  }
+}
+
+TEST(CsvQuestions, AnEncodingNamedIsReadThroughIconv) {
+  const std::string bytes = kHeader + "1,,Caf\xE9 \x96 \x93" "cr\xE8me\x94,,,,,,,,,X\r\n";
+  const std::vector<QuestionRecord> records = AllOrNothing(ReadCsvQuestions(DecodedText(bytes, "windows-1252")));
+  ASSERT_EQ(records.size(), 1u);
+  // The en dash and the curly quotes, which CP437 lacks, come in as their look-alikes.
+  EXPECT_EQ(records[0].Field(1), PaddedField(Utf8ToCp437("Café - \"crème\""), 70));
+  EXPECT_FALSE(EncodingKnown("no-such-encoding"));
+  EXPECT_TRUE(EncodingKnown("windows-1252"));
+}
+
+TEST(CsvQuestions, AColumnTheBankHasNoFieldForIsLeftAsideWithAWarning) {
+  const std::string text = "points,line 1,line 2,line 3,line 4,A,B,C,D,E,answer,\r\n"
+                           "5,Capital of France?,,,,,,,,,Paris,\r\n"
+                           "3,Capital of Spain?,,,,,,,,,Madrid,see atlas\r\n";
+  const ImportedQuestions read = ReadCsvQuestions(text);
+  ASSERT_EQ(read.records.size(), 2u);
+  EXPECT_EQ(read.records[1].Bytes(), Record({{1, "Capital of Spain?"}, {10, "Madrid"}}).Bytes());
+  ASSERT_EQ(read.warnings.Count(), 2);
+  EXPECT_EQ(read.warnings.Listed()[0].place.column, 1);
+  EXPECT_NE(read.warnings.Listed()[0].reason.find("column \"points\" is not read"), std::string::npos);
+  EXPECT_EQ(read.warnings.Listed()[1].place.line, 3);
+  EXPECT_NE(read.warnings.Listed()[1].reason.find("column 12 has no name"), std::string::npos);
+  EXPECT_TRUE(read.refusals.Empty());
+}
+
+TEST(CsvQuestions, EveryProblemOfARowIsListedAndTheRowsThatFitAreKept) {
+  const std::string text = kHeader + "1,,\xE2\x98\x83 snow,,,,\"a\nb\",,,,,TOO LONG ANSWER\r\n" + "2,,fine,,,,,,,,,x\r\n" +
+                           "3,,short\r\n";
+  const ImportedQuestions read = ReadCsvQuestions(text);
+  ASSERT_EQ(read.records.size(), 1u);
+  EXPECT_EQ(read.records[0].Bytes(), Record({{1, "fine"}, {10, "x"}}).Bytes());
+  EXPECT_EQ(read.leftOut, 2);
+  ASSERT_EQ(read.refusals.Count(), 4);
+  const std::vector<Refusal>& r = read.refusals.Listed();
+  EXPECT_NE(r[0].reason.find("U+2603"), std::string::npos) << r[0].reason;
+  EXPECT_NE(r[1].reason.find("line break inside choice A"), std::string::npos) << r[1].reason;
+  EXPECT_NE(r[2].reason.find("answer is 15 characters"), std::string::npos) << r[2].reason;
+  EXPECT_EQ(r[3].place.line, 5);
+}
+
+TEST(CsvQuestions, AMillionBadRowsAreCountedButOnlyTheFirstListed) {
+  std::string text = kHeader;
+  for (int k = 0; k < 5000; ++k) text += "1,,q\r\n";
+  const ImportedQuestions read = ReadCsvQuestions(text);
+  EXPECT_EQ(read.leftOut, 5000);
+  EXPECT_EQ(read.refusals.Count(), 5000);
+  EXPECT_EQ(read.refusals.Listed().size(), kListedAtMost);
+  EXPECT_EQ(read.refusals.Listed().back().place.line, static_cast<long>(kListedAtMost) + 1);
+}
+
 TEST(CsvQuestions, TrailingBlanksDoNotCountAndEveryBadRowIsListed) {
   // 70 characters and blanks after them fit; each bad row is named, not just the first.
   const std::string text = kHeader + "1,," + std::string(70, 'q') + "   ,,,,,,,,,x\r\n" +
-                           "2,,\xE2\x80\x94,,,,,,,,,x\r\n" + "3,,ok,,,,,,,,,x\r\n" + "4,,ok,,,,,,,,,TOO LONG ANSWER\r\n";
+                           "2,,\xE2\x98\x83,,,,,,,,,x\r\n" + "3,,ok,,,,,,,,,x\r\n" + "4,,ok,,,,,,,,,TOO LONG ANSWER\r\n";
   try {
     QuestionsFromCsv(text);
     ADD_FAILURE() << "not refused";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,6 @@ TEST(CsvTable, ReadsWhatRfc4180Allows) {
       {"empty fields", ",,\r\n", {{"", "", ""}}},
       {"quoted comma and quote", "\"x, y\",\"say \"\"hi\"\"\"\r\n", {{"x, y", "say \"hi\""}}},
       {"line break inside quotes", "\"one\r\ntwo\",b\n", {{"one\r\ntwo", "b"}}},
-      {"byte-order mark", "\xEF\xBB\xBFnumber,type\r\n", {{"number", "type"}}},
       {"blanks are kept", "  lead,trail  \r\n", {{"  lead", "trail  "}}},
       {"an empty quoted field", "\"\",x\r\n", {{"", "x"}}},
       {"an empty line between rows", "a\r\n\r\nb\r\n", {{"a"}, {}, {"b"}}},
@@ -51,44 +51,93 @@ TEST(CsvTable, AnEmptyLineIsNoRowOfOneEmptyField) {
 
 TEST(CsvTable, EveryByteKnowsItsLineAndColumn) {
   // Columns count characters: the two-byte letter takes one column.
-  const std::vector<CsvRow> rows = ReadCsv("h\r\n\xC3\xA9t\xC3\xA9,\"a\nbc\"\r\nlast");
+  const std::string text = "h\r\n\xC3\xA9t\xC3\xA9,\"a\nb\"\"c\"\r\nlast";
+  const TextLines lines(text);
+  CsvReader reader(text, ',');
+  std::vector<CsvRow> rows;
+  for (CsvRow row; reader.Next(row);) rows.push_back(row);
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[1].line, 2);
+  EXPECT_EQ(lines.PlaceOf(rows[1].start).line, 2);
   const CsvField& word = rows[1].fields[0];
-  EXPECT_EQ(word.PlaceOf(2).line, 2);
-  EXPECT_EQ(word.PlaceOf(2).column, 2);  // the "t"
-  EXPECT_EQ(word.PlaceOf(3).column, 3);  // the second letter
+  auto place = [&](const CsvField& field, std::size_t offset) { return lines.PlaceOf(reader.OffsetOf(field, offset)); };
+  EXPECT_EQ(place(word, 2).line, 2);
+  EXPECT_EQ(place(word, 2).column, 2);  // the "t"
+  EXPECT_EQ(place(word, 3).column, 3);  // the second letter
   const CsvField& quoted = rows[1].fields[1];
-  EXPECT_EQ(quoted.place.column, 5);
-  EXPECT_EQ(quoted.PlaceOf(2).line, 3);  // "b", after the line break inside the quotes
-  EXPECT_EQ(quoted.PlaceOf(2).column, 1);
-  EXPECT_EQ(rows[2].line, 4);
+  EXPECT_EQ(lines.PlaceOf(quoted.start).column, 5);
+  EXPECT_EQ(quoted.text, "a\nb\"c");
+  EXPECT_EQ(place(quoted, 2).line, 3);  // "b", after the line break inside the quotes
+  EXPECT_EQ(place(quoted, 2).column, 1);
+  EXPECT_EQ(place(quoted, 4).column, 4);  // "c", after the doubled quote
+  EXPECT_EQ(lines.PlaceOf(rows[2].start).line, 4);
 }
 
-struct RefusedCase {
+TEST(CsvTable, TheSeparatorIsTheOneTheHeaderLineUses) {
+  const struct {
+    const char* name;
+    std::string text;
+    char separator;
+  } cases[] = {
+      {"commas", "a,b;c,d\r\n", ','},
+      {"semicolons of a European spreadsheet", "line 1;A;B;answer\r\n1,5;2,5;x;y\r\n", ';'},
+      {"tabs", "line 1\tA\tB,C\n", '\t'},
+      {"quoted separators do not count", "\"a;b;c;d\",e,f\n", ','},
+      {"after empty lines", "\r\n\nx;y\n", ';'},
+      {"none at all", "single\n", ','},
+      {"empty", "", ','},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CsvSeparatorOf(c.text), c.separator) << c.name;
+  EXPECT_EQ(Texts(ReadCsv("a;\"b;c\";d\r\n", ';')), (Table{{"a", "b;c", "d"}}));
+  EXPECT_EQ(Texts(ReadCsv("a\tb c\t\n", '\t')), (Table{{"a", "b c", ""}}));
+}
+
+TEST(CsvTable, ACarriageReturnAloneEndsARowAsSpreadsheetsOfOldMacsSave) {
+  EXPECT_EQ(Texts(ReadCsv("a,b\r1,2\r\r3,4")), (Table{{"a", "b"}, {"1", "2"}, {}, {"3", "4"}}));
+  EXPECT_EQ(TextLines("a\rb\r\nc\nd").PlaceOf(7).line, 4);
+}
+
+TEST(CsvTable, ARowOfSeparatorsAloneIsBlankAndFieldsPastTheKeptOnesAreCounted) {
+  CsvReader reader(",,  ,\r\na,b,c,,\r\na,b,,x\r\n", ',');
+  CsvRow row;
+  ASSERT_TRUE(reader.Next(row, 2));
+  EXPECT_TRUE(row.Blank());
+  EXPECT_EQ(row.fieldCount, 4u);
+  EXPECT_EQ(row.fields.size(), 2u);
+  ASSERT_TRUE(reader.Next(row, 2));
+  EXPECT_FALSE(row.Blank());
+  EXPECT_FALSE(row.unkeptBlank);  // "c"
+  EXPECT_EQ(row.fieldCount, 5u);
+  ASSERT_TRUE(reader.Next(row, 3));
+  EXPECT_FALSE(row.unkeptBlank);  // "x"
+  EXPECT_FALSE(reader.Next(row));
+}
+
+struct BrokenCase {
   const char* name;
   std::string text;
   long line;
   long column;
   std::string reasonPart;
+  Table rows;  // read on as if the quote were not out of place
 };
 
-TEST(CsvTable, RefusesBrokenQuotesAtTheirPlace) {
-  const RefusedCase cases[] = {
-      {"quote never closed", "a,b\r\nc,\"open\r\nmore\r\n", 2, 3, "never closed"},
-      {"text after the closing quote", "\"ab\"c,d\r\n", 1, 5, "after the closing quote"},
-      {"quote inside a plain field", "ab\"c\"\r\n", 1, 3, "does not start with a quote"},
+TEST(CsvTable, AQuoteOutOfPlaceIsMarkedAtItsPlaceAndTheReadingGoesOn) {
+  const BrokenCase cases[] = {
+      {"quote never closed", "a,b\r\nc,\"open\r\nmore\r\n", 2, 3, "never closed", {{"a", "b"}, {"c", "open\r\nmore\r\n"}}},
+      {"text after the closing quote", "\"ab\"c,d\r\ne,f\r\n", 1, 5, "after the closing quote", {{"abc", "d"}, {"e", "f"}}},
+      {"quote inside a plain field", "ab\"c\"\r\nx\r\n", 1, 3, "does not start with a quote", {{"ab\"c\""}, {"x"}}},
   };
-  for (const RefusedCase& c : cases) {
-    try {
-      ReadCsv(c.text);
-      ADD_FAILURE() << c.name << ": not refused";
-    } catch (const ImportRefused& refused) {
-      ASSERT_EQ(refused.refusals.size(), 1u) << c.name;
-      EXPECT_EQ(refused.refusals[0].place.line, c.line) << c.name;
-      EXPECT_EQ(refused.refusals[0].place.column, c.column) << c.name;
-      EXPECT_NE(refused.refusals[0].reason.find(c.reasonPart), std::string::npos) << c.name << ": " << refused.refusals[0].reason;
-    }
+  for (const BrokenCase& c : cases) {
+    const std::vector<CsvRow> rows = ReadCsv(c.text);
+    EXPECT_EQ(Texts(rows), c.rows) << c.name;
+    const auto broken = std::find_if(rows.begin(), rows.end(), [](const CsvRow& r) { return r.brokenAt != std::string::npos; });
+    ASSERT_NE(broken, rows.end()) << c.name;
+    const TextPlace place = TextLines(c.text).PlaceOf(broken->brokenAt);
+    EXPECT_EQ(place.line, c.line) << c.name;
+    EXPECT_EQ(place.column, c.column) << c.name;
+    EXPECT_NE(broken->brokenReason.find(c.reasonPart), std::string::npos) << c.name << ": " << broken->brokenReason;
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const CsvRow& r) { return r.brokenAt != std::string::npos; }), 1)
+        << c.name;
   }
 }
 
@@ -97,6 +146,8 @@ TEST(CsvTable, WritesQuotesOnlyWhereNeededAndReadsItBack) {
   EXPECT_EQ(CsvRowText({"x,y", "say \"hi\"", " lead", "trail "}), "\"x,y\",\"say \"\"hi\"\"\",\" lead\",\"trail \"\r\n");
   const std::vector<std::string> awkward = {"", ",", "\"", "\"\"", "a\r\nb", " ", "{x}", "\xE2\x96\x91"};
   EXPECT_EQ(Texts(ReadCsv(CsvRowText(awkward) + CsvRowText(awkward))), (Table{awkward, awkward}));
+  EXPECT_EQ(CsvRowText({"a;b", "c,d"}, ';'), "\"a;b\";c,d\r\n");
+  EXPECT_EQ(Texts(ReadCsv(CsvRowText(awkward, '\t'), '\t')), (Table{awkward}));
 }
 
 }  // namespace

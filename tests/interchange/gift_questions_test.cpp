@@ -149,6 +149,8 @@ TEST(GiftQuestions, RefusesWhatTheBankCannotHoldWithItsLine) {
       {"answer longer than 12", good + "Q {=ABCDEFGHIJKLM}", 3, "13 characters long; it holds 12"},
       {"choice longer than 70", good + "Q {=" + std::string(71, 'c') + " ~b}", 3, "choice A is 71 characters"},
       {"no CP437 character", good + "Q \xE2\x80\x94 {T}", 3, "U+2014"},
+      {"Latin-1 letter", good + "Q caf\xE9 {T}", 3, "not UTF-8"},
+      {"sequence cut short", good + "Q \xE2\x80 {T}", 3, "not UTF-8"},
       {"no answer block", good + "Just a description.", 3, "no answer in braces"},
       {"answer inside the text", good + "The {=sun} rises.", 3, "text after the answer"},
       {"unclosed block", good + "Q {=a ~b", 3, "never closed"},

@@ -99,16 +99,16 @@ TEST(ConsoleEntry, NumericEntryRoundsHalfToEven) {
 TEST(ConsoleEntry, OneKeyReadsAndYesNo) {
   TestRig rig;
   rig.Type("q").Press(KEY_F1).Press({'x', KEY_ENTER, KEY_DOWN}).Type("y");
-  EXPECT_EQ(ReadKeyChar(rig.context), 'Q');
-  EXPECT_EQ(ReadKeyChar(rig.context), '\0');
-  EXPECT_EQ(AskYesNo(rig.context), 'Y');
+  EXPECT_EQ(ReadKeyChar(rig.context.keyboard), 'Q');
+  EXPECT_EQ(ReadKeyChar(rig.context.keyboard), '\0');
+  EXPECT_EQ(AskYesNo(rig.context.keyboard, rig.context.bell), 'Y');
   EXPECT_EQ(rig.bell.rings, 3);
 }
 
 TEST(ConsoleEntry, WaitForSpaceAlertsForEveryOtherKey) {
   TestRig rig;
   rig.Press({KEY_ENTER, 'a', ' '});
-  WaitForSpace(rig.context);
+  WaitForSpace(rig.context.keyboard, rig.context.bell);
   EXPECT_EQ(rig.bell.rings, 2);
   EXPECT_EQ(rig.keyboard.Remaining(), 0u);
 }

@@ -15,6 +15,7 @@
 #include "platform/base/failure_words.h"
 #include "platform/print/printer.h"
 #include "shell/main_menu.h"
+#include "support/screen_picture.h"
 #include "support/test_rig.h"
 
 namespace kwz {
@@ -152,13 +153,74 @@ TEST(FailureReasons, AFailureWithoutAReasonShowsWhatItsNumberMeansAndTheSpaceCle
   EXPECT_EQ(given.Row(25), "Bank in use by another program: MATH");
 }
 
-TEST(FailureReasons, ALongPathKeepsTheWordsAndTheEndOfThePath) {
-  const std::string path = "/home/" + std::string(90, 'd') + "/tests/";
-  const std::string fitted = FitReason("Folder not found: " + path);
-  EXPECT_EQ(fitted.size(), kReasonWidth);
-  EXPECT_EQ(fitted.substr(0, 21), "Folder not found: ...");
-  EXPECT_EQ(fitted.substr(fitted.size() - 7), "/tests/");
+// A reason too long for row 25 keeps its start and its end; the middle of
+// its path (or, without a path long enough, of the whole reason) gives way to "...".
+TEST(FailureReasons, ALongReasonKeepsItsStartAndItsEnd) {
+  struct Case {
+    std::string reason;
+    std::string start;  // what the fitted reason begins with
+    std::string end;    // and ends with
+  };
+  const std::string folder = "/home/" + std::string(50, 'd') + std::string(50, 'e') + "/tests/";
+  const std::vector<Case> cases = {
+      {"Folder not found: " + folder, "Folder not found: /home/ddd", "eee/tests/"},
+      {"No PDF file can be made in the folder /srv/" + std::string(80, 'p') + "/prints (No such file or directory)",
+       "No PDF file can be made in the folder /s", "p/prints (No such file or directory)"},
+      {"Disk error on /x/" + std::string(100, 'n') + ".FIL", "Disk error on /x/nnn", "nnn.FIL"},
+      {"lp: " + std::string(60, 'a') + std::string(60, 'b') + " end", "lp: aaa", "bbb end"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.reason);
+    const std::string fitted = FitReason(k.reason);
+    EXPECT_EQ(fitted.size(), kReasonWidth);
+    EXPECT_EQ(fitted.substr(0, k.start.size()), k.start);
+    EXPECT_EQ(fitted.substr(fitted.size() - k.end.size()), k.end);
+    // One piece of the reason is left out, where the "..." stands.
+    const std::size_t mark = fitted.find("...");
+    ASSERT_NE(mark, std::string::npos);
+    EXPECT_EQ(fitted.find("...", mark + 1), std::string::npos);
+    EXPECT_EQ(k.reason.substr(0, mark), fitted.substr(0, mark));
+    const std::string after = fitted.substr(mark + 3);
+    EXPECT_EQ(k.reason.substr(k.reason.size() - after.size()), after);
+  }
   EXPECT_EQ(FitReason("short"), "short");
+  EXPECT_EQ(FitReason(std::string(kReasonWidth, 'w')), std::string(kReasonWidth, 'w'));
+}
+
+// Row 25 of the handler, for a reason of 134 characters whose path has a
+// middle of 60: all but one character at each end of the middle go.
+TEST(FailureReasons, RowTwentyFiveShowsTheEndsOfALongReason) {
+  TestRig rig;
+  const std::string reason = "No PDF file can be made in the folder /" + std::string(30, 'a') + std::string(30, 'b') +
+                             "/prints (No such file or directory)";
+  EXPECT_THROW(OnRunTimeError(rig.context, FAIL_PRINTER_TIMEOUT, reason), test::ScriptExhausted);
+  EXPECT_TRUE(test::ScreenShows(rig.screen, R"(
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+Handler caught run-time error 24 ...press SPACEBAR to resume!
+No PDF file can be made in the folder /a...b/prints (No such file or directory)
+)"));
 }
 
 TEST(FailureReasons, EveryFailureNumberHasItsMeaning) {

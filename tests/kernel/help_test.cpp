@@ -2,6 +2,7 @@
 // program's frame, and, once left, the screen exactly as before and the work
 // going on as if Alt-H had never been pressed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -232,7 +233,7 @@ TEST(HelpKey, AFieldGoesOnWithItsTextCursorAndMode) {
 
 TEST(HelpKey, PagesTurnWithPgDnAndUpAndStopAtTheEnds) {
   TestRig rig;
-  const auto pages = HelpPages(HelpTopic::EditorField, HelpFactsOf(rig.context));
+  const auto pages = HelpPages(HelpTopic::EditorField, HelpFactsOf(rig.files, rig.printer));
   ASSERT_GE(pages.size(), 3u);
   rig.Press(KEY_PAGE_UP);
   for (std::size_t n = 1; n < pages.size(); ++n) rig.Press(n % 2 ? KEY_PAGE_DOWN : KEY_DOWN);
@@ -322,19 +323,30 @@ TEST(HelpText, TheFailuresPageExplainsEveryFailureNumber) {
 
 TEST(HelpText, ThePagesNameTheFolderAndThePrinter) {
   TestRig rig;
-  const HelpFacts facts = HelpFactsOf(rig.context);
+  const HelpFacts facts = HelpFactsOf(rig.files, rig.printer);
   EXPECT_EQ(facts.folder, rig.folder.Path().string());
   FilePrinter file("/srv/pages/LPT1.PRN");
   CupsPrinter office("office");
   CupsPrinter standard("");
+  // With no setting the printer is looked up when the help names it.
+  auto lpstat = [&rig](const std::string& name, const std::string& says, int status) {
+    rig.folder.Write(name, "#!/bin/sh\necho '" + says + "'\nexit " + std::to_string(status) + "\n");
+    ::chmod((rig.folder.Path() / name).c_str(), 0755);
+    return (rig.folder.Path() / name).string();
+  };
+  DefaultPrinter queued(rig.folder.Path().string(), kPrinterTimeout,
+                        lpstat("lpstat-default", "system default destination: office", 0));
+  DefaultPrinter lpt1(rig.folder.Path().string(), kPrinterTimeout,
+                      lpstat("lpstat-none", "no system default destination", 1));
   const std::vector<std::pair<Printer*, std::string>> printers = {
       {&file, "the file /srv/pages/LPT1.PRN"}, {&office, "the print queue office"},
-      {&standard, "the default print queue (lp)"}};
+      {&standard, "the default print queue (lp)"}, {&queued, "the default print queue (lp)"},
+      {&lpt1, "the file " + (rig.folder.Path() / "LPT1.PRN").string()}};
   for (const auto& [printer, words] : printers) {
-    Context c(Machine{rig.screen, rig.keyboard, rig.bell, rig.clock, *printer, rig.files});
-    EXPECT_EQ(HelpFactsOf(c).printer, words);
+    EXPECT_EQ(HelpFactsOf(rig.files, *printer).printer, words);
     std::string text;
-    for (const std::string& line : HelpLines(HelpTopic::AssemblyPrinter, HelpFactsOf(c))) text += line + "\n";
+    for (const std::string& line : HelpLines(HelpTopic::AssemblyPrinter, HelpFactsOf(rig.files, *printer)))
+      text += line + "\n";
     EXPECT_NE(text.find("Printed pages go to " + words + "."), std::string::npos) << text;
   }
 }

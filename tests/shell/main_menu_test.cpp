@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <new>
 #include <string>
 
@@ -93,6 +94,44 @@ TEST(MainMenu, ActivitiesReturnToAFreshMenu) {
   RunMenuLoop(rig.context);
   ExpectMenu(rig, kFarewell);
   EXPECT_FALSE(rig.screen.CursorVisible());
+}
+
+// Esc at the first question of I, E and P goes back to the menu as in G,
+// also after a few letters of a name, and leaves the folder as it was.
+TEST(MainMenu, EscAtTheFirstQuestionOfEveryActivityReturnsToTheMenu) {
+  struct Case {
+    const char* letter;
+    const char* typed;  // before the Esc
+  };
+  for (Case k : {Case{"i", ""}, Case{"e", ""}, Case{"p", ""}, Case{"g", ""}, Case{"I", "MA"}, Case{"E", "MATH"},
+                 Case{"P", "M"}}) {
+    SCOPED_TRACE(std::string(k.letter) + k.typed);
+    TestRig rig;
+    rig.folder.Write("MATH.FIL", std::string(642, ' '));
+    rig.folder.Write("MATH.REC", " 1 \r\n");
+    rig.Type(k.letter).Type(k.typed).Press(KEY_ESC).Type("q");
+    RunMenuLoop(rig.context);
+    ExpectMenu(rig, kFarewell);
+    EXPECT_EQ(rig.bell.rings, 0);
+    EXPECT_EQ(rig.keyboard.Remaining(), 0u);
+    std::size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(rig.folder.Path())) {
+      (void)entry;
+      ++entries;
+    }
+    EXPECT_EQ(entries, 2u);
+    EXPECT_EQ(rig.folder.Read("MATH.FIL"), std::string(642, ' '));
+  }
+}
+
+// Esc at the later questions of P is no way back: it is not taken there.
+TEST(MainMenu, EscAtTheOutputNameOfPIsNotTaken) {
+  TestRig rig;
+  rig.folder.Write("MATH.FIL", std::string(642, ' '));
+  rig.folder.Write("MATH.REC", " 1 \r\n");
+  rig.Type("p").Line("MATH").Press(KEY_ESC).Type("T1");
+  EXPECT_THROW(RunMenuLoop(rig.context), test::ScriptExhausted);
+  EXPECT_EQ(rig.Row(rig.screen.Row()), "Test OUTPUT file... (8 characters...no extension)? T1");
 }
 
 TEST(ErrorHandler, ShowsTheFailureOnRow24UntilTheSpaceBar) {

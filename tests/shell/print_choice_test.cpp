@@ -9,6 +9,7 @@
 #include "kernel/file_numbers.h"
 #include "platform/files/files.h"
 #include "shell/main_menu.h"
+#include "support/pdf_text.h"
 #include "support/test_rig.h"
 
 namespace kwz {
@@ -39,6 +40,29 @@ TEST(PrintChoice, FromTheMenuToTheTestTextFile) {
   // The activity leaves no file open behind it.
   for (int number = FILE_TEST_TEXT; number <= FILE_PATH_WP; ++number) EXPECT_FALSE(rig.files.IsOpen(number)) << number;
   EXPECT_EQ(rig.keyboard.Remaining(), 0u);
+}
+
+TEST(PrintChoice, TheTestPaperIsWrittenBesideTheTestTextFile) {
+  if (!test::HavePdftotext()) GTEST_SKIP() << "no pdftotext: install poppler-utils";
+  TestRig rig;
+  test::WriteBank(rig.folder, "QUIZ.FIL", test::EveryTypeBank());
+  rig.folder.Write("QUIZ.REC", " 5 \r\n");
+  rig.folder.Write("PATH.WP", "wp\\\r\n");
+  std::filesystem::create_directory(rig.folder.Path() / "WP");
+  rig.Type("P").Line("quiz").Line("EXAM1").Type("N").Line("\"Unit 4, part 2\"").Line("5").Type("42").Press(KEY_ENTER);
+  rig.Line("1").Line("3").Line("2").Line("10").Type("NNQ");
+  RunMenuLoop(rig.context);
+  const std::vector<test::PdfPage> pages = test::PdfWordBoxes(rig.folder.Path() / "WP" / "EXAM1.PDF");
+  ASSERT_EQ(pages.size(), 2u);  // the last part and its question need the room of a page of their own
+  std::string text;
+  for (const test::PdfPage& page : pages)
+    for (const test::PdfWord& word : page.words) text += word.text + " ";
+  for (const char* expected :
+       {"Unit 4, part 2 Booklet 42 Name: Date: Class: Directions (GENERAL):", "There are 17 points possible",
+        "PART 1 TRUE/FALSE", "1. The earth is round. <T>rue or <F>alse 2. Fish can fly.", "PART 2 MULTIPLE CHOICE",
+        "3. 2 + 2 = ? A. 3 B. 4", "Page 1 of 2 Unit 4, part 2 Booklet 42 PART 4 SHORT ANSWER",
+        "5. Why is the sky blue? Use two sentences. Page 2 of 2"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << " in " << text;
 }
 
 }  // namespace

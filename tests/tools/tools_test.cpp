@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include <sstream>
 #include <string>
@@ -102,6 +105,24 @@ TEST(Tools, ImportIntoABankAnotherProgramUsesWritesNothing) {
   for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
 }
 
+TEST(Tools, ImportIntoABankWhoseCountFileIsDamagedWritesNothing) {
+  for (const char* count : {"abc\r\n", " -5 \r\n", "\xff\xfe", " 0x1A \r\n", "inf\r\n", "nan\r\n"}) {
+    TempFolder folder;
+    const std::vector<QuestionRecord> old = test::EveryTypeBank();
+    folder.Write("QUIZ.FIL", Bytes(old));
+    folder.Write("QUIZ.REC", count);
+    folder.Write("new.csv", kHeader + "1,,First new,,,,,,,,,one\r\n");
+    const ToolRun run = Tool(folder, {"import", "quiz", "new.csv"});
+    EXPECT_EQ(run.status, 1) << count;
+    EXPECT_EQ(run.out, "") << count;
+    EXPECT_NE(run.err.find("Bank count file is damaged: "), std::string::npos) << count << run.err;
+    EXPECT_EQ(folder.Read("QUIZ.FIL"), Bytes(old)) << count;
+    EXPECT_EQ(folder.Read("QUIZ.REC"), count);
+    // Export reads the same count, and refuses the same way.
+    EXPECT_EQ(Tool(folder, {"export", "quiz"}).status, 1) << count;
+  }
+}
+
 TEST(Tools, ANewBankIsMadeAsInitializeMakesOneAndPathWpIsLeftAlone) {
   TempFolder folder;
   folder.Write("PATH.WP", "C:\\WP\\\r\n");
@@ -153,7 +174,8 @@ TEST(Tools, ImportIsAllOrNothing) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
             "kwizomatic: bad.gift:5:7: more than one right answer: the bank keeps one\n"
-            "kwizomatic: nothing was imported into QUIZ\n");
+            "kwizomatic: nothing was imported into QUIZ\n"
+            "kwizomatic: with --partial, 2 of the 3 questions would be imported\n");
   EXPECT_EQ(folder.Read("QUIZ.FIL"), before);
   EXPECT_EQ(folder.Read("QUIZ.REC"), " 5 \r\n");
   // Nor is a new bank made from a bad file.
@@ -161,6 +183,72 @@ TEST(Tools, ImportIsAllOrNothing) {
   EXPECT_EQ(run.status, 1);
   EXPECT_FALSE(folder.Exists("OTHER.FIL"));
   EXPECT_FALSE(folder.Exists("OTHER.REC"));
+}
+
+TEST(Tools, PartialImportTakesWhatFitsAndListsEveryProblemOfWhatDoesNot) {
+  TempFolder folder;
+  folder.Write("QUIZ.FIL", Bytes(test::EveryTypeBank()));
+  folder.Write("QUIZ.REC", " 5 \r\n");
+  folder.Write("mixed.csv", "points;line 1;line 2;line 3;line 4;A;B;C;D;E;answer\r\n"
+                            "1;First;;;;;;;;;one\r\n"
+                            "2;\xE2\x98\x83;;;;;;;;;THIRTEEN CHARS\r\n"
+                            ";;;;;;;;;;\r\n"
+                            "3;Second;;;;;;;;;two\r\n");
+  ToolRun run = Tool(folder, {"import", "QUIZ", "mixed.csv"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "kwizomatic: warning: mixed.csv:1:1: column \"points\" is not read: the bank has no field for it\n"
+            "kwizomatic: mixed.csv:3:3: the character U+2603 (\xE2\x98\x83) is not in code page 437, which the bank holds\n"
+            "kwizomatic: mixed.csv:3:13: answer is 14 characters long; it holds 12\n"
+            "kwizomatic: nothing was imported into QUIZ\n"
+            "kwizomatic: with --partial, 2 of the 3 questions would be imported\n");
+  EXPECT_EQ(folder.Read("QUIZ.REC"), " 5 \r\n");
+  run = Tool(folder, {"import", "QUIZ", "mixed.csv", "--partial"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Imported 2 questions into QUIZ as records 6 to 7; 1 question was left out\n");
+  EXPECT_NE(run.err.find("mixed.csv:3:13: answer is 14"), std::string::npos) << run.err;
+  EXPECT_EQ(folder.Read("QUIZ.FIL").substr(5 * 642),
+            Record({{1, "First"}, {10, "one"}}).Bytes() + Record({{1, "Second"}, {10, "two"}}).Bytes());
+  EXPECT_EQ(folder.Read("QUIZ.REC"), " 7 \r\n");
+  // When nothing fits, --partial writes nothing either.
+  folder.Write("none.gift", "One {=a =b}\n");
+  run = Tool(folder, {"import", "QUIZ", "none.gift", "--partial"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("nothing was imported into QUIZ"), std::string::npos) << run.err;
+  EXPECT_EQ(folder.Read("QUIZ.REC"), " 7 \r\n");
+}
+
+TEST(Tools, RefusalsPastTheCapAreCounted) {
+  TempFolder folder;
+  std::string text = kHeader;
+  for (std::size_t k = 0; k < kListedAtMost + 7; ++k) text += "1,,q\r\n";
+  folder.Write("bad.csv", text);
+  const ToolRun run = Tool(folder, {"import", "NEW", "bad.csv"});
+  EXPECT_EQ(run.status, 1);
+  std::size_t lines = 0;
+  for (char c : run.err) lines += c == '\n';
+  EXPECT_EQ(lines, kListedAtMost + 3);
+  EXPECT_NE(run.err.find("kwizomatic: bad.csv: and 7 more\nkwizomatic: nothing was imported into NEW\n"
+                         "kwizomatic: with --partial, 0 of the 107 questions would be imported\n"),
+            std::string::npos)
+      << run.err;
+}
+
+TEST(Tools, ANamedEncodingIsReadAndAnUnknownOneIsBadUsage) {
+  TempFolder folder;
+  folder.Write("latin.csv", kHeader + "1,,Caf\xE9?,,,,,,,,,X\r\n");
+  ToolRun run = Tool(folder, {"import", "CAFE", "latin.csv"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("latin.csv:2:7: the text is not UTF-8 here: give the file's encoding with --encoding NAME"),
+            std::string::npos)
+      << run.err;
+  run = Tool(folder, {"import", "CAFE", "latin.csv", "--encoding=windows-1252"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(folder.Read("CAFE.FIL").substr(0, 642), Record({{1, "Caf\x82?"}, {10, "X"}}).Bytes());
+  run = Tool(folder, {"import", "CAFE", "latin.csv", "--encoding", "klingon"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("unknown encoding \"klingon\""), std::string::npos) << run.err;
+  EXPECT_EQ(Tool(folder, {"export", "CAFE", "--partial"}).status, 2);
 }
 
 TEST(Tools, ABankNeverGrowsPast300Records) {
@@ -230,6 +318,72 @@ TEST(Tools, CheckListsEachFindingAndFailsWhenThereIsOne) {
             "BAD record 3: empty record inside the active count: it prints as an empty fill-in question\n");
 }
 
+TEST(Tools, CheckTakesSmallLettersAsTheKeyAndGradingDo) {
+  TempFolder folder;
+  folder.Write("SMALL.FIL", Bytes({Record({{1, "Q"}, {5, "+"}, {6, "-"}, {10, "t"}}),
+                                   Record({{1, "Q2"}, {5, "one"}, {6, "two"}, {10, "b"}}),
+                                   Record({{1, "Q3"}, {5, "one"}, {6, "two"}, {10, "c"}})}));
+  folder.Write("SMALL.REC", " 3 \r\n");
+  const ToolRun run = Tool(folder, {"check", "SMALL"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "SMALL record 3: the answer is C but choice C is empty: it is not printed\n");
+}
+
+TEST(Tools, ExportWritesTheNameAsTypedAndNeverInPlaceOfWhatIsNoPlainFile) {
+  TempFolder folder;
+  folder.Write("GEO.FIL", Bytes({Record({{1, "Capital of France?"}, {10, "Paris"}})}));
+  folder.Write("GEO.REC", " 1 \r\n");
+  // Another file whose name differs only in case is left alone.
+  folder.Write("GEO.CSV", "the teacher's own file");
+  ToolRun run = Tool(folder, {"export", "GEO", "--output", "geo.csv"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(folder.Read("GEO.CSV"), "the teacher's own file");
+  EXPECT_EQ(folder.Read("geo.csv"), kHeader + "1,fill-in,Capital of France?,,,,,,,,,Paris\r\n");
+
+  const std::filesystem::path dir = folder.Path();
+  ASSERT_EQ(::mkfifo((dir / "pipe.csv").c_str(), 0644), 0);
+  std::filesystem::create_directory(dir / "folder.csv");
+  std::filesystem::create_symlink("/dev/null", dir / "device.csv");
+  folder.Write("kept.csv", "read-only");
+  ::chmod((dir / "kept.csv").c_str(), 0444);
+  struct Refused {
+    std::string name;
+    std::string reason;
+  };
+  const Refused refused[] = {
+      {"pipe.csv", "Not a file but a named pipe: pipe.csv"},
+      {"folder.csv", "Not a file but a folder: folder.csv"},
+      {"device.csv", "Not a file but a device: device.csv"},
+      {"kept.csv", "Read-only file, not replaced: kept.csv"},
+  };
+  for (const Refused& r : refused) {
+    run = Tool(folder, {"export", "GEO", "--output", r.name});
+    EXPECT_EQ(run.status, 1) << r.name;
+    EXPECT_EQ(run.err, "kwizomatic: " + r.reason + "\n");
+  }
+  struct stat status {};
+  ASSERT_EQ(::stat((dir / "pipe.csv").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "device.csv"));
+  EXPECT_EQ(folder.Read("kept.csv"), "read-only");
+}
+
+TEST(Tools, ImportRefusesAPipeAFolderOrADeviceAtOnce) {
+  TempFolder folder;
+  const std::filesystem::path dir = folder.Path();
+  // Nobody writes into the pipe: an import that opened it would wait for ever.
+  ASSERT_EQ(::mkfifo((dir / "pipe.csv").c_str(), 0644), 0);
+  std::filesystem::create_directory(dir / "folder.gift");
+  std::filesystem::create_symlink("/dev/zero", dir / "zero.csv");
+  for (const std::string name : {"pipe.csv", "folder.gift", "zero.csv"}) {
+    const ToolRun run = Tool(folder, {"import", "NEW", name});
+    EXPECT_EQ(run.status, 1) << name;
+    EXPECT_NE(run.err.find("Not a file but"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(name), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(folder.Exists("NEW.FIL"));
+}
+
 struct UsageCase {
   std::vector<std::string> arguments;
   int status;
@@ -266,6 +420,51 @@ TEST(Tools, BadUsageAndMissingFiles) {
   }
   EXPECT_FALSE(folder.Exists("NONE.FIL"));
   EXPECT_EQ(Tool(folder, {"import", "q", "Q.CSV"}).status, 0);  // names are found whatever their case
+}
+
+// A name with a control character in it would make a file whose name drives
+// the terminal that lists it (ESC [31m), and a message naming it would too.
+TEST(Tools, NamesWithControlCharactersAreRefusedAndShownEscaped) {
+  TempFolder folder;
+  folder.Write("Q.FIL", Blanks(1));
+  folder.Write("Q.REC", " 1 \r\n");
+  struct Named {
+    std::string name;
+    std::string shown;
+  };
+  const Named names[] = {
+      {"\x1b[31mx.csv", "\\x1B[31mx.csv"},
+      {"tab\tq.csv", "tab\\x09q.csv"},
+      {"line\nq.csv", "line\\x0Aq.csv"},
+      {"del\x7f.csv", "del\\x7F.csv"},
+      {"\xc2\x9b" "1m.csv", "\\x9B1m.csv"},  // the C1 introducer of a terminal sequence
+  };
+  // Whether a message holds a control character other than its line ends.
+  auto raw = [](const std::string& err) {
+    for (char c : err)
+      if ((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7F) return true;
+    return err.find("\xc2\x9b") != std::string::npos;
+  };
+  for (const Named& n : names) {
+    const ToolRun exported = Tool(folder, {"export", "Q", "--output", n.name});
+    EXPECT_EQ(exported.status, 1) << n.shown;
+    EXPECT_EQ(exported.err, "kwizomatic: A file name cannot hold a control character: " + n.shown + "\n");
+    EXPECT_FALSE(folder.Exists(n.name)) << n.shown;
+    // A file of that name that is there already is refused alike, before it is read.
+    folder.Write(n.name, kHeader);
+    const ToolRun imported = Tool(folder, {"import", "NEW", n.name, "--format", "csv"});
+    EXPECT_EQ(imported.status, 1) << n.shown;
+    EXPECT_EQ(imported.err, "kwizomatic: A file name cannot hold a control character: " + n.shown + "\n");
+    EXPECT_FALSE(folder.Exists("NEW.FIL")) << n.shown;
+    const ToolRun bank = Tool(folder, {"check", n.name.substr(0, n.name.find('.'))});
+    EXPECT_EQ(bank.status, 2) << n.shown;
+    EXPECT_NE(bank.err.find("\"" + n.shown.substr(0, n.shown.find('.')) + "\" is not a bank name"), std::string::npos)
+        << bank.err;
+    EXPECT_FALSE(raw(exported.err) || raw(imported.err) || raw(bank.err)) << n.shown;
+  }
+  // The same names without the control character are taken.
+  EXPECT_EQ(Tool(folder, {"export", "Q", "--output", "plain.csv"}).status, 0);
+  EXPECT_TRUE(folder.Exists("plain.csv"));
 }
 
 TEST(Tools, HelpDescribesEveryTool) {

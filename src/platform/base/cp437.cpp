@@ -3,6 +3,8 @@
 #include <array>
 #include <unordered_map>
 
+#include "platform/base/utf8.h"
+
 namespace kwz {
 namespace {
 
@@ -92,26 +94,18 @@ std::string Cp437TextToUtf8(std::string_view cp437) {
 
 std::string Utf8ToCp437(std::string_view utf8) {
   std::string out;
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    auto b = static_cast<unsigned char>(utf8[i]);
-    char32_t ch = b;
-    int extra = 0;
-    if (b >= 0xF0) {
-      ch = b & 0x07;
-      extra = 3;
-    } else if (b >= 0xE0) {
-      ch = b & 0x0F;
-      extra = 2;
-    } else if (b >= 0xC0) {
-      ch = b & 0x1F;
-      extra = 1;
+  out.reserve(utf8.size());
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    const Utf8Char ch = DecodeUtf8At(utf8, at);
+    if (ch.length == 0) {
+      out += '?';
+      ++at;
+      continue;
     }
-    ++i;
-    for (int k = 0; k < extra && i < utf8.size(); ++k, ++i)
-      ch = (ch << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
-    int code = ch < 0x20 ? static_cast<int>(ch) : UnicodeToCp437(ch);
+    const int code = ch.code < 0x20 ? static_cast<int>(ch.code) : UnicodeToCp437(ch.code);
     out += static_cast<char>(code < 0 ? '?' : code);
+    at += ch.length;
   }
   return out;
 }

@@ -16,7 +16,8 @@ int UnicodeToCp437(char32_t ch);
 std::string Cp437ToUtf8(std::string_view cp437);
 // For text sent to other programs: control codes (CR, LF) stay control codes.
 std::string Cp437TextToUtf8(std::string_view cp437);
-// Characters CP437 lacks become '?'.
+// Characters CP437 lacks become '?', and so does each byte that is not
+// UTF-8 (one '?' a byte; what follows it is read on).
 std::string Utf8ToCp437(std::string_view utf8);
 void AppendUtf8(std::string& out, char32_t ch);
 

@@ -67,6 +67,7 @@ std::string FileFailureReason(int failureNumber, std::string_view kind, std::str
     case FAIL_DISK_NOT_READY: return Phrase("Disk not ready", subject);
     case FAIL_OUT_OF_MEMORY: return Phrase("Out of memory reading", subject);
     case FAIL_DEVICE_IO: return Phrase("Disk error on", subject);
+    case FAIL_MEDIA_ERROR: return Phrase(std::string(kind) + " is damaged", subject);
     default: return Phrase(FailureMeaning(failureNumber), subject);
   }
 }
@@ -94,22 +95,63 @@ std::string PrintQueueRefusedReason(std::string_view command, std::string_view q
 std::string FitReason(std::string_view reason, std::size_t width) {
   if (reason.size() <= width) return std::string(reason);
   constexpr std::string_view kCut = "...";
-  const std::size_t colon = reason.find(": ");
-  // The words stay whole; the subject (a long path) keeps its end.
-  if (colon != std::string_view::npos && colon + 2 + kCut.size() < width) {
-    const std::size_t keep = width - (colon + 2) - kCut.size();
-    return std::string(reason.substr(0, colon + 2)) + std::string(kCut) +
-           std::string(reason.substr(reason.size() - keep));
+  if (width <= kCut.size()) return std::string(reason.substr(0, width));
+  const std::size_t cut = reason.size() - width + kCut.size();  // characters left out
+  // The middle of the path goes: between its first folder and its last
+  // separator, so the words before it, its start, the file's own name and
+  // what follows (an operating system's words) stay.
+  const std::size_t first = reason.find('/');
+  // An operating system's words in brackets after the path are no part of it.
+  const std::size_t words = first == std::string_view::npos ? first : reason.find(" (", first);
+  const std::size_t last = first == std::string_view::npos ? first : reason.rfind('/', words);
+  std::size_t from = 0, to = reason.size();  // what may be left out
+  if (first != std::string_view::npos && last > first + 1 && last - (first + 1) >= cut) {
+    from = first + 1;
+    to = last;
   }
-  return std::string(reason.substr(0, width));
+  // Of what may go, its start and its end stay as evenly as they can.
+  const std::size_t kept = (to - from) - cut;
+  const std::size_t head = from + kept / 2;
+  const std::size_t tail = head + cut;
+  return std::string(reason.substr(0, head)) + std::string(kCut) + std::string(reason.substr(tail));
 }
 
 std::string BankInUseReason(std::string_view bankName) {
   return "Bank in use by another program: " + std::string(bankName);
 }
 
+std::string NotAFileReason(std::string_view what, std::string_view name) {
+  return "Not a file but " + std::string(what) + ": " + std::string(name);
+}
+
+std::string ReadOnlyFileReason(std::string_view name) { return "Read-only file, not replaced: " + std::string(name); }
+
 std::string NameWithFolderReason(std::string_view name) {
   return "A file name cannot name a folder: " + std::string(name);
+}
+
+std::string ShownName(std::string_view name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    auto c = static_cast<unsigned char>(name[i]);
+    // C1 controls are U+0080 to U+009F: 0xC2 then 0x80 to 0x9F in UTF-8.
+    if (c == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) <= 0x9F &&
+        static_cast<unsigned char>(name[i + 1]) >= 0x80)
+      c = static_cast<unsigned char>(name[++i]);
+    else if (c >= 0x20 && c != 0x7F) {
+      shown += name[i];
+      continue;
+    }
+    shown += "\\x";
+    shown += kHex[c >> 4];
+    shown += kHex[c & 0xF];
+  }
+  return shown;
+}
+
+std::string ControlCharacterNameReason(std::string_view name) {
+  return "A file name cannot hold a control character: " + ShownName(name);
 }
 
 std::string PrinterTimeoutReason(std::string_view printer) {

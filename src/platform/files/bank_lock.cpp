@@ -14,8 +14,12 @@
 namespace kwz {
 
 BankLock::BankLock(const std::filesystem::path& recordFile, Absent absent) {
-  const int flags = O_RDWR | O_CLOEXEC | (absent == Absent::Create ? O_CREAT : 0);
-  int fd = ::open(recordFile.c_str(), flags, 0644);
+  int fd = -1;
+  if (absent == Absent::Create) {
+    fd = ::open(recordFile.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0644);
+    created_ = fd >= 0;
+  }
+  if (fd < 0 && (absent == Absent::LockNothing || errno == EEXIST)) fd = ::open(recordFile.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT && absent == Absent::LockNothing) return;
     Fail(FailureForErrno(errno));
@@ -35,12 +39,14 @@ BankLock::BankLock(const std::filesystem::path& recordFile, Absent absent) {
 
 BankLock::~BankLock() { Release(); }
 
-BankLock::BankLock(BankLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+BankLock::BankLock(BankLock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), created_(std::exchange(other.created_, false)) {}
 
 BankLock& BankLock::operator=(BankLock&& other) noexcept {
   if (this != &other) {
     Release();
     fd_ = std::exchange(other.fd_, -1);
+    created_ = std::exchange(other.created_, false);
   }
   return *this;
 }

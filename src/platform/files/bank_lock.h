@@ -24,10 +24,13 @@ class BankLock {
   BankLock& operator=(const BankLock&) = delete;
 
   bool Held() const { return fd_ >= 0; }
+  // True when the record file did not exist and was created to be locked.
+  bool Created() const { return created_; }
   void Release();
 
  private:
   int fd_ = -1;
+  bool created_ = false;
 };
 
 }  // namespace kwz

@@ -1,40 +1,65 @@
 #include "platform/files/exchange_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "platform/base/failure.h"
+#include "platform/base/failure_words.h"
 #include "platform/files/files.h"
 
 namespace kwz {
 namespace fs = std::filesystem;
 namespace {
 
-fs::path InFolder(const fs::path& folder, std::string_view name) {
-  const std::string text(name);
+// The names the tools take for a file of the current folder: no folder part
+// and nothing a terminal would read as a command.
+void RefuseFolderPartOf(const std::string& text) {
+  RefuseControlCharacters(text);
   if (text.empty() || text == "." || text == ".." || text.find_first_of("/\\") != std::string::npos ||
       (text.size() >= 2 && text[1] == ':'))
     Fail(FAIL_BAD_FILE_NAME, "Not a file of the current folder: " + text);
-  return folder / FindNameIgnoringCase(folder, text);
 }
 
 [[noreturn]] void FailOn(int errnoValue, const std::string& name) {
   Fail(FailureForErrno(errnoValue), "Cannot use the file " + name + ": " + std::strerror(errnoValue));
 }
 
+// Refuses what is not a plain file: reading a named pipe or a device would
+// wait or never end, and replacing one would put a file in its place.
+void RefuseUnlessPlainFile(const struct stat& status, const std::string& name) {
+  if (S_ISREG(status.st_mode)) return;
+  const char* what = S_ISDIR(status.st_mode)    ? "a folder"
+                     : S_ISFIFO(status.st_mode) ? "a named pipe"
+                     : S_ISSOCK(status.st_mode) ? "a socket"
+                                                : "a device";
+  Fail(FAIL_ACCESS_DENIED, NotAFileReason(what, name));
+}
+
 }  // namespace
 
 std::string ReadExchangeFile(const fs::path& folder, std::string_view name) {
-  const fs::path path = InFolder(folder, name);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) Fail(FAIL_FILE_NOT_FOUND, "File not found: " + std::string(name));
-    FailOn(errno, std::string(name));
+  const std::string text(name);
+  RefuseFolderPartOf(text);
+  const fs::path path = folder / FindNameIgnoringCase(folder, text);
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    if (errno == ENOENT) Fail(FAIL_FILE_NOT_FOUND, "File not found: " + text);
+    FailOn(errno, text);
+  }
+  RefuseUnlessPlainFile(status, text);
+  // Not blocking: should the name have become a pipe since, the open does not wait.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) FailOn(errno, text);
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    RefuseUnlessPlainFile(status, text);
   }
   std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(status.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -42,7 +67,7 @@ std::string ReadExchangeFile(const fs::path& folder, std::string_view name) {
     if (n < 0) {
       const int e = errno;
       ::close(fd);
-      FailOn(e, std::string(name));
+      FailOn(e, text);
     }
     if (n == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
@@ -52,7 +77,18 @@ std::string ReadExchangeFile(const fs::path& folder, std::string_view name) {
 }
 
 void WriteExchangeFile(const fs::path& folder, std::string_view name, std::string_view bytes) {
-  ReplaceWholeFile(InFolder(folder, name), bytes);
+  const std::string text(name);
+  RefuseFolderPartOf(text);
+  const fs::path path = folder / text;
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) {
+    RefuseUnlessPlainFile(status, text);
+    // A file without write permission is one its owner keeps as it is (even
+    // from the superuser, whom the operating system would let through).
+    if (::access(path.c_str(), W_OK) != 0 || (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+      Fail(FAIL_ACCESS_DENIED, ReadOnlyFileReason(text));
+  }
+  ReplaceWholeFile(path, bytes);
 }
 
 }  // namespace kwz

@@ -124,6 +124,17 @@ void RemoveLeftoverTemporaries(const fs::path& target) {
   }
 }
 
+// A file the failed work created is removed only while it is still an empty
+// file that no other program holds (the lock of another program's bank).
+void RemoveIfStillEmpty(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 && TryLockFile(fd) != LockTry::HeldElsewhere)
+    ::unlink(path.c_str());
+  ::close(fd);
+}
+
 mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -189,6 +200,31 @@ int CommitReplacement(int fd, const fs::path& tempPath, const fs::path& finalPat
   return 0;
 }
 
+// A number as the program writes one: a sign, digits with at most one
+// point, and an exponent after E or D. Anything else where a number belongs
+// (a word, a hexadecimal number, "inf", "nan", stray bytes) is damage.
+bool IsNumberText(std::string_view item) {
+  std::size_t i = 0;
+  auto digits = [&] {
+    const std::size_t start = i;
+    while (i < item.size() && std::isdigit(static_cast<unsigned char>(item[i]))) ++i;
+    return i - start;
+  };
+  if (i < item.size() && (item[i] == '+' || item[i] == '-')) ++i;
+  std::size_t mantissa = digits();
+  if (i < item.size() && item[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return false;
+  if (i < item.size() && std::string_view("EeDd").find(item[i]) != std::string_view::npos) {
+    ++i;
+    if (i < item.size() && (item[i] == '+' || item[i] == '-')) ++i;
+    if (digits() == 0) return false;
+  }
+  return i == item.size();
+}
+
 // A drive letter in front ("C:") means nothing here and is dropped.
 std::string_view WithoutDrive(std::string_view name) {
   if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) name.remove_prefix(2);
@@ -229,6 +265,12 @@ void RefuseFolderPart(std::string_view dosName) {
 }
 
 
+bool HasControlCharacter(std::string_view name) { return ShownName(name) != name; }
+
+void RefuseControlCharacters(std::string_view name) {
+  if (HasControlCharacter(name)) Fail(FAIL_BAD_FILE_NAME, ControlCharacterNameReason(name));
+}
+
 bool IsDosName(std::string_view name) {
   std::string_view base, ext;
   SplitName(name, base, ext);
@@ -258,6 +300,13 @@ FileTable::~FileTable() { AbandonAll(); }
 
 fs::path FileTable::Resolve(std::string_view dosName) const { return ResolveIn({}, dosName); }
 
+std::string JoinedFileName(std::string_view folderText, std::string_view dosName) {
+  const std::string_view folder = WithoutDrive(folderText);
+  const std::size_t cut = folder.find_last_of("\\/");
+  return std::string(cut == std::string_view::npos ? folder : folder.substr(cut + 1)) +
+         std::string(WithoutDrive(dosName));
+}
+
 fs::path FileTable::ResolveIn(std::string_view folderText, std::string_view dosName) const {
   std::string folder = Cp437ToUtf8(WithoutDrive(folderText));
   // The folder text is joined to the name directly: what follows its last
@@ -265,8 +314,7 @@ fs::path FileTable::ResolveIn(std::string_view folderText, std::string_view dosN
   const std::size_t cut = folder.find_last_of("\\/");
   const std::string head = cut == std::string::npos ? std::string() : folder.substr(0, cut + 1);
   RefuseFolderPart(dosName);
-  const std::string leaf =
-      Utf8ToCp437(cut == std::string::npos ? folder : folder.substr(cut + 1)) + std::string(WithoutDrive(dosName));
+  const std::string leaf = JoinedFileName(folderText, dosName);
   if (!IsDosName(leaf)) Fail(FAIL_BAD_FILE_NAME);
   fs::path dir = folder_;
   // "\" alone is the root of the current drive, which for this program is
@@ -299,8 +347,17 @@ fs::path FileTable::PathFor(int number, std::string_view name, std::string_view 
     return ResolveIn(folderText, name);
   } catch (const Failure& f) {
     if (!f.reason.empty()) throw;
-    Fail(f.failureNumber, FileFailureReason(f.failureNumber, FileKind(number), Cp437ToUtf8(name)));
+    // The name refused is the one joined with the folder text's end.
+    Fail(f.failureNumber,
+         FileFailureReason(f.failureNumber, FileKind(number), Cp437ToUtf8(JoinedFileName(folderText, name))));
   }
+}
+
+void FileTable::RequireFolder(int number, std::string_view name, std::string_view folderText) const {
+  const fs::path path = PathFor(number, name, folderText);
+  struct stat st {};
+  if (::stat(path.parent_path().c_str(), &st) != 0) FailOn(errno, number, path);
+  if (!S_ISDIR(st.st_mode)) FailOn(ENOTDIR, number, path);
 }
 
 [[noreturn]] void FileTable::FailNotOpen(int number) const {
@@ -320,7 +377,12 @@ void FileTable::OpenRandom(int number, std::string_view name, int recordLength) 
   CheckFree(number, name);
   if (recordLength < 1) Fail(FAIL_ILLEGAL_VALUE);
   fs::path path = PathFor(number, name);
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd >= 0) {
+    NoteCreated(path);
+  } else if (errno == EEXIST) {
+    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  }
   if (fd < 0) FailOn(errno, number, path);
   OpenFile file;
   file.mode = Mode::Random;
@@ -384,7 +446,12 @@ void FileTable::OpenForWriting(int number, const fs::path& path, bool atomic) {
     RemoveLeftoverTemporaries(file.finalPath);
     file.fd = CreateTemporary(file.finalPath, file.tempPath);
   } else {
-    file.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    file.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (file.fd >= 0) {
+      NoteCreated(path);
+    } else if (errno == EEXIST) {
+      file.fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    }
     if (file.fd < 0) FailOn(errno, number, path);
   }
   open_[number] = std::move(file);
@@ -475,12 +542,11 @@ double FileTable::ReadNumber(int number) {
   file.position = end;
   SkipBlanks(file, false);
   PassDelimiter(file);
+  if (!IsNumberText(item))
+    Fail(FAIL_MEDIA_ERROR, FileFailureReason(FAIL_MEDIA_ERROR, FileKind(number), file.finalPath.string()));
   std::replace(item.begin(), item.end(), 'D', 'E');
   std::replace(item.begin(), item.end(), 'd', 'e');
-  char* parsed = nullptr;
-  double value = std::strtod(item.c_str(), &parsed);
-  if (parsed == item.c_str()) return 0.0;
-  return value;
+  return std::strtod(item.c_str(), nullptr);
 }
 
 std::string FileTable::ReadLine(int number) {
@@ -566,6 +632,7 @@ void FileTable::Close(int number) {
 void FileTable::CloseAll() {
   // Every file is closed even when one of them fails; the first failure is raised.
   missing_.clear();
+  KeepCreatedFiles();
   std::optional<Failure> failure;
   while (!open_.empty()) {
     try {
@@ -581,6 +648,12 @@ void FileTable::AbandonAll() {
   for (auto& [number, file] : open_) CloseFile(number, file, false);
   open_.clear();
   missing_.clear();
+  for (const fs::path& path : created_) RemoveIfStillEmpty(path);
+  created_.clear();
+}
+
+void FileTable::NoteCreated(const fs::path& path) {
+  if (std::find(created_.begin(), created_.end(), path) == created_.end()) created_.push_back(path);
 }
 
 std::vector<DirectoryEntry> FileTable::Find(std::string_view pattern) const {

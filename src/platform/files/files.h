@@ -39,6 +39,17 @@ void ReplaceWholeFile(const std::filesystem::path& path, std::string_view bytes)
 // names a teacher types are checked with it before anything is created.
 void RefuseFolderPart(std::string_view dosName);
 
+// True when a name (UTF-8) holds a control character: C0, DEL or C1. A disk
+// would take it, but the name of such a file drives the terminal that lists it.
+bool HasControlCharacter(std::string_view name);
+// Failure 64 (with the reason, the name shown escaped) for such a name.
+void RefuseControlCharacters(std::string_view name);
+
+// The name of the file that `folderText` followed directly by `dosName`
+// names, without its folders (CP437): "D:\\TESTS" and "ZERO.TXT" give
+// "TESTSZERO.TXT".
+std::string JoinedFileName(std::string_view folderText, std::string_view dosName);
+
 class FileTable {
  public:
   static constexpr int kHighestFileNumber = 15;
@@ -77,6 +88,8 @@ class FileTable {
   // Sequential input. A missing file is passed over: the number stays
   // unopened, and the first read or end test fails with 54.
   void OpenInput(int number, std::string_view name);
+  // The next item as a number; an item that is no number is failure 72
+  // (the file is damaged), an end of file 62.
   double ReadNumber(int number);
   std::string ReadLine(int number);
   std::string ReadQuotedItem(int number);
@@ -87,10 +100,18 @@ class FileTable {
 
   bool IsOpen(int number) const;
   void Close(int number);
+  // Closes every file; the work done, the files it created are kept.
   void CloseAll();
-  // After a failure: closes everything, and files being replaced keep their
-  // old contents.
+  // After a failure: closes everything, files being replaced keep their old
+  // contents, and a file this work created that is still empty is removed
+  // (a mistyped bank name leaves no empty bank behind).
   void AbandonAll();
+  // A file made outside the table for the work under way (the record file a
+  // bank lock created), removed like the table's own if the work fails while
+  // it is still empty.
+  void NoteCreated(const std::filesystem::path& path);
+  // The work under way ended well: the files it created stay whatever holds them.
+  void KeepCreatedFiles() { created_.clear(); }
 
   // Names in the current folder that match a DOS pattern, sorted.
   std::vector<DirectoryEntry> Find(std::string_view pattern) const;
@@ -112,6 +133,9 @@ class FileTable {
   // ResolveIn for the file opened (or locked) under `number`: a reason of a
   // name not allowed names the kind of file ("Bank file name not allowed").
   std::filesystem::path PathFor(int number, std::string_view name, std::string_view folderText = {}) const;
+  // Failure 76 with the reason when the folder the file of `number` would go
+  // into (PathFor) does not exist, so that it is known before any work is done.
+  void RequireFolder(int number, std::string_view name, std::string_view folderText = {}) const;
 
  private:
   enum class Mode { Random, Output, Input };
@@ -138,6 +162,8 @@ class FileTable {
   std::map<int, OpenFile> open_;
   // Numbers whose input file was missing when opened, with its path.
   std::map<int, std::filesystem::path> missing_;
+  // Files the work under way created, until it ends well or fails.
+  std::vector<std::filesystem::path> created_;
 };
 
 }  // namespace kwz

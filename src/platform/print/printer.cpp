@@ -192,13 +192,40 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& input, s
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool HasDefaultCupsQueue() {
+bool HasDefaultCupsQueue(const std::string& lpstat) {
   std::string output;
-  if (RunProgram({"lpstat", "-d"}, "", &output) != 0) return false;
+  if (RunProgram({lpstat, "-d"}, "", &output) != 0) return false;
   return output.find("system default destination:") != std::string::npos;
 }
 
 }  // namespace
+
+DefaultPrinter::DefaultPrinter(std::string folder, std::chrono::milliseconds timeout, std::string lpstatCommand,
+                               std::string lpCommand)
+    : folder_(std::move(folder)), timeout_(timeout), lpstat_(std::move(lpstatCommand)), lp_(std::move(lpCommand)) {}
+
+DefaultPrinter::~DefaultPrinter() = default;
+
+Printer& DefaultPrinter::Choose() const {
+  if (!chosen_) {
+    if (HasDefaultCupsQueue(lpstat_))
+      chosen_ = std::make_unique<CupsPrinter>("", lp_);
+    else
+      chosen_ = std::make_unique<FilePrinter>(folder_ + "/LPT1.PRN", timeout_);
+  }
+  return *chosen_;
+}
+
+const Printer& DefaultPrinter::Chosen() const { return Choose(); }
+
+void DefaultPrinter::Deliver(const std::string& job) {
+  // The job is whole, its lines already broken: the chosen printer, which
+  // breaks no lines, takes it as it is.
+  Printer& printer = Choose();
+  printer.Print(job);
+  printer.EndJob();
+  SetLastJobFile(printer.LastJobFile());
+}
 
 void CupsPrinter::Deliver(const std::string& job) {
   std::vector<std::string> argv = {lp_};
@@ -227,16 +254,23 @@ void CupsPrinter::Deliver(const std::string& job) {
   Fail(FAIL_PRINTER_TIMEOUT, said.substr(start, end == std::string::npos ? std::string::npos : end - start));
 }
 
-std::unique_ptr<Printer> MakePrinter(std::string_view setting, const std::string& folder) {
-  if (setting.empty()) {
-    if (HasDefaultCupsQueue()) return std::make_unique<CupsPrinter>("");
-    return std::make_unique<FilePrinter>(folder + "/LPT1.PRN");
-  }
+std::chrono::milliseconds PrinterTimeoutSetting(const char* value) {
+  if (value == nullptr || *value < '0' || *value > '9') return kPrinterTimeout;
+  errno = 0;
+  char* end = nullptr;
+  const long long milliseconds = std::strtoll(value, &end, 10);
+  if (errno != 0 || *end != '\0' || milliseconds < 1) return kPrinterTimeout;
+  return std::chrono::milliseconds{milliseconds};
+}
+
+std::unique_ptr<Printer> MakePrinter(std::string_view setting, const std::string& folder,
+                                     std::chrono::milliseconds timeout) {
+  if (setting.empty()) return std::make_unique<DefaultPrinter>(folder, timeout);
   if (setting == "lp") return std::make_unique<CupsPrinter>("");
   if (setting.substr(0, 3) == "lp:") return std::make_unique<CupsPrinter>(std::string(setting.substr(3)));
   if (setting.substr(0, 4) == "pdf:")
     return std::make_unique<PdfPrinter>((std::filesystem::path(folder) / setting.substr(4)).string());
-  return std::make_unique<FilePrinter>(std::string(setting));
+  return std::make_unique<FilePrinter>(std::string(setting), timeout);
 }
 
 }  // namespace kwz

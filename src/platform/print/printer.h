@@ -63,6 +63,12 @@ class Printer {
 // counts as not answering: failure 24, printer time-out.
 constexpr std::chrono::milliseconds kPrinterTimeout{10'000};
 
+// The time-out for the value of KWIZOMATIC_PRINTER_TIMEOUT_MS, a setting for
+// the tests only (so that they need not wait the full time-out): a whole
+// number of milliseconds from 1 up. Unset (null), or anything else, is the
+// real time-out, kPrinterTimeout.
+std::chrono::milliseconds PrinterTimeoutSetting(const char* value);
+
 // Appends every job to a file or device, byte for byte. A device or pipe
 // that takes nothing for `timeout` (a printer off line, a pipe nobody
 // reads) fails with 24 instead of holding the program; a stop signal ends
@@ -72,6 +78,7 @@ class FilePrinter : public Printer {
   explicit FilePrinter(std::string path, std::chrono::milliseconds timeout = kPrinterTimeout)
       : path_(std::move(path)), timeout_(timeout) {}
   const std::string& Path() const { return path_; }
+  std::chrono::milliseconds Timeout() const { return timeout_; }
 
  protected:
   void Deliver(const std::string& job) override;
@@ -98,10 +105,37 @@ class CupsPrinter : public Printer {
   std::string lp_;
 };
 
+// The printer of no setting: the default CUPS queue when lpstat names a
+// default destination, else the file LPT1.PRN in `folder`. Which one is
+// looked up only when it is first needed (the first job, or the help naming
+// the printer), never at start-up, and then kept.
+class DefaultPrinter : public Printer {
+ public:
+  DefaultPrinter(std::string folder, std::chrono::milliseconds timeout, std::string lpstatCommand = "lpstat",
+                 std::string lpCommand = "lp");
+  ~DefaultPrinter() override;
+  // The queue or the file, looked up now if it was not yet.
+  const Printer& Chosen() const;
+
+ protected:
+  void Deliver(const std::string& job) override;
+
+ private:
+  Printer& Choose() const;
+
+  std::string folder_;
+  std::chrono::milliseconds timeout_;
+  std::string lpstat_;
+  std::string lp_;
+  mutable std::unique_ptr<Printer> chosen_;
+};
+
 // The printer named by the setting KWIZOMATIC_PRINTER (value given here):
-// empty -> the default CUPS queue if lp and a default exist, else LPT1.PRN
-// in `folder`; "lp" or "lp:QUEUE" -> CUPS; "pdf:FOLDER" -> a PDF file a job in
-// FOLDER (taken from `folder` when relative); anything else -> a file or device.
-std::unique_ptr<Printer> MakePrinter(std::string_view setting, const std::string& folder);
+// empty -> a DefaultPrinter (the default CUPS queue, else LPT1.PRN in
+// `folder`); "lp" or "lp:QUEUE" -> CUPS; "pdf:FOLDER" -> a PDF file a job in
+// FOLDER (taken from `folder` when relative); anything else -> a file or device,
+// which fails with 24 after `timeout` of taking nothing.
+std::unique_ptr<Printer> MakePrinter(std::string_view setting, const std::string& folder,
+                                     std::chrono::milliseconds timeout = kPrinterTimeout);
 
 }  // namespace kwz

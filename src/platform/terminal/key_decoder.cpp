@@ -42,6 +42,95 @@ KeyCode KeyDecoder::FromCursesKey(int k) {
   }
 }
 
+namespace {
+
+// The PC keys of the final letters of Esc [ and Esc O sequences.
+KeyCode FromFinalLetter(char32_t final) {
+  switch (final) {
+    case 'A': return KEY_UP;
+    case 'B': return KEY_DOWN;
+    case 'C': return KEY_RIGHT;
+    case 'D': return KEY_LEFT;
+    case 'H': return KEY_HOME;
+    case 'F': return KEY_END;
+    case 'P': return KEY_F1;
+    case 'Q': return KEY_F2;
+    case 'R': return KEY_F3;
+    case 'S': return KEY_F4;
+    default: return KEY_UNKNOWN;
+  }
+}
+
+// The PC keys of Esc [ n ~: the VT220's editing keys (Find, Insert Here,
+// Remove, Select, Prev, Next) as the PC's, rxvt's Home and End, and the
+// function keys (11 to 15 for F1 to F5 where a terminal sends them so).
+KeyCode FromTildeNumber(int n) {
+  switch (n) {
+    case 1:
+    case 7: return KEY_HOME;
+    case 2: return KEY_INSERT;
+    case 3: return KEY_DELETE;
+    case 4:
+    case 8: return KEY_END;
+    case 5: return KEY_PAGE_UP;
+    case 6: return KEY_PAGE_DOWN;
+    case 23: return Extended(133);  // F11
+    case 24: return Extended(134);  // F12
+    default: break;
+  }
+  if (n >= 11 && n <= 15) return KEY_F1 + (n - 11);
+  if (n >= 17 && n <= 21) return KEY_F6 + (n - 17);
+  return KEY_UNKNOWN;
+}
+
+// Shifted F1 to F10 have PC codes of their own; other keys with Shift, Ctrl
+// or Alt held (a modifier after ";") have none here.
+KeyCode WithModifier(KeyCode key, int modifier) {
+  constexpr int kUnmodified = 1;
+  constexpr int kShift = 2;
+  constexpr int kShiftedF1 = 84;
+  if (modifier == kUnmodified) return key;
+  if (modifier == kShift && key >= KEY_F1 && key <= KEY_F10) return Extended(kShiftedF1 + (key - KEY_F1));
+  return KEY_UNKNOWN;
+}
+
+// "n" or "n;m" with n and m of at most three digits; false for anything else.
+bool ReadParameters(const std::string& text, int& number, int& modifier) {
+  number = -1;
+  modifier = 1;
+  int* into = &number;
+  int digits = 0;
+  for (char c : text) {
+    if (c == ';' && into == &number) {
+      if (digits == 0) number = 1;  // "; m" stands for "1;m"
+      into = &modifier;
+      *into = 0;
+      digits = 0;
+    } else if (c >= '0' && c <= '9' && digits < 3) {
+      *into = (digits == 0 ? 0 : *into * 10) + (c - '0');
+      ++digits;
+    } else {
+      return false;
+    }
+  }
+  return into == &number || digits > 0;
+}
+
+}  // namespace
+
+KeyCode KeyDecoder::FromSequence(State kind, const std::string& parameters, char32_t final) {
+  if (kind == State::LinuxF) return final >= 'A' && final <= 'E' ? KEY_F1 + static_cast<int>(final - 'A') : KEY_UNKNOWN;
+  if (kind == State::Ss3) return FromFinalLetter(final);
+  if (final == 'Z' && parameters.empty()) return KEY_SHIFT_TAB;
+  int number = 0;
+  int modifier = 1;
+  if (!ReadParameters(parameters, number, modifier)) return KEY_UNKNOWN;
+  if (final == '~') return number < 0 ? KEY_UNKNOWN : WithModifier(FromTildeNumber(number), modifier);
+  // Esc [ A, or Esc [ 1 ; m A with a modifier.
+  if (number != -1 && number != 1) return KEY_UNKNOWN;
+  return WithModifier(FromFinalLetter(final), modifier);
+}
+
 void KeyDecoder::Plain(char32_t ch) {
   switch (ch) {
     case 27:
@@ -96,14 +185,26 @@ void KeyDecoder::FeedCharacter(char32_t ch) {
       return;
     case State::Csi:
     case State::Ss3:
-      // Parameter and intermediate bytes go on; a final byte ends the
-      // sequence. Whatever it was, it is one key that nobody accepts.
-      if (state_ == State::Csi && ch >= 0x20 && ch <= 0x3F) return;
-      if (ch >= 0x40 && ch <= 0x7E) {
-        state_ = State::Idle;
-        Emit(KEY_UNKNOWN);
+    case State::LinuxF:
+      if (state_ == State::Csi && ch == '[' && parameters_.empty()) {
+        state_ = State::LinuxF;
         return;
       }
+      // Parameter and intermediate bytes go on; a final byte ends the
+      // sequence: a key when it is one of the known ones, else one key
+      // that nobody accepts.
+      if (state_ == State::Csi && ch >= 0x20 && ch <= 0x3F) {
+        parameters_ += static_cast<char>(ch);
+        return;
+      }
+      if (ch >= 0x40 && ch <= 0x7E) {
+        const State kind = state_;
+        state_ = State::Idle;
+        Emit(FromSequence(kind, parameters_, ch));
+        parameters_.clear();
+        return;
+      }
+      parameters_.clear();
       // Not part of a sequence: the broken sequence is one unknown key and
       // this character starts afresh.
       state_ = State::Idle;
@@ -121,6 +222,7 @@ void KeyDecoder::FeedKeyCode(int cursesKey) {
   }
   if (state_ != State::Idle) {
     state_ = State::Idle;
+    parameters_.clear();
     Emit(KEY_UNKNOWN);
   }
   Emit(FromCursesKey(cursesKey));
@@ -137,10 +239,12 @@ void KeyDecoder::Timeout() {
       Emit(AltLetter('O'));  // Esc O and nothing after it: Alt-Shift-O
       break;
     case State::Csi:
+    case State::LinuxF:
       Emit(KEY_UNKNOWN);
       break;
   }
   state_ = State::Idle;
+  parameters_.clear();
 }
 
 }  // namespace kwz

@@ -3,9 +3,13 @@
 // code for a key the terminal description names) into the PC key codes the
 // program compares with. An Esc may start an Alt-letter or an escape
 // sequence, so the decoder can ask for more input within the escape delay.
+// Where the terminal description has no entry for a key (TERM=vt100 names
+// no F5 to F10), the sequence arrives as characters and is decoded here as
+// xterm, the VT220 and the Linux console send it.
 // Pure: no terminal is touched, so every sequence can be fed in a test.
 #include <cstdint>
 #include <deque>
+#include <string>
 
 #include "platform/base/key_codes.h"
 
@@ -31,11 +35,16 @@ class KeyDecoder {
   static KeyCode FromCursesKey(int cursesKey);
 
  private:
-  enum class State { Idle, Escape, Csi, Ss3 };
+  // Csi: after Esc [; LinuxF: after the Linux console's Esc [ [ (F1 to F5).
+  enum class State { Idle, Escape, Csi, Ss3, LinuxF };
   void Emit(KeyCode key) { keys_.push_back(key); }
   void Plain(char32_t ch);
+  // A whole sequence the terminal description did not name, as xterm, the
+  // VT220 and the Linux console send it: the key, or KEY_UNKNOWN.
+  static KeyCode FromSequence(State kind, const std::string& parameters, char32_t final);
 
   State state_ = State::Idle;
+  std::string parameters_;  // the parameter bytes of the open sequence
   std::deque<KeyCode> keys_;
 };
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/base/failure.h"
+#include "platform/files/bank_lock.h"
 #include "support/test_rig.h"
 
 namespace kwz {
@@ -27,6 +28,87 @@ TEST(Files, FailureNumbersOfMisuse) {
   folder.Write("EMPTY.REC", "");
   files.OpenInput(4, "EMPTY.REC");
   EXPECT_EQ(FailureNumberOf([&] { files.ReadNumber(4); }), 62);
+}
+
+TEST(Files, NumbersAreReadAsTheProgramWritesThem) {
+  const std::pair<const char*, double> numbers[] = {
+      {" 17 \r\n", 17}, {"-3", -3}, {"+4", 4}, {"2.5", 2.5}, {".5", 0.5}, {"7.", 7}, {"1E2", 100}, {"1d2", 100},
+      {"25e-1", 2.5}, {"12,13", 12}};
+  for (const auto& [text, value] : numbers) {
+    TempFolder folder;
+    folder.Write("N.REC", text);
+    FileTable files(folder.Path());
+    files.OpenInput(4, "N.REC");
+    EXPECT_EQ(files.ReadNumber(4), value) << text;
+  }
+}
+
+TEST(Files, AnItemThatIsNoNumberIsDamageWithItsReason) {
+  for (const char* text : {"abc", "\xff\xfe", "0x1A", "inf", "nan", "INFINITY", "12abc", "1e", "-", ".", "E5", "1..2"}) {
+    TempFolder folder;
+    folder.Write("N.REC", text);
+    FileTable files(folder.Path());
+    files.OpenInput(4, "N.REC");
+    try {
+      files.ReadNumber(4);
+      ADD_FAILURE() << "read as a number: " << text;
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.failureNumber, 72) << text;
+      EXPECT_EQ(f.reason, "Bank count file is damaged: " + (folder.Path() / "N.REC").string()) << text;
+    }
+  }
+}
+
+// What a failed piece of work leaves: files it created and never wrote go,
+// everything else stays as it is.
+TEST(Files, AFailureRemovesTheEmptyFilesTheFailedWorkCreated) {
+  TempFolder folder;
+  folder.Write("OLD.FIL", "");  // empty, but there before
+  FileTable files(folder.Path());
+  files.OpenRandom(2, "NEW.FIL", 10);
+  files.OpenRandom(3, "OLD.FIL", 10);
+  files.OpenRandom(4, "WRITTEN.FIL", 10);
+  files.PutRecord(4, 1, "0123456789");
+  files.OpenOutput(5, "OUT.TXT");
+  folder.Write("MADE.FIL", "");
+  files.NoteCreated(folder.Path() / "MADE.FIL");
+  files.AbandonAll();
+  EXPECT_FALSE(folder.Exists("NEW.FIL"));
+  EXPECT_FALSE(folder.Exists("OUT.TXT"));
+  EXPECT_FALSE(folder.Exists("MADE.FIL"));
+  EXPECT_TRUE(folder.Exists("OLD.FIL"));
+  EXPECT_EQ(folder.Read("WRITTEN.FIL"), "0123456789");
+}
+
+TEST(Files, FilesOfWorkThatEndedWellStayEmptyOrNot) {
+  for (bool closeAll : {true, false}) {
+    TempFolder folder;
+    FileTable files(folder.Path());
+    files.OpenRandom(2, "NEW.FIL", 10);
+    if (closeAll) {
+      files.CloseAll();
+    } else {
+      files.Close(2);
+      files.KeepCreatedFiles();
+    }
+    // A later piece of work fails.
+    files.OpenRandom(3, "LATER.FIL", 10);
+    files.AbandonAll();
+    EXPECT_TRUE(folder.Exists("NEW.FIL")) << closeAll;
+    EXPECT_FALSE(folder.Exists("LATER.FIL")) << closeAll;
+  }
+}
+
+TEST(Files, AnEmptyFileAnotherProgramHoldsIsLeftAlone) {
+  TempFolder folder;
+  FileTable files(folder.Path());
+  files.OpenRandom(2, "NEW.FIL", 10);
+  files.Close(2);
+  // Between the creation and the failure another program began to use it.
+  const BankLock other(folder.Path() / "NEW.FIL", BankLock::Absent::LockNothing);
+  ASSERT_TRUE(other.Held());
+  files.AbandonAll();
+  EXPECT_TRUE(folder.Exists("NEW.FIL"));
 }
 
 TEST(Files, RandomRecordsReadZerosPastTheEndAndNeverShorten) {

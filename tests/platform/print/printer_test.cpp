@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/base/failure.h"
 #include "support/test_rig.h"
@@ -120,6 +122,87 @@ TEST(Printer, TheSettingChoosesWherePagesGo) {
   auto defaultQueue = MakePrinter("lp", "/data");
   ASSERT_NE(dynamic_cast<CupsPrinter*>(defaultQueue.get()), nullptr);
   EXPECT_EQ(dynamic_cast<CupsPrinter*>(defaultQueue.get())->Queue(), "");
+}
+
+// A stand-in for lpstat -d that notes each run in the file lpstat-runs and
+// names a default destination or none.
+std::string FakeLpstat(const TempFolder& folder, bool hasDefault) {
+  const std::string script = (folder.Path() / "fake-lpstat").string();
+  const std::string says = hasDefault ? "echo 'system default destination: office'\nexit 0\n"
+                                      : "echo 'no system default destination'\nexit 1\n";
+  folder.Write("fake-lpstat", "#!/bin/sh\necho run >> \"" + folder.Path().string() + "/lpstat-runs\"\n" + says);
+  ::chmod(script.c_str(), 0755);
+  return script;
+}
+
+TEST(Printer, TheDefaultPrinterIsLookedUpAtTheFirstJobOnlyAndTheQueueGetsEveryJob) {
+  TempFolder folder;
+  DefaultPrinter p(folder.Path().string(), kPrinterTimeout, FakeLpstat(folder, true), FakeLp(folder, 0));
+  EXPECT_FALSE(folder.Exists("lpstat-runs")) << "looked up before anything was printed";
+  for (const char* side : {"side 1", "side 2"}) {
+    p.Print(side);
+    p.EndLine();
+    p.EndJob();
+    EXPECT_EQ(folder.Read("job"), std::string(side) + "\r\n");
+  }
+  EXPECT_EQ(folder.Read("lpstat-runs"), "run\n");
+  EXPECT_EQ(folder.Read("args").substr(0, 3), "-o\n") << "the default queue is named with -d";
+  EXPECT_EQ(p.LastJobFile(), "");
+  EXPECT_FALSE(folder.Exists("LPT1.PRN"));
+}
+
+TEST(Printer, WithoutADefaultQueueTheJobsGoToLpt1InTheFolderAsAFilePrinterWritesThem) {
+  for (const bool lpstatMissing : {false, true}) {
+    SCOPED_TRACE(lpstatMissing ? "no lpstat" : "no default destination");
+    TempFolder folder;
+    const std::string lpstat =
+        lpstatMissing ? (folder.Path() / "no-such-lpstat").string() : FakeLpstat(folder, false);
+    DefaultPrinter p(folder.Path().string(), kPrinterTimeout, lpstat, FakeLp(folder, 0));
+    p.SetWidth(132);
+    p.Print(std::string(140, 'x'));
+    p.EndLine();
+    p.EndJob();
+    p.Print("\xC9 side 2");
+    p.EndLine();
+    p.EndJob();
+    const std::string lpt1 = (folder.Path() / "LPT1.PRN").string();
+    EXPECT_EQ(folder.Read("LPT1.PRN"), std::string(132, 'x') + "\r\n" + std::string(8, 'x') + "\r\n\xC9 side 2\r\n");
+    EXPECT_EQ(p.LastJobFile(), lpt1);
+    EXPECT_FALSE(folder.Exists("job")) << "lp was run";
+    if (!lpstatMissing) {
+      EXPECT_EQ(folder.Read("lpstat-runs"), "run\n");
+    }
+  }
+}
+
+TEST(Printer, NoSettingIsTheDefaultPrinter) {
+  auto standard = MakePrinter("", "/data");
+  EXPECT_NE(dynamic_cast<DefaultPrinter*>(standard.get()), nullptr);
+}
+
+TEST(Printer, AFileOrDeviceIsGivenTenSecondsUnlessATestSetsLess) {
+  using namespace std::chrono_literals;
+  // The program's own printer, as made at start-up without the test setting.
+  auto real = MakePrinter("/tmp/kwiz.prn", "/data", PrinterTimeoutSetting(nullptr));
+  ASSERT_NE(dynamic_cast<FilePrinter*>(real.get()), nullptr);
+  EXPECT_EQ(dynamic_cast<FilePrinter*>(real.get())->Timeout(), 10s);
+  auto quick = MakePrinter("/tmp/kwiz.prn", "/data", PrinterTimeoutSetting("250"));
+  ASSERT_NE(dynamic_cast<FilePrinter*>(quick.get()), nullptr);
+  EXPECT_EQ(dynamic_cast<FilePrinter*>(quick.get())->Timeout(), 250ms);
+
+  struct Case {
+    const char* value;
+    std::chrono::milliseconds timeout;
+  };
+  const std::vector<Case> cases = {
+      {"1", 1ms},     {"1500", 1500ms}, {"", 10s},   {"0", 10s},   {"-5", 10s},  {"+5", 10s},
+      {" 5", 10s},    {"5 ", 10s},      {"5s", 10s}, {"abc", 10s}, {"1.5", 10s},
+      {"99999999999999999999999", 10s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(PrinterTimeoutSetting(c.value), c.timeout);
+  }
 }
 
 }  // namespace

@@ -104,6 +104,50 @@ TEST(KeyDecoder, InputSequencesBecomePcKeyCodes) {
   for (const Case& c : cases) EXPECT_EQ(Decode(c.input), c.keys) << c.name;
 }
 
+// Keys whose sequences the terminal description does not name (TERM=vt100
+// has no F5 to F10) arrive as characters, as the terminals send them.
+TEST(KeyDecoder, SequencesOfXtermTheVt220AndTheLinuxConsoleBecomeTheirKeys) {
+  const std::pair<std::u32string_view, KeyCode> sequences[] = {
+      // xterm and the VT220: the four PF keys, and the rest numbered.
+      {U"\x1bOP", KEY_F1}, {U"\x1bOQ", KEY_F2}, {U"\x1bOR", KEY_F3}, {U"\x1bOS", KEY_F4},
+      {U"\x1b[15~", KEY_F5}, {U"\x1b[17~", KEY_F6}, {U"\x1b[18~", KEY_F7}, {U"\x1b[19~", KEY_F8},
+      {U"\x1b[20~", KEY_F9}, {U"\x1b[21~", KEY_F10}, {U"\x1b[23~", Extended(133)}, {U"\x1b[24~", Extended(134)},
+      {U"\x1b[11~", KEY_F1}, {U"\x1b[14~", KEY_F4},
+      // xterm's F1 to F4 and editing keys in CSI form.
+      {U"\x1b[P", KEY_F1}, {U"\x1b[S", KEY_F4}, {U"\x1b[H", KEY_HOME}, {U"\x1b[F", KEY_END},
+      {U"\x1bOH", KEY_HOME}, {U"\x1bOF", KEY_END},
+      // The VT220's editing keypad, which the Linux console sends too.
+      {U"\x1b[1~", KEY_HOME}, {U"\x1b[2~", KEY_INSERT}, {U"\x1b[3~", KEY_DELETE}, {U"\x1b[4~", KEY_END},
+      {U"\x1b[5~", KEY_PAGE_UP}, {U"\x1b[6~", KEY_PAGE_DOWN}, {U"\x1b[7~", KEY_HOME}, {U"\x1b[8~", KEY_END},
+      // The Linux console's F1 to F5.
+      {U"\x1b[[A", KEY_F1}, {U"\x1b[[B", KEY_F2}, {U"\x1b[[C", KEY_F3}, {U"\x1b[[D", KEY_F4},
+      {U"\x1b[[E", KEY_F5},
+      // Cursor keys in both of their forms.
+      {U"\x1b[A", KEY_UP}, {U"\x1b[B", KEY_DOWN}, {U"\x1b[C", KEY_RIGHT}, {U"\x1b[D", KEY_LEFT},
+      {U"\x1bOA", KEY_UP}, {U"\x1bOD", KEY_LEFT}, {U"\x1b[Z", KEY_SHIFT_TAB},
+      // Shift with F1 to F10 is the PC's shifted key; other modifiers have no PC form here.
+      {U"\x1b[1;2P", Extended(84)}, {U"\x1b[15;2~", Extended(88)}, {U"\x1b[21;2~", Extended(93)},
+      {U"\x1b[15;1~", KEY_F5}, {U"\x1b[15;5~", KEY_UNKNOWN}, {U"\x1b[1;5A", KEY_UNKNOWN},
+      {U"\x1b[3;2~", KEY_UNKNOWN},
+      // Numbers no key has, and parameters in the wrong place.
+      {U"\x1b[16~", KEY_UNKNOWN}, {U"\x1b[22~", KEY_UNKNOWN}, {U"\x1b[0~", KEY_UNKNOWN}, {U"\x1b[~", KEY_UNKNOWN},
+      {U"\x1b[2A", KEY_UNKNOWN}, {U"\x1b[1;2;3~", KEY_UNKNOWN}, {U"\x1b[1234~", KEY_UNKNOWN},
+      {U"\x1b[[F", KEY_UNKNOWN},
+  };
+  for (const auto& [sequence, key] : sequences) {
+    std::vector<Input> input = Text(sequence);
+    input.push_back(Ch{'q'});  // the next key starts afresh
+    std::string shown;
+    for (char32_t c : sequence) shown += c == 27 ? std::string("Esc") : std::string(1, static_cast<char>(c));
+    EXPECT_EQ(Decode(input), (std::vector<KeyCode>{key, 'q'})) << shown;
+  }
+  // A Linux F-key sequence cut short by the delay is one key nobody accepts.
+  EXPECT_EQ(Decode({Ch{27}, Ch{'['}, Ch{'['}, Delay{}, Ch{'q'}}), (std::vector<KeyCode>{KEY_UNKNOWN, 'q'}));
+  // A parameter left over from a broken sequence does not reach the next one.
+  EXPECT_EQ(Decode({Ch{27}, Ch{'['}, Ch{'1'}, Ch{'5'}, Delay{}, Ch{27}, Ch{'['}, Ch{'~'}}),
+            (std::vector<KeyCode>{KEY_UNKNOWN, KEY_UNKNOWN}));
+}
+
 TEST(KeyDecoder, AsksForMoreOnlyWhileAnEscapeIsOpen) {
   KeyDecoder decoder;
   EXPECT_FALSE(decoder.NeedsMore());
@@ -116,7 +160,7 @@ TEST(KeyDecoder, AsksForMoreOnlyWhileAnEscapeIsOpen) {
   EXPECT_TRUE(decoder.NeedsMore());
   decoder.FeedCharacter('~');
   EXPECT_FALSE(decoder.NeedsMore());
-  EXPECT_EQ(decoder.TakeKey(), KEY_UNKNOWN);
+  EXPECT_EQ(decoder.TakeKey(), KEY_PAGE_UP);
   EXPECT_EQ(decoder.TakeKey(), KEY_NONE) << "nothing more was decoded";
   decoder.Timeout();  // a delay with nothing open decodes nothing
   EXPECT_FALSE(decoder.HasKey());
