@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,6 +119,13 @@ class FileTable {
   std::uintmax_t FreeBytes() const;
   // Bytes in the named file without opening it under a number; 0 when it does not exist.
   std::uintmax_t SizeOf(std::string_view dosName) const;
+  // Whole files of the program's folder by DOS name, outside the file
+  // numbers: the contents (nullopt when the file does not exist), a
+  // replacement as ReplaceWholeFile makes one, and a removal (none when the
+  // file does not exist). Failures carry the file's path.
+  std::optional<std::string> ReadWhole(std::string_view dosName) const;
+  void ReplaceWhole(std::string_view dosName, std::string_view bytes) const;
+  void Remove(std::string_view dosName) const;
 
   // The path on this machine for a DOS name of a file in the program's
   // folder (an existing entry matched without regard to case). Failure 64
