@@ -14,10 +14,13 @@
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/base/cp437.h"
 #include "platform/base/failure.h"
+#include "platform/base/failure_words.h"
+#include "platform/base/file_descriptor.h"
 
 namespace kwz {
 namespace {
@@ -78,7 +81,7 @@ int LinesPerPage(PaperSize paper) {
 // A file of the job's name that did not exist before: opening it exclusively
 // both finds a free name and keeps another program from taking it meanwhile.
 struct NewFile {
-  int fd = -1;
+  FileDescriptor fd;
   std::string path;
 };
 
@@ -86,8 +89,8 @@ NewFile CreateFreeFile(const std::string& folder, const std::string& stem) {
   for (int copy = 1;;) {
     const std::string name = stem + (copy == 1 ? "" : "-" + std::to_string(copy)) + ".pdf";
     const std::string path = (std::filesystem::path(folder) / name).string();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) return {fd, path};
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (fd.IsOpen()) return {std::move(fd), path};
     if (errno == EEXIST)
       ++copy;
     else if (errno != EINTR)
@@ -222,6 +225,16 @@ std::string WritePdf(Sink& sink, const std::vector<std::u32string>& lines, Paper
 
 }  // namespace
 
+void PdfPrinter::MakeReady() {
+  std::error_code error;
+  std::filesystem::create_directories(folder_, error);
+  std::error_code ignored;
+  if (std::filesystem::is_directory(folder_, ignored)) return;
+  // A file of the folder's name is there: it is not a folder, whatever the call said.
+  if (!error || error == std::errc::file_exists) error = std::make_error_code(std::errc::not_a_directory);
+  Fail(FAIL_PATH_NOT_FOUND, FolderNotMadeReason(folder_, error.message()));
+}
+
 PaperSize ReadPaperSetting(const std::string& settingFile) {
   std::ifstream in(settingFile);
   std::string line;
@@ -239,10 +252,10 @@ PaperSize ReadPaperSetting(const std::string& settingFile) {
 void PdfPrinter::Deliver(const std::string& job) {
   const PaperSize paper = ReadPaperSetting(paperSettingFile_);
   const std::string stem = JobName().empty() ? kUnnamedJob : JobName();
-  const NewFile file = CreateFreeFile(folder_, stem);
-  Sink sink{file.fd};
+  NewFile file = CreateFreeFile(folder_, stem);
+  Sink sink{file.fd.Get()};
   std::string failed = WritePdf(sink, JobLines(job), paper, stem);
-  if (::close(file.fd) != 0 && failed.empty()) failed = std::strerror(errno);
+  if (const int e = file.fd.Close(); e != 0 && failed.empty()) failed = std::strerror(e);
   if (!failed.empty()) {
     // A half-written PDF is no use to anybody.
     ::unlink(file.path.c_str());
