@@ -169,7 +169,7 @@ TEST(Tools, ImportIsAllOrNothing) {
   const std::string before = Bytes(test::EveryTypeBank());
   folder.Write("QUIZ.FIL", before);
   folder.Write("QUIZ.REC", " 5 \r\n");
-  folder.Write("bad.gift", "One {T}\n\nTwo {F}\n\nThree {=a =b}\n");
+  folder.Write("bad.gift", "One {T}\n\nTwo {F}\n\nThree {=a =b ~c}\n");
   ToolRun run = Tool(folder, {"import", "QUIZ", "bad.gift"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
@@ -211,7 +211,7 @@ TEST(Tools, PartialImportTakesWhatFitsAndListsEveryProblemOfWhatDoesNot) {
             Record({{1, "First"}, {10, "one"}}).Bytes() + Record({{1, "Second"}, {10, "two"}}).Bytes());
   EXPECT_EQ(folder.Read("QUIZ.REC"), " 7 \r\n");
   // When nothing fits, --partial writes nothing either.
-  folder.Write("none.gift", "One {=a =b}\n");
+  folder.Write("none.gift", "One {=a =b ~c}\n");
   run = Tool(folder, {"import", "QUIZ", "none.gift", "--partial"});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("nothing was imported into QUIZ"), std::string::npos) << run.err;
