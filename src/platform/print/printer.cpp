@@ -15,6 +15,7 @@
 
 #include "platform/base/cp437.h"
 #include "platform/base/failure.h"
+#include "platform/base/file_descriptor.h"
 #include "platform/print/pdf_printer.h"
 #include "platform/base/failure_words.h"
 #include "platform/base/terminal_signals.h"
@@ -98,31 +99,26 @@ void FilePrinter::Deliver(const std::string& job) {
   // Nothing here may block: a device that does not answer is waited for
   // with a time-out that starts again whenever it takes something.
   auto deadline = PrinterClock::now() + timeout_;
-  int fd = -1;
+  FileDescriptor fd;
   for (;;) {
-    fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd >= 0) break;
+    fd = FileDescriptor(::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644));
+    if (fd.IsOpen()) break;
     if (errno != ENXIO && errno != EINTR) Fail(FAIL_DEVICE_IO, PrinterFileReason(path_));
     WaitForPrinter(-1, deadline, path_);  // ENXIO: a pipe nobody reads yet
   }
   IgnoredBrokenPipes noSigpipe;
   std::string_view rest = job;
-  try {
-    while (!rest.empty()) {
-      ssize_t n = ::write(fd, rest.data(), rest.size());
-      if (n > 0) {
-        rest.remove_prefix(static_cast<std::size_t>(n));
-        deadline = PrinterClock::now() + timeout_;
-        continue;
-      }
-      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) Fail(FAIL_DEVICE_IO, PrinterFileReason(path_));
-      WaitForPrinter(fd, deadline, path_);
+  while (!rest.empty()) {
+    ssize_t n = ::write(fd.Get(), rest.data(), rest.size());
+    if (n > 0) {
+      rest.remove_prefix(static_cast<std::size_t>(n));
+      deadline = PrinterClock::now() + timeout_;
+      continue;
     }
-  } catch (...) {
-    ::close(fd);
-    throw;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) Fail(FAIL_DEVICE_IO, PrinterFileReason(path_));
+    WaitForPrinter(fd.Get(), deadline, path_);
   }
-  if (::close(fd) != 0 && errno != EINTR) Fail(FAIL_DEVICE_IO, PrinterFileReason(path_));
+  if (fd.Close() != 0) Fail(FAIL_DEVICE_IO, PrinterFileReason(path_));
   SetLastJobFile(path_);
 }
 
@@ -152,19 +148,17 @@ void EndChild(pid_t pid) {
 // place the stop signals are let through, as in the key wait.
 int RunProgram(const std::vector<std::string>& argv, const std::string& input, std::string* output,
                std::chrono::milliseconds timeout, bool errorsToo = false) {
-  int in[2], out[2];
-  if (::pipe2(in, O_CLOEXEC) != 0) return -1;
-  if (::pipe2(out, O_CLOEXEC) != 0) {
-    ::close(in[0]);
-    ::close(in[1]);
-    return -1;
-  }
+  int inPair[2], outPair[2];
+  if (::pipe2(inPair, O_CLOEXEC) != 0) return -1;
+  FileDescriptor inRead(inPair[0]), inWrite(inPair[1]);
+  if (::pipe2(outPair, O_CLOEXEC) != 0) return -1;
+  FileDescriptor outRead(outPair[0]), outWrite(outPair[1]);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, inRead.Get(), 0);
+  posix_spawn_file_actions_adddup2(&actions, outWrite.Get(), 1);
   if (errorsToo)
-    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    posix_spawn_file_actions_adddup2(&actions, outWrite.Get(), 2);
   else
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   // A process group of its own, so that ending it ends what it started too.
@@ -179,82 +173,60 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& input, s
   int rc = ::posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  ::close(in[0]);
-  ::close(out[1]);
-  if (rc != 0) {
-    ::close(in[1]);
-    ::close(out[0]);
-    return -1;
-  }
-  SetNonBlocking(in[1]);
-  SetNonBlocking(out[0]);
-  int toChild = in[1];
-  int fromChild = out[0];
-  auto closeBoth = [&] {
-    if (toChild >= 0) ::close(toChild);
-    if (fromChild >= 0) ::close(fromChild);
-    toChild = fromChild = -1;
-  };
+  // The child's ends: only the child may hold them, or the pipes never end.
+  inRead.Close();
+  outWrite.Close();
+  if (rc != 0) return -1;
+  SetNonBlocking(inWrite.Get());
+  SetNonBlocking(outRead.Get());
   IgnoredBrokenPipes noSigpipe;  // a reader that quits early fails the write instead
   std::string_view rest = input;
-  if (rest.empty()) {
-    ::close(toChild);
-    toChild = -1;
-  }
+  if (rest.empty()) inWrite.Close();
   auto deadline = PrinterClock::now() + timeout;
   int status = 0;
   for (;;) {
     bool moved = false;
-    if (toChild >= 0) {
-      const ssize_t n = ::write(toChild, rest.data(), rest.size());
+    if (inWrite.IsOpen()) {
+      const ssize_t n = ::write(inWrite.Get(), rest.data(), rest.size());
       if (n > 0) {
         rest.remove_prefix(static_cast<std::size_t>(n));
         moved = true;
       }
-      if ((n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) || rest.empty()) {
-        ::close(toChild);
-        toChild = -1;
-      }
+      if ((n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) || rest.empty()) inWrite.Close();
     }
-    if (fromChild >= 0) {
+    if (outRead.IsOpen()) {
       char buffer[4096];
-      const ssize_t n = ::read(fromChild, buffer, sizeof buffer);
+      const ssize_t n = ::read(outRead.Get(), buffer, sizeof buffer);
       if (n > 0) {
         if (output != nullptr) output->append(buffer, static_cast<std::size_t>(n));
         moved = true;
       } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
-        ::close(fromChild);
-        fromChild = -1;
+        outRead.Close();
       }
     }
     const pid_t ended = ::waitpid(pid, &status, WNOHANG);
     if (ended == pid) {
       // What it wrote before it ended is still read (a program it started may
       // keep the pipe open: nothing more is waited for).
-      for (char buffer[4096]; fromChild >= 0;) {
-        const ssize_t n = ::read(fromChild, buffer, sizeof buffer);
+      for (char buffer[4096]; outRead.IsOpen();) {
+        const ssize_t n = ::read(outRead.Get(), buffer, sizeof buffer);
         if (n <= 0) break;
         if (output != nullptr) output->append(buffer, static_cast<std::size_t>(n));
       }
       break;
     }
-    if (ended < 0 && errno != EINTR) {
-      closeBoth();
-      return -1;
-    }
+    if (ended < 0 && errno != EINTR) return -1;
     if (moved) {
       deadline = PrinterClock::now() + timeout;
       continue;
     }
     HeldStopSignals held;
     if (const int signal = StopSignalReceived()) {
-      closeBoth();
       EndChild(pid);
       throw TerminalStop(signal);
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - PrinterClock::now());
     if (left.count() <= 0) {
-      closeBoth();
       EndChild(pid);
       Fail(FAIL_PRINTER_TIMEOUT, PrinterTimeoutReason(argv[0]));
     }
@@ -263,11 +235,10 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& input, s
     timespec pause{static_cast<time_t>(wait.count() / 1000), static_cast<long>(wait.count() % 1000) * 1'000'000};
     pollfd ready[2];
     nfds_t count = 0;
-    if (toChild >= 0) ready[count++] = pollfd{toChild, POLLOUT, 0};
-    if (fromChild >= 0) ready[count++] = pollfd{fromChild, POLLIN, 0};
+    if (inWrite.IsOpen()) ready[count++] = pollfd{inWrite.Get(), POLLOUT, 0};
+    if (outRead.IsOpen()) ready[count++] = pollfd{outRead.Get(), POLLIN, 0};
     ::ppoll(ready, count, &pause, &held.Previous());
   }
-  closeBoth();
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
