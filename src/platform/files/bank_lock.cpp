@@ -10,10 +10,11 @@
 #include "platform/base/failure.h"
 #include "platform/base/failure_words.h"
 #include "platform/files/file_lock.h"
+#include "platform/files/files.h"
 
 namespace kwz {
 
-BankLock::BankLock(const std::filesystem::path& recordFile, Absent absent) {
+BankLock::BankLock(const std::filesystem::path& recordFile, Absent absent) : path_(recordFile) {
   int fd = -1;
   if (absent == Absent::Create) {
     fd = ::open(recordFile.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0644);
@@ -40,15 +41,26 @@ BankLock::BankLock(const std::filesystem::path& recordFile, Absent absent) {
 BankLock::~BankLock() { Release(); }
 
 BankLock::BankLock(BankLock&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), created_(std::exchange(other.created_, false)) {}
+    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), created_(std::exchange(other.created_, false)) {}
 
 BankLock& BankLock::operator=(BankLock&& other) noexcept {
   if (this != &other) {
     Release();
+    path_ = std::move(other.path_);
     fd_ = std::exchange(other.fd_, -1);
     created_ = std::exchange(other.created_, false);
   }
   return *this;
+}
+
+void BankLock::ReplaceFile(std::string_view bytes) {
+  const int fd = ReplaceWholeFileHeldOpen(path_, bytes);
+  if (!Held()) {
+    ::close(fd);  // nothing was locked (a file system without locks)
+    return;
+  }
+  ::close(fd_);
+  fd_ = fd;
 }
 
 void BankLock::Release() {
