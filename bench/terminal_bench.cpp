@@ -1,8 +1,9 @@
 // What showing the screen on a terminal costs, in time and in bytes sent: a
 // whole menu frame (every cell new, as when the menu is drawn afresh), a
 // single changed cell, characters typed into a field, the cursor moved to
-// the next field. The writer works for an xterm-256color terminal of
-// 80 x 25, its description read from terminfo; the bytes go nowhere.
+// the next field, a key in the middle of a field's text. The writer works
+// for an xterm-256color terminal of 80 x 25, its description read from
+// terminfo (or TERM names another: KWIZ_BENCH_TERM); the bytes go nowhere.
 #include <benchmark/benchmark.h>
 
 #include <clocale>
@@ -25,7 +26,8 @@ struct NullTerminal {
     setenv("COLUMNS", "80", 1);
     out = std::fopen("/dev/null", "w");
     in = std::fopen("/dev/null", "r");
-    screen = newterm("xterm-256color", out, in);
+    const char* term = std::getenv("KWIZ_BENCH_TERM");
+    screen = newterm(term && *term ? term : "xterm-256color", out, in);
     if (screen) capabilities = kwz::ReadTerminalCapabilities();
   }
   ~NullTerminal() {
@@ -84,21 +86,27 @@ kwz::Screen MenuScreen() {
 // Every benchmark needs the xterm-256color description to show anything.
 bool TerminalMissing(benchmark::State& state) {
   if (Terminal().screen) return false;
-  state.SkipWithError("no xterm-256color terminal description");
+  state.SkipWithError("no description of the terminal");
   return true;
 }
 
 kwz::TerminalWriter Writer() { return kwz::TerminalWriter(Terminal().capabilities, false); }
 
-// A question form: prompts and black-on-grey fields from column 9, the cursor in the first.
-kwz::Screen FormScreen() {
+// The first column after a field of the question editor (from 0), and
+// after one that runs to the right margin.
+constexpr int kEditorFieldEnd = 79;
+constexpr int kMarginFieldEnd = 80;
+
+// A question form: prompts and black-on-grey fields from column 9 to the
+// column before `fieldEnd`, the cursor in the first.
+kwz::Screen FormScreen(int fieldEnd = kEditorFieldEnd) {
   kwz::Screen s;
   s.SetColours(3, 0, 0);
   s.Clear();
   for (int row = 4; row <= 12; ++row) {
     s.Locate(row, 1);
     s.Write("Q.Pt 1:");
-    for (int c = 8; c < 78; ++c) s.PutCell((row - 1) * 80 + c, ' ', 0x70);
+    for (int c = 8; c < fieldEnd; ++c) s.PutCell((row - 1) * 80 + c, ' ', 0x70);
   }
   s.SetCursorPosition(3, 8);
   return s;
@@ -201,6 +209,64 @@ void MoveToNextField(benchmark::State& state) {
   state.counters["bytes_per_show"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
 }
 BENCHMARK(MoveToNextField);
+
+// The first field holding `text`, the cursor `cursor` characters into it.
+void ShowText(kwz::Screen& model, int fieldEnd, const std::string& text, int cursor) {
+  for (int c = 8; c < fieldEnd; ++c) {
+    const std::size_t at = static_cast<std::size_t>(c - 8);
+    model.PutCell(3 * 80 + c, at < text.size() ? static_cast<std::uint8_t>(text[at]) : ' ', 0x70);
+  }
+  model.SetCursorPosition(3, 8 + cursor);
+}
+
+enum class Edit { Insert, Backspace, Delete };
+
+// One key in the middle of a 43-character text, the cursor 10 characters
+// into it: a character inserted, the one before the cursor or the one under
+// it deleted. Every key starts from the same text.
+void EditInTheMiddle(benchmark::State& state, Edit edit, int fieldEnd) {
+  if (TerminalMissing(state)) return;
+  const std::string text = "Which river flows through the city of Rome?";
+  constexpr int kCursor = 10;
+  kwz::Screen model = FormScreen(fieldEnd);
+  kwz::TerminalWriter writer = Writer();
+  std::string out;
+  std::size_t bytes = 0;
+  std::size_t keys = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ShowText(model, fieldEnd, text, kCursor);
+    out.clear();
+    writer.Show(model, out);
+    state.ResumeTiming();
+    std::string edited = text;
+    int cursor = kCursor;
+    switch (edit) {
+      case Edit::Insert:
+        edited.insert(static_cast<std::size_t>(cursor++), 1, 'x');
+        break;
+      case Edit::Backspace:
+        edited.erase(static_cast<std::size_t>(--cursor), 1);
+        break;
+      case Edit::Delete:
+        edited.erase(static_cast<std::size_t>(cursor), 1);
+        break;
+    }
+    ShowText(model, fieldEnd, edited, cursor);
+    out.clear();
+    writer.Show(model, out);
+    bytes += out.size();
+    ++keys;
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["bytes_per_key"] = benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(keys));
+}
+BENCHMARK_CAPTURE(EditInTheMiddle, InsertInTheEditor, Edit::Insert, kEditorFieldEnd);
+BENCHMARK_CAPTURE(EditInTheMiddle, BackspaceInTheEditor, Edit::Backspace, kEditorFieldEnd);
+BENCHMARK_CAPTURE(EditInTheMiddle, DeleteInTheEditor, Edit::Delete, kEditorFieldEnd);
+BENCHMARK_CAPTURE(EditInTheMiddle, InsertToTheMargin, Edit::Insert, kMarginFieldEnd);
+BENCHMARK_CAPTURE(EditInTheMiddle, BackspaceToTheMargin, Edit::Backspace, kMarginFieldEnd);
+BENCHMARK_CAPTURE(EditInTheMiddle, DeleteToTheMargin, Edit::Delete, kMarginFieldEnd);
 
 void ShowNothingChanged(benchmark::State& state) {
   if (TerminalMissing(state)) return;

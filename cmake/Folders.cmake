@@ -18,7 +18,7 @@ set(KWIZ_FOLDERS
   "editor=bank,dialogues,input,kernel,platform/base,platform/files"
   "assembly=bank,input,kernel,platform/base,platform/files,platform/paper"
   "grading=input,kernel,platform/base,platform/files,platform/print"
-  "tools=bank,interchange,platform/base,platform/files"
+  "tools=assembly,bank,grading,interchange,kernel,platform/base,platform/files,platform/paper,platform/print"
   "shell=assembly,editor,grading,initialize,kernel,platform/base,platform/files,platform/print,platform/terminal,tools"
 )
 string(JOIN "|" KWIZ_FOLDER_LIST ${KWIZ_FOLDERS})

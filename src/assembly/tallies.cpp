@@ -57,12 +57,18 @@ void ShowCountedPoints(Screen& s, const Tallies& t, int enteredType, int lastEch
 }  // namespace
 
 void SortIntoTypes(const std::vector<QuestionRecord>& records, Tallies& t) {
+  std::vector<int> numbers;
+  for (std::size_t i = 0; i < records.size(); ++i) numbers.push_back(static_cast<int>(i) + 1);
+  SortChosenIntoTypes(numbers, records, t);
+}
+
+void SortChosenIntoTypes(const std::vector<int>& recordNumbers, const std::vector<QuestionRecord>& records,
+                         Tallies& t) {
   t.count.fill(0);
-  int record = 0;
-  for (const QuestionRecord& r : records) {
-    if (++record > kMaxQuestions) break;  // the type lists have no more places
-    const int type = static_cast<int>(ClassifyRecord(r));
-    t.typeList[type][++t.count[type]] = record;
+  for (std::size_t i = 0; i < records.size() && i < recordNumbers.size(); ++i) {
+    if (static_cast<int>(i) >= kMaxQuestions) break;  // the type lists have no more places
+    const int type = static_cast<int>(ClassifyRecord(records[i]));
+    t.typeList[type][++t.count[type]] = recordNumbers[i];
   }
 }
 

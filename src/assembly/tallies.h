@@ -12,6 +12,10 @@ namespace kwz {
 // The type lists and counts of the records, which are records 1, 2, ... of
 // the bank in order; the points are left as they are.
 void SortIntoTypes(const std::vector<QuestionRecord>& records, Tallies& tallies);
+// The same for records chosen from anywhere in the bank: `records[i]` is
+// record number `recordNumbers[i]`, in ascending order.
+void SortChosenIntoTypes(const std::vector<int>& recordNumbers, const std::vector<QuestionRecord>& records,
+                         Tallies& tallies);
 // The points of one part: its questions times the points each, never wrapped.
 long PartPoints(const Tallies& tallies, QuestionType type);
 // The points of the whole test.

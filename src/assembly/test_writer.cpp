@@ -40,18 +40,58 @@ int DrawPosition(RandomFractions& random, const UsedFlags& usedFlag, int k) {
 
 }  // namespace
 
+void WriteQuestionBlock(FileTable& files, AnswerList& answers, const QuestionRecord& record) {
+  const int n = ++answers.questionCount;
+  answers.answerKey[static_cast<std::size_t>(n)] = AnswerKeyEntry(record);
+  Lines(files, QuestionBlock(n, record));
+}
+
 void WriteQuestion(Context& c, const QuestionRecord& record) {
-  const int n = ++c.answers.questionCount;
   c.screen.Locate(kProgressRow, 1);
-  c.screen.Write("Now printing question #" + NumberText(n));
+  c.screen.Write("Now printing question #" + NumberText(c.answers.questionCount + 1));
   c.view.Show();  // the teacher follows the test being written
-  c.answers.answerKey[static_cast<std::size_t>(n)] = AnswerKeyEntry(record);
-  Lines(c.files, QuestionBlock(n, record));
+  WriteQuestionBlock(c.files, c.answers, record);
 }
 
 void WriteTestPaper(const FileTable& files, const TestSetup& setup, const PaperDocument& paper) {
   const std::string pdf = TestPaperPdf(paper, PaperOfThisSystem());
   ReplaceWholeFile(files.ResolveIn(setup.wordProcessorPath, setup.outputName + ".PDF"), pdf);
+}
+
+PaperDocument WriteTestDirections(FileTable& files, const TestSetup& setup, const Tallies& tallies,
+                                  AnswerList& answers) {
+  for (int n = 1; n <= setup.requestedCount && n <= kMaxQuestions; ++n)
+    answers.answerKey[static_cast<std::size_t>(n)].clear();
+  Lines(files, GeneralDirectionLines(tallies.totalPoints));
+  PaperDocument paper = EmptyPaper(setup.testHeading, setup.bookletNumber);
+  paper.blocks.push_back(DirectionsPaperBlock(tallies.totalPoints));
+  return paper;
+}
+
+void WriteTestParts(FileTable& files, const TestSetup& setup, const Tallies& tallies, bool shuffle,
+                    RandomFractions& random, AnswerList& answers, PaperDocument& paper,
+                    const std::function<void(const QuestionRecord&)>& writeQuestion) {
+  answers.questionCount = 0;
+  int partNumber = 0;
+  for (int type = 0; type < kQuestionTypes; ++type) {
+    const int k = tallies.count[type];
+    if (k == 0) continue;  // no part and no part number
+    ++partNumber;
+    UsedFlags usedFlag{};
+    const auto questionType = static_cast<QuestionType>(type);
+    Lines(files, PartHeaderLines(partNumber, questionType, PartPoints(tallies, questionType)));
+    paper.blocks.push_back(PartPaperBlock(partNumber, questionType, PartPoints(tallies, questionType)));
+    for (int p = 1; p <= k; ++p) {
+      const int q = shuffle ? DrawPosition(random, usedFlag, k) : p;
+      usedFlag[static_cast<std::size_t>(q)] = true;
+      const QuestionRecord record = ReadRecord(files, tallies.typeList[type][q]);
+      writeQuestion(record);
+      paper.blocks.push_back(QuestionPaperBlock(answers.questionCount, record));
+    }
+  }
+  // The test is complete: it replaces an older one now, whatever the printing does.
+  files.Close(FILE_TEST_TEXT);
+  WriteTestPaper(files, setup, paper);
 }
 
 void WriteTestFile(Context& c) {
@@ -61,14 +101,7 @@ void WriteTestFile(Context& c) {
   s.Write("Now sending your test to an ASCII disk file -> " + setup.wordProcessorPath + setup.outputName + ".TXT");
   s.NewLine();
 
-  for (int n = 1; n <= setup.requestedCount && n <= kMaxQuestions; ++n)
-    c.answers.answerKey[static_cast<std::size_t>(n)].clear();
-
-  Lines(c.files, GeneralDirectionLines(c.tallies.totalPoints));
-  PaperDocument paper = EmptyPaper(setup.testHeading, setup.bookletNumber);
-  paper.blocks.push_back(DirectionsPaperBlock(c.tallies.totalPoints));
-
-  int partNumber = 0;
+  PaperDocument paper = WriteTestDirections(c.files, setup, c.tallies, c.answers);
   c.random.Seed(static_cast<std::uint32_t>(c.clock.SecondsSinceMidnight()));
   c.answers.questionCount = 0;
 
@@ -79,26 +112,8 @@ void WriteTestFile(Context& c) {
     HelpTopicScope help(c.help, HelpTopic::AssemblyShuffle);
     shuffle = AskYesNo(c.keyboard, c.bell) == 'Y';
   }
-
-  for (int type = 0; type < kQuestionTypes; ++type) {
-    const int k = c.tallies.count[type];
-    if (k == 0) continue;  // no part and no part number
-    ++partNumber;
-    UsedFlags usedFlag{};
-    const auto questionType = static_cast<QuestionType>(type);
-    Lines(c.files, PartHeaderLines(partNumber, questionType, PartPoints(c.tallies, questionType)));
-    paper.blocks.push_back(PartPaperBlock(partNumber, questionType, PartPoints(c.tallies, questionType)));
-    for (int p = 1; p <= k; ++p) {
-      const int q = shuffle ? DrawPosition(c.random, usedFlag, k) : p;
-      usedFlag[static_cast<std::size_t>(q)] = true;
-      const QuestionRecord record = ReadRecord(c.files, c.tallies.typeList[type][q]);
-      WriteQuestion(c, record);
-      paper.blocks.push_back(QuestionPaperBlock(c.answers.questionCount, record));
-    }
-  }
-  // The test is complete: it replaces an older one now, whatever the printing does.
-  c.files.Close(FILE_TEST_TEXT);
-  WriteTestPaper(c.files, setup, paper);
+  WriteTestParts(c.files, setup, c.tallies, shuffle, c.random, c.answers, paper,
+                 [&c](const QuestionRecord& record) { WriteQuestion(c, record); });
 }
 
 }  // namespace kwz

@@ -1,5 +1,6 @@
 #include "bank/bank_files.h"
 
+#include <optional>
 #include <string>
 
 #include "kernel/file_numbers.h"
@@ -53,6 +54,24 @@ void WriteCountFile(FileTable& files, std::string_view bankName, long count) {
   files.OpenOutputAtomic(FILE_COUNT, WithExtension(bankName, ".REC"));
   files.WriteLine(FILE_COUNT, NumberText(count));
   files.Close(FILE_COUNT);
+}
+
+std::string BankBackupName(std::string_view bankName) { return WithExtension(bankName, ".FBK"); }
+
+std::string CountBackupName(std::string_view bankName) { return WithExtension(bankName, ".RBK"); }
+
+bool KeepBankBackup(FileTable& files, std::string_view bankName) {
+  const std::optional<std::string> records = files.ReadWhole(WithExtension(bankName, ".FIL"));
+  if (!records || records->find_first_not_of(' ') == std::string::npos) return false;
+  // The count first: a backup is whole once its record file is there.
+  const std::optional<std::string> count = files.ReadWhole(WithExtension(bankName, ".REC"));
+  if (count) {
+    files.ReplaceWhole(CountBackupName(bankName), *count);
+  } else {
+    files.Remove(CountBackupName(bankName));
+  }
+  files.ReplaceWhole(BankBackupName(bankName), *records);
+  return true;
 }
 
 std::string ReadPathFile(FileTable& files) {

@@ -29,6 +29,15 @@ int ReadCountFile(FileTable& files, std::string_view bankName);
 // Replaces <bankName>.REC with the count as number text and CR LF.
 void WriteCountFile(FileTable& files, std::string_view bankName, long count);
 
+// The backup of a bank that Initialize is about to blank: <bankName>.FBK and
+// <bankName>.RBK, names the listing of banks (*.FIL) does not show.
+std::string BankBackupName(std::string_view bankName);
+std::string CountBackupName(std::string_view bankName);
+// When <bankName>.FIL holds anything but blank records, copies it and its
+// count file to the backup names, replacing the backup before it, and
+// returns true; a bank of blank records alone is not kept.
+bool KeepBankBackup(FileTable& files, std::string_view bankName);
+
 // The first line of PATH.WP (54 when it is missing).
 std::string ReadPathFile(FileTable& files);
 // Replaces PATH.WP with the text, exactly as given, and CR LF.

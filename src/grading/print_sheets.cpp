@@ -73,15 +73,8 @@ bool PrintPass(Context& c, SheetKind kind) {
   s.Locate(kPrintingRow, 1);
   s.Write("NOW PRINTING ANSWER SHEET...PLEASE WAIT...");
 
-  c.printer.NameJob(SheetJobName(c.setup.bookletNumber, kind == SheetKind::TeacherKey, 1));
-  PrintLines(c.printer, SideHeaderLines(kind, 1, c.setup.testHeading, c.setup.bookletNumber));
-  if (kind == SheetKind::TeacherKey) WriteAnswerKey(c.files, c.setup.bookletNumber, c.answers, c.sheets);
-  PrintLines(c.printer, SideRowLines(1, c.sheets.sheetCell));
-  // Each side is a job of its own: it is on paper before the teacher turns it.
-  DeliverJob(c.view, c.printer);
-  // The new answer key replaces the booklet's old one only now that the
-  // printer has taken the side: a printer failure leaves the old one.
-  if (kind == SheetKind::TeacherKey) c.files.Close(FILE_ANSWER_KEY);
+  auto deliver = [&c] { DeliverJob(c.view, c.printer); };
+  PrintSide(c.printer, c.files, kind, 1, c.setup, c.answers, c.sheets, deliver);
   ShowWherePagesWent(c.screen, c.printer, kWherePagesWentRow);
 
   if (c.answers.questionCount > kQuestionsPerSide) {
@@ -90,10 +83,7 @@ bool PrintPass(Context& c, SheetKind kind) {
     WaitAnyKey(c.keyboard);
     s.Locate(kAdjustPaperRow, 1);
     s.Write(std::string(79, ' '));
-    c.printer.NameJob(SheetJobName(c.setup.bookletNumber, kind == SheetKind::TeacherKey, 2));
-    PrintLines(c.printer, SideHeaderLines(kind, 2, c.setup.testHeading, c.setup.bookletNumber));
-    PrintLines(c.printer, SideRowLines(2, c.sheets.sheetCell));
-    DeliverJob(c.view, c.printer);
+    PrintSide(c.printer, c.files, kind, 2, c.setup, c.answers, c.sheets, deliver);
     ShowWherePagesWent(c.screen, c.printer, kWherePagesWentRow);
   }
   c.files.CloseAll();
@@ -101,6 +91,20 @@ bool PrintPass(Context& c, SheetKind kind) {
 }
 
 }  // namespace
+
+void PrintSide(Printer& printer, FileTable& files, SheetKind kind, int side, const TestSetup& setup,
+               const AnswerList& answers, SheetState& sheets, const std::function<void()>& deliver) {
+  const bool key = kind == SheetKind::TeacherKey;
+  printer.NameJob(SheetJobName(setup.bookletNumber, key, side));
+  PrintLines(printer, SideHeaderLines(kind, side, setup.testHeading, setup.bookletNumber));
+  if (key && side == 1) WriteAnswerKey(files, setup.bookletNumber, answers, sheets);
+  PrintLines(printer, SideRowLines(side, sheets.sheetCell));
+  // Each side is a job of its own: it is on paper before the teacher turns it.
+  deliver();
+  // The new answer key replaces the booklet's old one only now that the
+  // printer has taken the side: a printer failure leaves the old one.
+  if (key && side == 1) files.Close(FILE_ANSWER_KEY);
+}
 
 void PrintSheets(Context& c) {
   if (!PrintPass(c, SheetKind::TeacherKey)) return;

@@ -1,5 +1,7 @@
 #include "initialize/initialize.h"
 
+#include <string>
+
 #include <optional>
 #include <string>
 
@@ -16,6 +18,18 @@ namespace kwz {
 namespace {
 
 constexpr int kMaxBankRecords = 300;
+constexpr int kBackupRow = 25;
+
+void ShowWhereBackupIs(Screen& s, const std::string& bankName) {
+  const int row = s.Row();
+  const int column = s.Column();
+  s.Locate(kBackupRow, 1);
+  // Never the 80th column: the row must not scroll.
+  const std::string notice =
+      "Old bank kept as " + BankBackupName(bankName) + " and " + CountBackupName(bankName) + " (Alt-H: how to get it back)";
+  s.Write(notice.substr(0, kScreenColumns - 1));
+  s.Locate(row, column);
+}
 
 }  // namespace
 
@@ -27,6 +41,8 @@ void RunInitialize(Context& c) {
   if (!name) return;  // Esc: back to the menu, nothing written
   c.bankName = *name;
   const BankLock lock = LockBank(c.files, c.bankName, BankLock::Absent::Create);
+  // The questions about to be blanked are kept, and row 25 says where.
+  if (KeepBankBackup(c.files, c.bankName)) ShowWhereBackupIs(s, c.bankName);
 
   OpenBank(c.files, c.bankName);
   s.NewLine();

@@ -2,395 +2,652 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
+#include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
 #include "bank/classification.h"
 #include "interchange/exchange_text.h"
+#include "interchange/html_text.h"
 #include "interchange/question_exchange.h"
 #include "interchange/text_encoding.h"
 #include "platform/base/cp437.h"
+#include "platform/base/utf8.h"
 
 namespace kwz {
 namespace {
 
 constexpr std::string_view kEscaped = "~=#{}:\\";
 constexpr std::string_view kCategory = "$CATEGORY:";
-constexpr char32_t kHardBreak = U'\n';  // the escape \n: a new question line
-
-// A character of the file and where it stands.
-struct Char {
-  char32_t ch = 0;
-  TextPlace place;
-};
+// The blank the answer leaves in the text of a question written with the
+// answer inside it ("The {=sun} rises."), as the reference importer writes it.
+constexpr std::string_view kMissingWord = "_____";
+// Text longer than this cannot fit four lines of 70, whatever its markup:
+// it is refused before it is read, so that a huge question costs nothing.
+constexpr std::size_t kLongestRawText = 16384;
 
 // A character of a question after the escapes are read: an escaped one is
-// always text, never part of the format.
+// always text, never part of the format. `at` is the offset of its first
+// byte in the file's text. The escape \n is an escaped line end: a new line
+// of the question; an unescaped one is a line end of the file.
 struct Cell {
   char32_t ch = 0;
   bool escaped = false;
-  TextPlace place;
+  std::uint32_t at = 0;
 };
 using Cells = std::vector<Cell>;
 
-struct Question {
-  std::vector<Char> chars;  // its lines joined by unescaped line ends
-  TextPlace start;
-};
-
-struct QuestionRefusal {
-  Refusal refusal;
-};
-
-[[noreturn]] void Refuse(TextPlace place, std::string reason) { throw QuestionRefusal{{place, std::move(reason)}}; }
-
-bool IsBlankChar(char32_t ch) { return ch == U' ' || ch == U'\t'; }
-
-// The file as lines of characters, without their line ends (CR LF, LF or CR).
-std::vector<std::vector<Char>> LinesOf(std::string_view bytes) {
-  const std::string_view text = WithoutByteOrderMark(bytes);
-  std::vector<std::vector<Char>> lines(1);
-  TextPlace place;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const Utf8Char ch = DecodeUtf8At(text, at);
-    if (ch.length == 0) throw ImportRefused({Refusal{place, "the text is not UTF-8 here"}});
-    at += ch.length;
-    if (ch.code == U'\r' || ch.code == U'\n') {
-      if (ch.code == U'\r' && at < text.size() && text[at] == '\n') ++at;
-      lines.emplace_back();
-      ++place.line;
-      place.column = 1;
-      continue;
-    }
-    lines.back().push_back({ch.code, place});
-    ++place.column;
-  }
-  return lines;
-}
-
-bool StartsWith(const std::vector<Char>& line, std::string_view prefix) {
-  std::size_t i = 0;
-  while (i < line.size() && IsBlankChar(line[i].ch)) ++i;
-  if (line.size() - i < prefix.size()) return false;
-  for (std::size_t k = 0; k < prefix.size(); ++k)
-    if (UpperAscii(static_cast<char>(line[i + k].ch)) != UpperAscii(prefix[k]) || line[i + k].ch > 0x7F) return false;
-  return true;
-}
-
-bool BlankLine(const std::vector<Char>& line) {
-  return std::all_of(line.begin(), line.end(), [](const Char& c) { return IsBlankChar(c.ch); });
-}
-
-// Questions are separated by blank lines; comment lines and category lines
-// are no part of them.
-std::vector<Question> QuestionsOf(const std::vector<std::vector<Char>>& lines) {
-  std::vector<Question> questions;
-  Question current;
-  auto finish = [&] {
-    if (!current.chars.empty()) questions.push_back(std::move(current));
-    current = Question{};
-  };
-  for (const std::vector<Char>& line : lines) {
-    if (StartsWith(line, "//")) continue;
-    if (BlankLine(line)) {
-      finish();
-      continue;
-    }
-    if (current.chars.empty() && StartsWith(line, kCategory)) continue;
-    if (current.chars.empty()) {
-      current.start = line.front().place;
-    } else {
-      current.chars.push_back({U'\n', line.front().place});
-    }
-    current.chars.insert(current.chars.end(), line.begin(), line.end());
-  }
-  finish();
-  return questions;
-}
-
-Cells ReadEscapes(const std::vector<Char>& chars) {
-  Cells cells;
-  for (std::size_t i = 0; i < chars.size(); ++i) {
-    const Char& c = chars[i];
-    if (c.ch == U'\\' && i + 1 < chars.size()) {
-      const char32_t next = chars[i + 1].ch;
-      if (next < 0x80 && kEscaped.find(static_cast<char>(next)) != std::string_view::npos) {
-        cells.push_back({next, true, c.place});
-        ++i;
-        continue;
-      }
-      if (next == U'n') {
-        cells.push_back({kHardBreak, true, c.place});
-        ++i;
-        continue;
-      }
-    }
-    cells.push_back({c.ch, c.ch == U'\\', c.place});
-  }
-  return cells;
-}
-
 bool Is(const Cell& cell, char32_t ch) { return !cell.escaped && cell.ch == ch; }
-bool IsSpace(const Cell& cell) {
-  return !cell.escaped && (cell.ch == U' ' || cell.ch == U'\t' || cell.ch == U'\n');
-}
-bool IsHardBreak(const Cell& cell) { return cell.escaped && cell.ch == kHardBreak; }
+bool IsSpace(const Cell& cell) { return !cell.escaped && (cell.ch == U' ' || cell.ch == U'\t' || cell.ch == U'\n'); }
+bool IsHardBreak(const Cell& cell) { return cell.escaped && cell.ch == U'\n'; }
+bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
 
-// The index of the first unescaped `ch` from `from` (or cells.size()).
-std::size_t Find(const Cells& cells, char32_t ch, std::size_t from) {
-  while (from < cells.size() && !Is(cells[from], ch)) ++from;
+// The index of the first unescaped `ch` in [from, to), or `to`.
+std::size_t Find(const Cells& cells, char32_t ch, std::size_t from, std::size_t to) {
+  while (from < to && !Is(cells[from], ch)) ++from;
   return from;
 }
 
-Cells Trimmed(Cells cells) {
-  while (!cells.empty() && IsSpace(cells.back())) cells.pop_back();
-  std::size_t start = 0;
-  while (start < cells.size() && IsSpace(cells[start])) ++start;
-  cells.erase(cells.begin(), cells.begin() + static_cast<long>(start));
-  return cells;
-}
-
-Cells Slice(const Cells& cells, std::size_t from, std::size_t to) {
-  return Cells(cells.begin() + static_cast<long>(from), cells.begin() + static_cast<long>(to));
-}
-
-std::string AsciiLower(const Cells& cells) {
-  std::string out;
-  for (const Cell& c : cells) out += c.ch < 0x80 ? static_cast<char>(c.ch >= 'A' && c.ch <= 'Z' ? c.ch + 32 : c.ch) : '?';
-  return out;
-}
-
-// The text of cells as CP437, refusing a character CP437 lacks at its place.
-std::string ToCp437(const Cells& cells) {
-  std::string out;
-  for (const Cell& c : cells) {
-    const char32_t ch = IsSpace(c) ? U' ' : c.ch;
-    const int code = UnicodeToCp437(ch);
-    if (code < 0) Refuse(c.place, NoCp437Reason(ch));
-    out += static_cast<char>(code);
-  }
-  return out;
-}
-
-// HTML that learning platforms put into question text: a known tag or an entity.
-std::optional<TextPlace> HtmlAt(const Cells& text) {
-  static constexpr std::array<std::string_view, 34> kTags = {
-      "p",  "br", "b",  "i",  "u",  "em", "strong", "span", "div", "img", "a",  "sub",  "sup",   "ul",   "ol",  "li",   "table",
-      "tr", "td", "th", "h1", "h2", "h3", "h4",     "h5",   "h6",  "hr",  "pre", "code", "font", "small", "big", "tt", "blockquote"};
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (Is(text[i], U'<')) {
-      std::size_t k = i + 1;
-      if (k < text.size() && Is(text[k], U'/')) ++k;
-      std::string name;
-      while (k < text.size() && text[k].ch < 0x80 && std::isalnum(static_cast<int>(text[k].ch)))
-        name += static_cast<char>(std::tolower(static_cast<int>(text[k++].ch)));
-      const bool ends = k < text.size() && (Is(text[k], U'>') || Is(text[k], U' ') || Is(text[k], U'/'));
-      if (ends && std::find(kTags.begin(), kTags.end(), name) != kTags.end()) return text[i].place;
-    }
-    if (Is(text[i], U'&')) {
-      std::size_t k = i + 1;
-      if (k < text.size() && Is(text[k], U'#')) ++k;
-      std::size_t letters = 0;
-      while (k < text.size() && text[k].ch < 0x80 && std::isalnum(static_cast<int>(text[k].ch))) ++k, ++letters;
-      if (letters > 0 && k < text.size() && Is(text[k], U';')) return text[i].place;
-    }
-  }
-  return std::nullopt;
-}
-
-// One line of question text wrapped into lines of 70 at word boundaries; a
-// word longer than a line is cut.
-std::vector<std::string> Wrapped(std::string text) {
-  std::vector<std::string> lines;
-  for (;;) {
-    text = std::string(TrimTrailingBlanks(text));
-    if (text.size() <= static_cast<std::size_t>(kLineWidth)) {
-      lines.push_back(text);
-      return lines;
-    }
-    std::size_t cut = text.rfind(' ', static_cast<std::size_t>(kLineWidth));
-    if (cut == std::string::npos || cut == 0) cut = static_cast<std::size_t>(kLineWidth);
-    lines.push_back(std::string(TrimTrailingBlanks(std::string_view(text).substr(0, cut))));
-    const std::size_t next = text.find_first_not_of(' ', cut);
-    text = next == std::string::npos ? std::string() : text.substr(next);
-  }
-}
-
-// The question text: the escape \n starts a new line, line ends of the file
-// are word breaks, and long lines are wrapped.
-std::vector<std::string> QuestionLines(const Cells& raw, TextPlace where) {
-  const Cells text = Trimmed(raw);
-  if (text.empty()) Refuse(where, "no question text before the answer");
-  std::vector<std::string> lines;
-  Cells piece;
-  auto finishPiece = [&] {
-    for (std::string& line : Wrapped(ToCp437(piece))) lines.push_back(std::move(line));
-    piece.clear();
-  };
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (IsHardBreak(text[i])) {
-      finishPiece();
-      continue;
-    }
-    if (Is(text[i], U'\n')) {
-      // A line end of the file with the blanks around it is one blank.
-      while (!piece.empty() && IsSpace(piece.back())) piece.pop_back();
-      while (i + 1 < text.size() && IsSpace(text[i + 1])) ++i;
-      piece.push_back({U' ', false, text[i].place});
-      continue;
-    }
-    piece.push_back(text[i]);
-  }
-  finishPiece();
-  if (lines.size() > static_cast<std::size_t>(kQuestionLines))
-    Refuse(where, "the question is too long for four lines of 70 characters");
-  return lines;
-}
-
-struct Answer {
-  char mark = '=';  // '=' right, '~' wrong
-  Cells text;
-  TextPlace place;
-  std::optional<std::string> weight;  // the %n% before the text
+struct Range {
+  std::size_t from = 0;
+  std::size_t to = 0;
+  bool Empty() const { return from >= to; }
 };
 
-std::vector<Answer> AnswersOf(const Cells& block) {
-  std::vector<Answer> answers;
-  std::size_t i = 0;
-  while (i < block.size()) {
-    if (IsSpace(block[i])) {
-      ++i;
-      continue;
-    }
-    if (!Is(block[i], U'=') && !Is(block[i], U'~'))
-      Refuse(block[i].place, "an answer in braces must begin with = (right) or ~ (wrong)");
-    Answer answer;
-    answer.mark = static_cast<char>(block[i].ch);
-    answer.place = block[i].place;
-    std::size_t end = i + 1;
-    while (end < block.size() && !Is(block[end], U'=') && !Is(block[end], U'~')) ++end;
-    // "->" pairs the two sides of a matching question; "=" stays inside it.
-    Cells item = Slice(block, i + 1, std::min(Find(block, U'#', i + 1), end));
-    for (std::size_t k = 0; k + 1 < item.size(); ++k)
-      if (Is(item[k], U'-') && Is(item[k + 1], U'>')) Refuse(answer.place, "a matching question: the bank has no pairs");
-    item = Trimmed(item);
-    if (!item.empty() && Is(item.front(), U'%')) {
-      const std::size_t close = Find(item, U'%', 1);
-      if (close == item.size()) Refuse(item.front().place, "a weight %...% that is not closed");
-      answer.weight = AsciiLower(Slice(item, 1, close));
-      item = Trimmed(Slice(item, close + 1, item.size()));
-    }
-    answer.text = item;
-    for (const Cell& c : answer.text)
-      if (Is(c, U'\n') || IsHardBreak(c)) Refuse(c.place, "a line break inside an answer (one field is one line)");
-    answers.push_back(std::move(answer));
-    i = end;
-  }
-  return answers;
+Range Trimmed(const Cells& cells, Range r) {
+  while (r.from < r.to && IsSpace(cells[r.from])) ++r.from;
+  while (r.to > r.from && IsSpace(cells[r.to - 1])) --r.to;
+  return r;
 }
 
-bool FullCredit(const Answer& a) { return !a.weight || *a.weight == "100"; }
-bool NoCredit(const Answer& a) { return !a.weight || *a.weight == "0"; }
+bool Contains(const Cells& cells, Range r, char32_t ch) { return Find(cells, ch, r.from, r.to) < r.to; }
 
-std::string FieldText(const Answer& answer, int width, const std::string& what) {
-  if (answer.text.empty()) Refuse(answer.place, "an empty " + what);
-  std::string text = ToCp437(answer.text);
-  if (text.size() > static_cast<std::size_t>(width))
-    Refuse(answer.place, what + " is " + std::to_string(text.size()) + " characters long; it holds " +
-                             std::to_string(width));
+bool ContainsArrow(const Cells& cells, Range r) {
+  for (std::size_t k = r.from; k + 1 < r.to; ++k)
+    if (Is(cells[k], U'-') && Is(cells[k + 1], U'>')) return true;
+  return false;
+}
+
+// The ASCII text of a range, other characters as '?'.
+std::string Ascii(const Cells& cells, Range r) {
+  std::string out;
+  for (std::size_t k = r.from; k < r.to; ++k) out += cells[k].ch < 0x80 ? static_cast<char>(cells[k].ch) : '?';
+  return out;
+}
+
+std::string AsciiLower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return text;
 }
 
-// The text in braces without the general feedback that follows "####".
-Cells WithoutGeneralFeedback(const Cells& block) {
-  for (std::size_t i = 0; i + 3 < block.size(); ++i)
-    if (Is(block[i], U'#') && Is(block[i + 1], U'#') && Is(block[i + 2], U'#') && Is(block[i + 3], U'#'))
-      return Slice(block, 0, i);
-  return block;
-}
+// Text as UTF-8 with the offset in the file of each of its bytes.
+struct Span {
+  std::string utf8;
+  std::vector<std::uint32_t> at;
+  void Add(char32_t ch, std::uint32_t where) {
+    AppendUtf8(utf8, ch);
+    at.resize(utf8.size(), where);
+  }
+  void Add(std::string_view text, std::uint32_t where) {
+    utf8 += text;
+    at.resize(utf8.size(), where);
+  }
+  std::uint32_t AtByte(std::size_t k) const { return k < at.size() ? at[k] : (at.empty() ? 0 : at.back()); }
+};
 
-// Fills the choices and the answer of a record from the text in braces.
-void SetAnswer(QuestionRecord& record, const Cells& rawBlock, TextPlace open, bool plain) {
-  const Cells block = Trimmed(WithoutGeneralFeedback(rawBlock));
-  if (block.empty()) {  // an essay
-    record.SetField(FIELD_ANSWER, "X");
-    return;
-  }
-  if (Is(block.front(), U'#')) Refuse(block.front().place, "a numeric question: the bank holds no number ranges");
-  const std::string truth = AsciiLower(Trimmed(Slice(block, 0, Find(block, U'#', 0))));
-  if (truth == "t" || truth == "true" || truth == "f" || truth == "false") {
-    record.SetField(FIELD_CHOICE_A, "+");
-    record.SetField(FIELD_CHOICE_A + 1, "-");
-    record.SetField(FIELD_ANSWER, truth[0] == 't' ? "T" : "F");
-    return;
-  }
-  const std::vector<Answer> answers = AnswersOf(block);
-  for (const Answer& a : answers)
-    if (auto html = plain ? std::nullopt : HtmlAt(a.text)) Refuse(*html, "HTML in an answer: the bank holds plain text");
-  const auto rights = std::count_if(answers.begin(), answers.end(), [](const Answer& a) { return a.mark == '='; });
-  const bool choices = rights < static_cast<long>(answers.size());
-  for (const Answer& a : answers)
-    if ((a.mark == '=' && !FullCredit(a)) || (a.mark == '~' && !NoCredit(a)))
-      Refuse(a.place, "partial credit %" + a.weight.value_or("") + "%: the bank has one right answer");
-  if (rights > 1) Refuse(open, "more than one right answer: the bank keeps one");
-  if (!choices) {  // a short-answer question of GIFT: a fill-in question here
-    const std::string answer = FieldText(answers.front(), kAnswerWidth, "answer");
-    if (UpperAscii(answer) == "X") Refuse(answers.front().place, "the answer X would make it a short-answer question");
-    record.SetField(FIELD_ANSWER, answer);
-    return;
-  }
-  if (rights == 0) Refuse(open, "no right answer (=) among the choices");
-  if (answers.size() > static_cast<std::size_t>(kChoices)) Refuse(answers[kChoices].place, "more than five choices");
-  for (std::size_t k = 0; k < answers.size(); ++k) {
-    const std::string what = std::string("choice ") + ChoiceLetter(static_cast<int>(k));
-    const std::string text = FieldText(answers[k], kLineWidth, what);
-    if (k == 0 && text.front() == '+')
-      Refuse(answers[k].place, "choice A begins with + and would make a true/false question");
-    record.SetField(ChoiceField(static_cast<int>(k)), text);
-    if (answers[k].mark == '=') record.SetField(FIELD_ANSWER, std::string(1, ChoiceLetter(static_cast<int>(k))));
-  }
-}
+// The file split into questions: blank lines separate them, comment lines
+// are no part of them, nor a $CATEGORY line in front of one.
+class QuestionSplitter {
+ public:
+  explicit QuestionSplitter(std::string_view text) : text_(text) {}
 
-QuestionRecord RecordOf(const Question& question) {
-  const Cells cells = ReadEscapes(question.chars);
-  std::size_t i = 0;
-  while (i < cells.size() && IsSpace(cells[i])) ++i;
-  if (i + 1 < cells.size() && Is(cells[i], U':') && Is(cells[i + 1], U':')) {
-    std::size_t close = i + 2;
-    while (close + 1 < cells.size() && !(Is(cells[close], U':') && Is(cells[close + 1], U':'))) ++close;
-    if (close + 1 >= cells.size()) Refuse(cells[i].place, "a title ::...:: that is not closed");
-    i = close + 2;
+  // The next question's cells; false at the end of the file.
+  bool Next(Cells& cells) {
+    cells.clear();
+    while (at_ < text_.size()) {
+      const std::size_t start = at_;
+      std::size_t end = start;
+      while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n') ++end;
+      at_ = end;
+      if (at_ < text_.size()) {
+        if (text_[at_] == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n') ++at_;
+        ++at_;
+      }
+      const std::string_view line = text_.substr(start, end - start);
+      std::size_t first = 0;
+      while (first < line.size() && IsBlankChar(line[first])) ++first;
+      const std::string_view content = line.substr(first);
+      if (content.substr(0, 2) == "//") continue;
+      if (content.empty()) {
+        if (!cells.empty()) return true;
+        continue;
+      }
+      if (cells.empty() && AsciiLower(std::string(content.substr(0, kCategory.size()))) == AsciiLower(std::string(kCategory)))
+        continue;
+      if (!cells.empty()) cells.push_back({U'\n', false, static_cast<std::uint32_t>(start)});
+      ReadLine(line, start, cells);
+    }
+    return !cells.empty();
   }
-  while (i < cells.size() && IsSpace(cells[i])) ++i;
-  bool plain = false;
-  if (i < cells.size() && Is(cells[i], U'[')) {
-    const std::size_t close = Find(cells, U']', i);
-    const std::string marker = close < cells.size() ? AsciiLower(Slice(cells, i + 1, close)) : "";
-    if (marker == "html") Refuse(cells[i].place, "HTML text ([html]): the bank holds plain text");
-    if (marker == "plain" || marker == "markdown" || marker == "moodle") {
-      plain = marker != "moodle";
-      i = close + 1;
+
+ private:
+  static void ReadLine(std::string_view line, std::size_t offset, Cells& cells) {
+    for (std::size_t k = 0; k < line.size();) {
+      const auto at = static_cast<std::uint32_t>(offset + k);
+      Utf8Char ch = DecodeUtf8At(line, k);
+      if (ch.length == 0) ch.length = 1;  // not UTF-8: the export's own text never is, the files are checked first
+      if (ch.code == U'\\' && k + 1 < line.size()) {
+        const char next = line[k + 1];
+        if (kEscaped.find(next) != std::string_view::npos) {
+          cells.push_back({static_cast<char32_t>(static_cast<unsigned char>(next)), true, at});
+          k += 2;
+          continue;
+        }
+        if (next == 'n') {
+          cells.push_back({U'\n', true, at});
+          k += 2;
+          continue;
+        }
+      }
+      cells.push_back({ch.code, ch.code == U'\\', at});
+      k += ch.length;
     }
   }
-  const std::size_t open = Find(cells, U'{', i);
-  if (open == cells.size()) Refuse(question.start, "no answer in braces {...}: not a question the bank can hold");
-  const std::size_t close = Find(cells, U'}', open + 1);
-  if (close == cells.size()) Refuse(cells[open].place, "the answer's { is never closed by }");
-  for (std::size_t k = close + 1; k < cells.size(); ++k)
-    if (!IsSpace(cells[k]))
-      Refuse(cells[k].place, "text after the answer: a question with its answer inside the text cannot be kept");
-  const Cells text = Slice(cells, i, open);
-  if (!plain)
-    if (auto html = HtmlAt(text)) Refuse(*html, "HTML in the question text: the bank holds plain text");
 
-  QuestionRecord record;
-  SetAnswer(record, Slice(cells, open + 1, close), cells[open].place, plain);
-  const std::vector<std::string> lines = QuestionLines(text, text.empty() ? cells[open].place : text.front().place);
-  for (std::size_t k = 0; k < lines.size(); ++k) record.SetField(FIELD_LINE_1 + static_cast<int>(k), lines[k]);
-  return record;
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+enum class TextFormat { Unmarked, Html, Plain };
+
+// One answer of a block: its mark (= or ~, or 0 for none), its weight when
+// it has a %number% one, and its text (the feedback after # left out).
+struct Answer {
+  char32_t mark = 0;
+  std::optional<double> weight;
+  std::string weightText;
+  Range text;
+  std::uint32_t at = 0;
+};
+
+// A weight as the reference importer reads one: %number% at the start, the
+// number of one or two digits with decimals and a minus sign allowed.
+std::optional<double> WeightAt(const Cells& cells, Range& r, std::string& written) {
+  std::size_t k = r.from;
+  if (k >= r.to || !Is(cells[k], U'%')) return std::nullopt;
+  ++k;
+  std::string number;
+  while (k < r.to && Is(cells[k], U'-')) number += '-', ++k;
+  std::size_t digits = 0;
+  while (k < r.to && !cells[k].escaped && cells[k].ch >= U'0' && cells[k].ch <= U'9') number += static_cast<char>(cells[k++].ch), ++digits;
+  if (digits == 0) return std::nullopt;
+  if (k < r.to && Is(cells[k], U'.')) {
+    number += '.';
+    ++k;
+    while (k < r.to && !cells[k].escaped && cells[k].ch >= U'0' && cells[k].ch <= U'9') number += static_cast<char>(cells[k++].ch);
+  }
+  if (k >= r.to || !Is(cells[k], U'%')) return std::nullopt;
+  written = number;
+  r.from = k + 1;
+  while (!number.empty() && number.front() == '-' && number.size() > 1 && number[1] == '-') number.erase(0, 1);
+  return std::strtod(number.c_str(), nullptr);
 }
+
+// The answers of a block split at each unescaped mark (`marks`); text before
+// the first mark is an answer without one.
+std::vector<Answer> SplitAnswers(const Cells& cells, Range block, std::u32string_view marks) {
+  std::vector<Answer> answers;
+  std::size_t start = block.from;
+  char32_t mark = 0;
+  auto finish = [&](std::size_t end) {
+    Range r = Trimmed(cells, {start, end});
+    if (mark == 0 && r.Empty()) return;
+    Answer answer;
+    answer.mark = mark;
+    answer.at = static_cast<std::uint32_t>(start > block.from ? cells[start - 1].at : cells[std::min(start, block.to - 1)].at);
+    answer.weight = WeightAt(cells, r, answer.weightText);
+    // The feedback after # has no place in the bank.
+    r.to = Find(cells, U'#', r.from, r.to);
+    answer.text = Trimmed(cells, r);
+    answers.push_back(answer);
+  };
+  for (std::size_t k = block.from; k < block.to; ++k) {
+    if (cells[k].escaped || marks.find(cells[k].ch) == std::u32string_view::npos) continue;
+    // "~=" is one mark: the right choice, as the reference importer reads it.
+    if (cells[k].ch == U'=' && mark == U'~' && start == k) {
+      mark = U'=';
+      start = k + 1;
+      continue;
+    }
+    finish(k);
+    start = k + 1;
+    mark = cells[k].ch;
+  }
+  finish(block.to);
+  return answers;
+}
+
+// Reads one question into a record, or refuses it with every problem found.
+class QuestionReader {
+ public:
+  QuestionReader(const TextLines& lines, ImportedQuestions& read) : lines_(lines), read_(read) {}
+
+  void Read(const Cells& cells) {
+    cells_ = &cells;
+    warnings_.clear();
+    problems_ = 0;
+    record_ = QuestionRecord();
+    ReadQuestion();
+  }
+
+ private:
+  const Cells& C() const { return *cells_; }
+
+  void Refuse(std::uint32_t at, std::string reason) {
+    read_.refusals.Add(lines_, at, std::move(reason));
+    ++problems_;
+  }
+  void Warn(std::uint32_t at, std::string reason) { warnings_.push_back({at, std::move(reason)}); }
+
+  void ReadQuestion() {
+    const Cells& cells = C();
+    const std::uint32_t start = cells.front().at;
+    Range r = Trimmed(cells, {0, cells.size()});
+    // A title ::...:: (without its end, the :: alone is dropped).
+    if (r.to - r.from >= 2 && Is(cells[r.from], U':') && Is(cells[r.from + 1], U':')) {
+      std::size_t k = r.from + 2;
+      while (k + 1 < r.to && !(Is(cells[k], U':') && Is(cells[k + 1], U':'))) ++k;
+      r.from = k + 1 < r.to ? k + 2 : r.from + 2;
+      r = Trimmed(cells, r);
+    }
+    format_ = TextFormat::Unmarked;
+    if (!r.Empty() && Is(cells[r.from], U'[')) {
+      const std::size_t close = Find(cells, U']', r.from, r.to);
+      const std::string marker = close < r.to ? AsciiLower(Ascii(cells, {r.from + 1, close})) : "";
+      if (marker == "html" || marker == "plain" || marker == "markdown" || marker == "moodle") {
+        format_ = marker == "html" ? TextFormat::Html : TextFormat::Plain;
+        r.from = close + 1;
+      }
+    }
+    const std::size_t open = Find(cells, U'{', r.from, r.to);
+    const std::size_t close = Find(cells, U'}', r.from, r.to);
+    if (open == r.to && close == r.to) {
+      read_.notes.Add(lines_, start, "no answer in braces {...}: a description or an instruction, passed over");
+      return;
+    }
+    if (open == r.to || close < open) {
+      Refuse(cells[close].at, "a } without its {");
+      ++read_.leftOut;
+      return;
+    }
+    if (close == r.to) {
+      Refuse(cells[open].at, "the answer's { is never closed by }");
+      ++read_.leftOut;
+      return;
+    }
+    const Range after = Trimmed(cells, {close + 1, r.to});
+    if (Contains(cells, after, U'{') || Contains(cells, after, U'}'))
+      Refuse(cells[Find(cells, Contains(cells, after, U'{') ? U'{' : U'}', after.from, after.to)].at,
+             "a second answer in braces: the bank holds one answer a question");
+
+    SetAnswer({open + 1, close}, cells[open].at);
+    // The text after the answer keeps the blanks in front of it, around the blank it leaves.
+    SetQuestionText({r.from, open}, after.Empty() ? after : Range{close + 1, after.to}, cells[open].at);
+    if (problems_ == 0 && RecordBlank(record_)) Refuse(start, "an empty question: no text and no answer");
+    if (problems_ > 0) {
+      ++read_.leftOut;
+      return;
+    }
+    for (auto& [at, reason] : warnings_) read_.warnings.Add(lines_, at, std::move(reason));
+    read_.records.push_back(record_);
+  }
+
+  // --- The text of the question and of its answers ---
+
+  bool AsHtml(Range r) const {
+    if (format_ == TextFormat::Html) return true;
+    if (format_ == TextFormat::Plain) return false;
+    std::string ascii;
+    for (std::size_t k = r.from; k < r.to; ++k)
+      if (!C()[k].escaped) ascii += C()[k].ch < 0x80 ? static_cast<char>(C()[k].ch) : '?';
+      else ascii += ' ';
+    return LooksLikeHtml(ascii);
+  }
+
+  // The lines of text of cells: the escape \n starts a new one; a line end of
+  // the file with the blanks around it is one blank. HTML is read as HTML.
+  std::vector<Span> SpanLines(const std::vector<Range>& parts, const std::vector<std::string_view>& between,
+                              std::uint32_t where, bool& refused) {
+    std::vector<Span> out(1);
+    bool html = false;
+    std::size_t size = 0;
+    for (const Range& p : parts) {
+      html = html || AsHtml(p);
+      size += p.to - p.from;
+    }
+    if (size > kLongestRawText) {
+      Refuse(where, "the question is too long for four lines of 70 characters");
+      refused = true;
+      return {};
+    }
+    if (html) {
+      std::string markup;
+      for (std::size_t n = 0; n < parts.size(); ++n) {
+        if (n > 0) markup += between[n - 1];
+        for (std::size_t k = parts[n].from; k < parts[n].to; ++k) {
+          const Cell& c = C()[k];
+          if (IsHardBreak(c)) {
+            markup += "<br>";
+          } else {
+            AppendUtf8(markup, c.ch);
+          }
+        }
+      }
+      const HtmlText text = TextOfHtml(markup);
+      if (!text.refused.empty()) {
+        Refuse(where, text.refused);
+        refused = true;
+        return {};
+      }
+      for (char c : text.text) {
+        if (c == '\n') {
+          out.emplace_back();
+          continue;
+        }
+        out.back().Add(std::string_view(&c, 1), where);
+      }
+      return out;
+    }
+    for (std::size_t n = 0; n < parts.size(); ++n) {
+      if (n > 0) out.back().Add(between[n - 1], where);
+      for (std::size_t k = parts[n].from; k < parts[n].to; ++k) {
+        const Cell& c = C()[k];
+        if (IsHardBreak(c)) {
+          out.emplace_back();
+          continue;
+        }
+        if (Is(c, U'\n')) {
+          Span& line = out.back();
+          while (!line.utf8.empty() && (line.utf8.back() == ' ' || line.utf8.back() == '\t')) line.utf8.pop_back();
+          line.at.resize(line.utf8.size());
+          while (k + 1 < parts[n].to && IsSpace(C()[k + 1])) ++k;
+          line.Add(U' ', c.at);
+          continue;
+        }
+        out.back().Add(c.ch == U'\t' && !c.escaped ? U' ' : c.ch, c.at);
+      }
+    }
+    return out;
+  }
+
+  // CP437 of a line of text; each character that has none is refused.
+  std::optional<std::string> Cp437Of(const Span& line) {
+    std::string out;
+    std::size_t from = 0;
+    bool ok = true;
+    while (from <= line.utf8.size()) {
+      const Cp437Text text = ConvertToCp437(std::string_view(line.utf8).substr(from), NoBreakSpace::AsBlank);
+      out += text.bytes;
+      if (text.ok()) break;
+      ok = false;
+      Refuse(line.AtByte(from + text.badByte), text.reason);
+      const Utf8Char bad = DecodeUtf8At(line.utf8, from + text.badByte);
+      from += text.badByte + std::max<std::size_t>(bad.length, 1);
+    }
+    if (!ok) return std::nullopt;
+    return out;
+  }
+
+  void SetQuestionText(Range before, Range after, std::uint32_t open) {
+    std::vector<Range> parts = {Trimmed(C(), before)};
+    std::vector<std::string_view> between;
+    if (!after.Empty()) {
+      // The answer inside the text: the blank in its place, the blanks around it kept.
+      Range left = before;
+      while (left.from < left.to && IsSpace(C()[left.from])) ++left.from;
+      parts.front() = left;
+      parts.push_back(after);
+      between.push_back(kMissingWord);
+    }
+    bool refused = false;
+    const std::vector<Span> spans = SpanLines(parts, between, parts.front().Empty() ? open : C()[parts.front().from].at, refused);
+    if (refused) return;
+    std::vector<std::string> lines;
+    bool ok = true;
+    for (const Span& span : spans) {
+      std::optional<std::string> text = Cp437Of(span);
+      if (!text) {
+        ok = false;
+        continue;
+      }
+      for (std::string& line : Wrapped(std::string(TrimTrailingBlanks(*text)))) lines.push_back(std::move(line));
+    }
+    if (!ok) return;
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    if (lines.size() > static_cast<std::size_t>(kQuestionLines)) {
+      Refuse(parts.front().Empty() ? open : C()[parts.front().from].at,
+             "the question is too long for four lines of 70 characters");
+      return;
+    }
+    if (lines.empty() && !record_.FieldBlank(FIELD_ANSWER))
+      Warn(open, "no question text: it prints as a question without words");
+    for (std::size_t k = 0; k < lines.size(); ++k) record_.SetField(FIELD_LINE_1 + static_cast<int>(k), lines[k]);
+  }
+
+  // One line of question text wrapped into lines of 70 at word boundaries; a
+  // word longer than a line is cut.
+  static std::vector<std::string> Wrapped(std::string text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (;;) {
+      std::string_view rest = TrimTrailingBlanks(std::string_view(text).substr(from));
+      if (rest.size() <= static_cast<std::size_t>(kLineWidth)) {
+        lines.emplace_back(rest);
+        return lines;
+      }
+      std::size_t cut = rest.rfind(' ', static_cast<std::size_t>(kLineWidth));
+      if (cut == std::string_view::npos || cut == 0) cut = static_cast<std::size_t>(kLineWidth);
+      lines.emplace_back(TrimTrailingBlanks(rest.substr(0, cut)));
+      const std::size_t next = rest.find_first_not_of(' ', cut);
+      if (next == std::string_view::npos) return lines;
+      from += next;
+    }
+  }
+
+  // The CP437 text of an answer for a field of `width`, or nullopt when refused.
+  std::optional<std::string> FieldText(const Answer& answer, int width, const std::string& what, bool emptyAllowed) {
+    const Range r = answer.text;
+    if (r.Empty()) {
+      if (emptyAllowed) return std::string();
+      Refuse(answer.at, "an empty " + what);
+      return std::nullopt;
+    }
+    if (r.to - r.from > kLongestRawText) {
+      Refuse(C()[r.from].at, what + " is too long; it holds " + std::to_string(width));
+      return std::nullopt;
+    }
+    bool refused = false;
+    const std::vector<Span> spans = SpanLines({r}, {}, C()[r.from].at, refused);
+    if (refused) return std::nullopt;
+    if (spans.size() > 1) {
+      Refuse(C()[r.from].at, "a line break inside " + what + " (one field is one line)");
+      return std::nullopt;
+    }
+    for (std::size_t k = r.from; k < r.to; ++k)
+      if (Is(C()[k], U'\n') && !AsHtml(r)) {
+        Refuse(C()[k].at, "a line break inside " + what + " (one field is one line)");
+        return std::nullopt;
+      }
+    std::optional<std::string> text = spans.empty() ? std::string() : Cp437Of(spans.front());
+    if (!text) return std::nullopt;
+    if (text->size() > static_cast<std::size_t>(width)) {
+      Refuse(C()[r.from].at, what + " is " + std::to_string(text->size()) + " characters long; it holds " +
+                                 std::to_string(width));
+      return std::nullopt;
+    }
+    return text;
+  }
+
+  // --- The answer in braces ---
+
+  void SetAnswer(Range rawBlock, std::uint32_t open) {
+    const Cells& cells = C();
+    Range block = Trimmed(cells, rawBlock);
+    // General feedback after the last "####" has no place in the bank.
+    for (std::size_t k = block.to; k >= block.from + 4; --k) {
+      if (Is(cells[k - 4], U'#') && Is(cells[k - 3], U'#') && Is(cells[k - 2], U'#') && Is(cells[k - 1], U'#')) {
+        block = Trimmed(cells, {block.from, k - 4});
+        break;
+      }
+    }
+    if (block.Empty()) {  // an essay
+      record_.SetField(FIELD_ANSWER, "X");
+      return;
+    }
+    if (Is(cells[block.from], U'#')) return SetNumeric({block.from + 1, block.to}, open);
+    if (Contains(cells, block, U'~')) return SetChoices(block, open);
+    if (Contains(cells, block, U'=') && ContainsArrow(cells, block)) {
+      Refuse(open, "a matching question: the bank has no pairs");
+      return;
+    }
+    const std::string truth = Ascii(cells, Trimmed(cells, {block.from, Find(cells, U'#', block.from, block.to)}));
+    if (truth == "T" || truth == "TRUE" || truth == "F" || truth == "FALSE") {
+      record_.SetField(FIELD_CHOICE_A, "+");
+      record_.SetField(FIELD_CHOICE_A + 1, "-");
+      record_.SetField(FIELD_ANSWER, truth.substr(0, 1));
+      return;
+    }
+    SetFillIn(block, open);
+  }
+
+  // Alternative answers as one names them in a warning.
+  std::string Listed(const std::vector<std::string>& texts) {
+    std::string out;
+    for (const std::string& t : texts) out += (out.empty() ? "\"" : ", \"") + Cp437ToUtf8(t) + "\"";
+    return out;
+  }
+
+  void SetFillIn(Range block, std::uint32_t open) {
+    const std::vector<Answer> answers = SplitAnswers(C(), block, U"=");
+    if (answers.empty()) return;  // {=}: no answer
+    // The key: the first answer of the most credit (full credit, unless none has it).
+    std::size_t key = 0;
+    for (std::size_t k = 0; k < answers.size(); ++k)
+      if (answers[k].weight.value_or(100) > answers[key].weight.value_or(100)) key = k;
+    const std::optional<std::string> answer = FieldText(answers[key], kAnswerWidth, "answer", true);
+    if (!answer) return;
+    if (UpperAscii(*answer) == "X") {
+      Refuse(answers[key].at, "the answer X would make it a short-answer question");
+      return;
+    }
+    std::vector<std::string> others;
+    for (std::size_t k = 0; k < answers.size(); ++k) {
+      if (k == key || answers[k].text.Empty()) continue;
+      const Cp437Text text = ConvertToCp437(Utf8Of(answers[k].text), NoBreakSpace::AsBlank);
+      others.push_back(text.ok() ? text.bytes : Utf8ToCp437(Utf8Of(answers[k].text)));
+    }
+    if (!others.empty())
+      Warn(open, "the answer is \"" + Cp437ToUtf8(*answer) + "\"; the other answers the file accepts are not kept: " +
+                     Listed(others));
+    record_.SetField(FIELD_ANSWER, *answer);
+  }
+
+  std::string Utf8Of(Range r) const {
+    std::string out;
+    for (std::size_t k = r.from; k < r.to; ++k) AppendUtf8(out, C()[k].ch);
+    return out;
+  }
+
+  void SetChoices(Range block, std::uint32_t open) {
+    const std::vector<Answer> answers = SplitAnswers(C(), block, U"=~");
+    std::vector<bool> right(answers.size());
+    std::size_t rights = 0;
+    for (std::size_t k = 0; k < answers.size(); ++k) {
+      const Answer& a = answers[k];
+      const double weight = a.weight.value_or(a.mark == U'=' ? 100 : 0);
+      right[k] = weight >= 100;
+      if (right[k]) ++rights;
+      if (weight > 0 && weight < 100)
+        Warn(a.at, std::string("choice ") + (k < kChoices ? ChoiceLetter(static_cast<int>(k)) : '?') +
+                       " of partial credit %" + a.weightText + "% is taken as wrong: the bank has one right answer");
+    }
+    if (rights == 0) Refuse(open, "no right answer (= or %100%) among the choices");
+    if (rights > 1) Refuse(open, "more than one right answer: the bank keeps one");
+    if (answers.size() > static_cast<std::size_t>(kChoices)) {
+      Refuse(answers[kChoices].at, "more than five choices");
+      return;
+    }
+    for (std::size_t k = 0; k < answers.size(); ++k) {
+      const std::string what = std::string("choice ") + ChoiceLetter(static_cast<int>(k));
+      const std::optional<std::string> text = FieldText(answers[k], kLineWidth, what, false);
+      if (!text) continue;
+      if (k == 0 && text->front() == '+')
+        Refuse(answers[k].at, "choice A begins with + and would make a true/false question");
+      record_.SetField(ChoiceField(static_cast<int>(k)), *text);
+      if (right[k]) record_.SetField(FIELD_ANSWER, std::string(1, ChoiceLetter(static_cast<int>(k))));
+    }
+  }
+
+  static bool IsNumber(const std::string& text) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    std::strtod(text.c_str(), &end);
+    return end != nullptr && *end == '\0';
+  }
+
+  // A numeric question: its answer becomes the answer of a fill-in question.
+  void SetNumeric(Range block, std::uint32_t open) {
+    // What follows ~ is the feedback for any wrong answer.
+    block.to = Find(C(), U'~', block.from, block.to);
+    const std::vector<Answer> answers = SplitAnswers(C(), block, U"=");
+    if (answers.empty() || answers.front().text.Empty()) {
+      Refuse(open, "a numeric question without a number");
+      return;
+    }
+    std::size_t key = 0;
+    for (std::size_t k = 0; k < answers.size(); ++k)
+      if (answers[k].weight.value_or(100) > answers[key].weight.value_or(100)) key = k;
+    std::string text;
+    for (std::size_t k = answers[key].text.from; k < answers[key].text.to; ++k)
+      if (!IsSpace(C()[k])) AppendUtf8(text, C()[k].ch);
+    std::string shown;
+    const std::size_t range = text.find("..");
+    const std::size_t margin = text.find(':');
+    if (range != std::string::npos && range > 0) {
+      const std::string low = text.substr(0, range), high = text.substr(range + 2);
+      if (IsNumber(low) && IsNumber(high)) shown = low + ".." + high;
+    } else if (margin != std::string::npos && margin > 0) {
+      const std::string number = text.substr(0, margin), tolerance = text.substr(margin + 1);
+      if (IsNumber(number) && IsNumber(tolerance))
+        shown = std::strtod(tolerance.c_str(), nullptr) == 0 ? number : number + "\xF1" + tolerance;
+    } else if (IsNumber(text)) {
+      shown = text;
+    }
+    if (shown.empty()) {
+      Refuse(answers[key].at, "a numeric answer \"" + text + "\" that is not a number");
+      return;
+    }
+    if (shown.size() > static_cast<std::size_t>(kAnswerWidth)) {
+      Refuse(answers[key].at, "the numeric answer " + Cp437ToUtf8(shown) + " is " + std::to_string(shown.size()) +
+                                  " characters long; the answer holds 12");
+      return;
+    }
+    if (shown.find("..") != std::string::npos || shown.find('\xF1') != std::string::npos)
+      Warn(open, "a numeric answer with a margin: the key shows " + Cp437ToUtf8(shown));
+    if (answers.size() > 1) Warn(open, "the numeric answer is " + Cp437ToUtf8(shown) + "; the other answers the file accepts are not kept");
+    record_.SetField(FIELD_ANSWER, shown);
+  }
+
+  const TextLines& lines_;
+  ImportedQuestions& read_;
+  const Cells* cells_ = nullptr;
+  TextFormat format_ = TextFormat::Unmarked;
+  QuestionRecord record_;
+  std::vector<std::pair<std::uint32_t, std::string>> warnings_;
+  long problems_ = 0;
+};
 
 std::string Escaped(std::string_view utf8) {
   std::string out;
@@ -413,6 +670,12 @@ std::string QuestionText(const QuestionRecord& record) {
   return text;
 }
 
+// What the reader would take for a weight (%50%) at the start of an answer
+// is kept as text behind a weight of its own.
+std::string Guarded(const std::string& text, const char* weight) {
+  return !text.empty() && text.front() == '%' ? weight + text : text;
+}
+
 std::string AnswerBlock(const QuestionRecord& record) {
   const std::string_view answer = record.FieldView(FIELD_ANSWER);
   switch (ClassifyRecord(record)) {
@@ -420,8 +683,12 @@ std::string AnswerBlock(const QuestionRecord& record) {
       return UpperAscii(answer.front()) == 'F' ? "{F}" : "{T}";
     case QuestionType::ShortAnswer:
       return "{}";
-    case QuestionType::FillInTheBlank:
-      return "{=" + Escaped(FieldUtf8(record, FIELD_ANSWER)) + "}";
+    case QuestionType::FillInTheBlank: {
+      const std::string text = Escaped(FieldUtf8(record, FIELD_ANSWER));
+      // "=" and "->" together make a matching question: an answer with "->" goes without its "=".
+      if (text.find("->") != std::string::npos) return "{" + Guarded(text, "%100%") + "}";
+      return "{=" + Guarded(text, "%100%") + "}";
+    }
     case QuestionType::MultipleChoice:
       break;
   }
@@ -430,8 +697,12 @@ std::string AnswerBlock(const QuestionRecord& record) {
   for (int k = 0; k < kChoices; ++k) {
     if (record.FieldBlank(ChoiceField(k))) continue;
     if (block.size() > 1) block += ' ';
-    block += ChoiceLetter(k) == right ? '=' : '~';
-    block += Escaped(FieldUtf8(record, ChoiceField(k)));
+    const std::string text = Escaped(FieldUtf8(record, ChoiceField(k)));
+    if (ChoiceLetter(k) == right) {
+      block += text.front() == '%' ? "~%100%" + text : "=" + text;
+    } else {
+      block += "~" + Guarded(text, "%0%");
+    }
   }
   return block + "}";
 }
@@ -447,14 +718,10 @@ const char* FieldNameForLoss(int field) {
 
 ImportedQuestions ReadGiftQuestions(std::string_view text) {
   ImportedQuestions read;
-  for (const Question& question : QuestionsOf(LinesOf(text))) {
-    try {
-      read.records.push_back(RecordOf(question));
-    } catch (const QuestionRefusal& refused) {
-      read.refusals.Add(refused.refusal);
-      ++read.leftOut;
-    }
-  }
+  const TextLines lines(text);
+  QuestionSplitter splitter(text);
+  QuestionReader reader(lines, read);
+  for (Cells cells; splitter.Next(cells);) reader.Read(cells);
   return read;
 }
 

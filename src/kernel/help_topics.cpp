@@ -40,6 +40,9 @@ What is your file name: the bank's name, 1 to 8 letters or digits, no
 How many questions will you need: up to 300. That many blank questions
   are written; above 300 the alert sounds and the question comes again.
   In an old bank, the questions after that number stay as they were.
+  An old bank with questions is kept first as NAME.FBK and NAME.RBK (row
+  25 says so; the next Initialize of NAME replaces them). To get it back,
+  copy NAME.FBK over NAME.FIL and NAME.RBK over NAME.REC.
 The path to your word processor: the folder the tests are written to,
   for example C:\WP\ or /home/me/tests/ (end it with \ or /). It is kept
   in PATH.WP, for every bank.

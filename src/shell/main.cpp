@@ -24,6 +24,13 @@
 #include "shell/main_menu.h"
 #include "tools/command_line.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// In the sanitizer build only: fontconfig (asked for the fonts of the test
+// paper and the PDF printer) keeps its caches for the life of the process,
+// linked by offsets the leak checker cannot follow.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 namespace {
 
 constexpr const char* kUsage =

@@ -7,6 +7,7 @@
 #include "interchange/exchange_text.h"
 #include "interchange/text_encoding.h"
 #include "platform/base/failure.h"
+#include "platform/base/failure_words.h"
 #include "platform/files/files.h"
 #include "tools/tool_request.h"
 
@@ -30,6 +31,18 @@ constexpr const char* kToolUsage =
     "      (for example windows-1252).\n"
     "  kwizomatic check BANK\n"
     "      lists the records of BANK that will not print or grade as meant\n"
+    "  kwizomatic print BANK --output NAME --heading TEXT --count N\n"
+    "                   --points TF,MC,FI,SA --booklet LIST [--shuffle] [--no-grading]\n"
+    "                   [--folder DIR] [--draw]\n"
+    "      does what P does for each booklet of LIST (1,2,3 or 1-4): the test NAME.TXT\n"
+    "      and its paper NAME.PDF in the word processor's folder (PATH.WP's, or DIR),\n"
+    "      the answer key X<booklet>.ANS and, unless --no-grading, the teacher's key\n"
+    "      and the answer sheet on the printer. With several booklets the booklet\n"
+    "      number follows NAME (GEO7B1.TXT). The test takes the first N questions,\n"
+    "      or with --draw N drawn at random (the same for every booklet); --shuffle\n"
+    "      orders each booklet's parts at random. For example, four booklets:\n"
+    "        kwizomatic print GEO --output GEO7B --heading \"Rivers of Spain\" \\\n"
+    "          --count 20 --points 1,2,3,5 --booklet 1-4 --shuffle\n"
     "\n"
     "  CSV columns: number,type,line 1,line 2,line 3,line 4,A,B,C,D,E,answer\n"
     "      separated by commas, semicolons or tabs\n"
@@ -37,7 +50,7 @@ constexpr const char* kToolUsage =
 
 constexpr const char* kHelpHint = "Try 'kwizomatic --help'.";
 
-constexpr std::array<const char*, 3> kCommands = {"export", "import", "check"};
+constexpr std::array<const char*, 4> kCommands = {"export", "import", "check", "print"};
 
 std::string Lower(std::string text) {
   for (char& c : text)
@@ -59,14 +72,17 @@ std::optional<ExchangeFormat> FormatOfExtension(const std::string& file) {
   return std::nullopt;
 }
 
-// A bank name as the program takes it: 1 to 8 characters, no extension, no folder.
+}  // namespace
+
 std::string BankName(const std::string& typed) {
   const Cp437Text name = ConvertToCp437(typed);
   if (!name.ok() || name.bytes.size() > kMaxBankName || name.bytes.find('.') != std::string::npos ||
       !IsDosName(name.bytes))
-    throw UsageError("\"" + typed + "\" is not a bank name: 1 to 8 letters or digits, no extension, no folder");
+    throw UsageError("\"" + ShownName(typed) + "\" is not a bank name: 1 to 8 letters or digits, no extension, no folder");
   return name.bytes;
 }
+
+namespace {
 
 ToolRequest ReadArguments(const std::vector<std::string>& arguments) {
   ToolRequest request;
@@ -160,6 +176,10 @@ int RunTool(const std::vector<std::string>& arguments, const std::filesystem::pa
   }
   ToolRequest request;
   try {
+    if (arguments.front() == "print") {
+      ToolStreams io{folder, out, err};
+      return RunPrint(arguments, io);
+    }
     request = ReadArguments(arguments);
     ToolStreams io{folder, out, err};
     if (request.command == "export") return RunExport(request, io);

@@ -34,6 +34,9 @@ struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A bank name as the program takes it: 1 to 8 characters, no extension, no
+// folder (UTF-8 as typed, CP437 returned); a UsageError otherwise.
+std::string BankName(const std::string& typed);
 // Problems found in a file to import, one line each as file:line:column: what
 // (`kind` is put in front: "warning: ", "note: " or nothing for a refusal),
 // and how many more were found than listed.
@@ -43,5 +46,7 @@ void ReportProblems(std::ostream& err, const std::string& file, const char* kind
 int RunExport(const ToolRequest& request, ToolStreams& io);
 int RunImport(const ToolRequest& request, ToolStreams& io);
 int RunCheck(const ToolRequest& request, ToolStreams& io);
+// The print command reads its own arguments (the program's, after its name).
+int RunPrint(const std::vector<std::string>& arguments, ToolStreams& io);
 
 }  // namespace kwz

@@ -1,6 +1,7 @@
 // A field of the question editor on a real (tmux) terminal: what one
-// keystroke and a move to the next field cost on the wire, the alert of a refused key, and the cursor
-// shape of insert and overwrite mode.
+// keystroke, a key in the middle of the text and a move to the next field
+// cost on the wire, the alert of a refused key, the cursor shape of insert
+// and overwrite mode, and the ink of the cell under the cursor.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -129,6 +130,59 @@ TEST_F(FieldEndToEnd, ATypedCharacterSendsAboutOneByte) {
   EXPECT_EQ(kwiz_->Bells(), bells_) << "typing rings nothing";
 }
 
+// The median of a few counts.
+std::size_t Median(std::vector<std::size_t> counts) {
+  std::sort(counts.begin(), counts.end());
+  return counts[counts.size() / 2];
+}
+
+// A key in the middle of a text (43 characters, the cursor 10 characters
+// in) shifts the rest of the row on the terminal rather than writing it
+// again: the insertion or deletion, the closing of the stretch at the end of
+// the text (so the cell after the field keeps its place) and the way back,
+// where the tail alone is 33 cells.
+TEST_F(FieldEndToEnd, AKeyInTheMiddleOfTheTextShiftsTheRestAlong) {
+  const std::string text = "Which river flows through the city of Rome?";
+  const std::string prompt = "Q.Pt 1: ";
+  kwiz_->SendText(text);
+  ASSERT_TRUE(kwiz_->WaitForRow(4, prompt + text)) << kwiz_->Dump();
+  for (std::size_t i = 10; i < text.size(); ++i) kwiz_->SendKey("Left");
+  ASSERT_TRUE(WaitForCursor({4, 19, true})) << kwiz_->Dump();
+  start_ = Barrier();
+  ASSERT_NE(start_, std::string::npos) << kwiz_->Dump();
+  std::vector<std::size_t> inserts, backspaces, deletes;
+  const std::string withX = text.substr(0, 10) + "x" + text.substr(10);
+  const std::string withoutR = text.substr(0, 10) + text.substr(11);
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    inserts.push_back(SentAfter([&] { kwiz_->SendText("x"); },
+                                [&] { return kwiz_->WaitForRow(4, prompt + withX) && WaitForCursor({4, 20, true}); })
+                          .size());
+    backspaces.push_back(SentAfter([&] { kwiz_->SendKey("BSpace"); },
+                                   [&] { return kwiz_->WaitForRow(4, prompt + text) && WaitForCursor({4, 19, true}); })
+                             .size());
+    deletes.push_back(SentAfter([&] { kwiz_->SendKey("DC"); }, [&] { return kwiz_->WaitForRow(4, prompt + withoutR); })
+                          .size());
+    // The deleted letter back, the cursor where it was.
+    SentAfter(
+        [&] {
+          kwiz_->SendText("r");
+          kwiz_->SendKey("Left");
+        },
+        [&] { return kwiz_->WaitForRow(4, prompt + text) && WaitForCursor({4, 19, true}); });
+  }
+  EXPECT_LE(Median(inserts), 20u) << ::testing::PrintToString(inserts);
+  EXPECT_LE(Median(backspaces), 20u) << ::testing::PrintToString(backspaces);
+  EXPECT_LE(Median(deletes), 20u) << ::testing::PrintToString(deletes);
+  // Typing at the end of the text stays one byte a key.
+  for (std::size_t i = 10; i < text.size(); ++i) kwiz_->SendKey("Right");
+  ASSERT_TRUE(WaitForCursor({4, 52, true})) << kwiz_->Dump();
+  start_ = Barrier();
+  EXPECT_EQ(TypedBytes(4, "Q.Pt 1:", text, "Tiber"), std::string("Tiber").size());
+  Quit();
+  EXPECT_EQ(kwiz_->Bells(), bells_);
+}
+
 // Enter to the next field sends no more than the new cursor's address.
 TEST_F(FieldEndToEnd, EnterToTheNextFieldSendsAtMostTheCursorAddress) {
   TypedBytes(4, "Q.Pt 1:", "", "Rain");
@@ -139,6 +193,22 @@ TEST_F(FieldEndToEnd, EnterToTheNextFieldSendsAtMostTheCursorAddress) {
     EXPECT_LE(sent.size(), Address(row, 9).size()) << ::testing::PrintToString(sent);
   }
   EXPECT_EQ(kwiz_->Row(4), "Q.Pt 1: Rain");
+  Quit();
+  EXPECT_EQ(kwiz_->Bells(), bells_);
+}
+
+// Many terminals draw the cursor in the ink of the cell under it: at the
+// start of the editor that is the field's black, not the prompt's cyan
+// written just before it, and so in the next field too.
+TEST_F(FieldEndToEnd, TheCellUnderTheCursorShowsTheFieldsInk) {
+  for (int row = 4; row <= 5; ++row) {
+    SCOPED_TRACE(row);
+    ASSERT_TRUE(WaitForCursor({row, 9, true})) << kwiz_->Dump();
+    const CapturedCell cell = kwiz_->CaptureCells()[static_cast<std::size_t>(row - 1)][8];
+    EXPECT_EQ(cell.foreground, 0) << Describe(cell);
+    EXPECT_EQ(cell.background, 7) << Describe(cell);
+    kwiz_->SendKey("Down");
+  }
   Quit();
   EXPECT_EQ(kwiz_->Bells(), bells_);
 }

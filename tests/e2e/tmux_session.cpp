@@ -230,6 +230,13 @@ std::string TmuxSession::CaptureWithColours(bool trailingBlanks) const {
   return Tmux({"capture-pane", "-p", "-e", "-t", target_});
 }
 
+CapturedScreen TmuxSession::CaptureCells() const {
+  std::istringstream size(Format("#{pane_width} #{pane_height}"));
+  int columns = 0, rows = 0;
+  size >> columns >> rows;
+  return ParseCapture(CaptureWithColours(true), columns, rows);
+}
+
 TmuxSession::CursorPlace TmuxSession::Cursor() const {
   std::istringstream in(Format("#{cursor_y} #{cursor_x} #{cursor_flag}"));
   CursorPlace place;

@@ -33,6 +33,8 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/captured_cells.h"
+
 namespace kwz::test {
 
 class TmuxSession {
@@ -82,6 +84,8 @@ class TmuxSession {
   // The screen with colour escapes (capture-pane -e), one row a line;
   // trailing blanks are dropped unless they are asked for.
   std::string CaptureWithColours(bool trailingBlanks = false) const;
+  // The screen's cells with their colours, as the terminal shows them.
+  CapturedScreen CaptureCells() const;
   // Where the terminal's cursor is (rows and columns from 1) and whether it shows.
   struct CursorPlace {
     int row = 0;

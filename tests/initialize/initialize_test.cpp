@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <filesystem>
 #include <string>
 
 #include "shell/main_menu.h"
@@ -120,6 +121,79 @@ TEST(Initialize, ReinitializingWithFewerRecordsKeepsTheRest) {
   for (int n = 1; n <= 100; ++n) EXPECT_EQ(now.substr((n - 1) * 642, 642), kBlank) << n;
   EXPECT_EQ(now.substr(100 * 642), old.substr(100 * 642));
   EXPECT_EQ(rig.folder.Read("MATH.REC"), " 1 \r\n");  // found as MATH.REC whatever case was typed
+}
+
+// The bank Initialize blanks is kept, under names the listing of banks does not show.
+TEST(Initialize, AnOldBankWithQuestionsIsKeptAsABackupAndRow25SaysWhere) {
+  TestRig rig;
+  const std::string old = std::string(642, 'Q') + kBlank + std::string(642, 'R');
+  rig.folder.Write("MATH.FIL", old);
+  rig.folder.Write("MATH.REC", " 2 \r\n");
+  rig.folder.Write("MATH.FBK", "an older backup");
+  rig.folder.Write("MATH.RBK", " 9 \r\n");
+  rig.Type("I").Line("MATH").Line("2").Type("C:\\WP");
+  try {
+    RunMenuLoop(rig.context);
+  } catch (const test::ScriptExhausted&) {
+  }
+  EXPECT_EQ(rig.folder.Read("MATH.FBK"), old);
+  EXPECT_EQ(rig.folder.Read("MATH.RBK"), " 2 \r\n");
+  EXPECT_EQ(rig.Row(25), "Old bank kept as MATH.FBK and MATH.RBK (Alt-H: how to get it back)");
+  // The rest of the dialogue is as it always was, and the listing shows the bank alone.
+  EXPECT_EQ(rig.Row(2), "MATH    .FIL");
+  EXPECT_EQ(rig.Row(3).substr(rig.Row(3).size() - 11), " Bytes free");
+  EXPECT_EQ(rig.Row(6), "Danger! Danger!  This routine will destroy files already on disk!");
+  EXPECT_EQ(rig.Row(8), "What is your file name (8 characters...no extension)? MATH");
+  EXPECT_EQ(rig.Row(11), "How many questions will you need (MAX 300)? 2");
+  EXPECT_EQ(rig.Row(13), "What is the path to your word processor?");
+  EXPECT_EQ(rig.Row(15), "C:\\WP");
+  for (int row : {16, 17, 18, 19, 20, 21, 22, 23, 24}) EXPECT_EQ(rig.Row(row), "") << row;
+
+  // Copied back as the help says, the bank is what it was.
+  rig.Press(KEY_ENTER).Type("Q");
+  RunMenuLoop(rig.context);
+  EXPECT_EQ(rig.folder.Read("MATH.FIL"), kBlank + kBlank + std::string(642, 'R'));
+  std::filesystem::copy_file(rig.folder.Path() / "MATH.FBK", rig.folder.Path() / "MATH.FIL",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(rig.folder.Path() / "MATH.RBK", rig.folder.Path() / "MATH.REC",
+                             std::filesystem::copy_options::overwrite_existing);
+  rig.Type("E").Line("MATH").Press(KEY_F1);
+  try {
+    RunMenuLoop(rig.context);
+  } catch (const test::ScriptExhausted&) {
+  }
+  EXPECT_EQ(rig.Row(4), "Q.Pt 1: " + std::string(70, 'Q')) << rig.Dump();
+  EXPECT_EQ(rig.Row(2), std::string(34, ' ') + "Record # 1") << rig.Dump();
+}
+
+TEST(Initialize, ABankOfBlankRecordsOrNoneIsNotKept) {
+  struct Case {
+    const char* name;
+    bool bankFile;
+    std::string records;
+  };
+  for (const Case& c : {Case{"new", false, ""}, Case{"empty", true, ""}, Case{"blank", true, kBlank + kBlank}}) {
+    TestRig rig;
+    if (c.bankFile) rig.folder.Write("MATH.FIL", c.records);
+    rig.folder.Write("MATH.FBK", "the last backup");
+    rig.Type("I").Line("MATH").Line("1").Type("C:\\WP");
+    try {
+      RunMenuLoop(rig.context);
+    } catch (const test::ScriptExhausted&) {
+    }
+    EXPECT_EQ(rig.Row(25), "") << c.name;
+    EXPECT_EQ(rig.folder.Read("MATH.FBK"), "the last backup") << c.name;
+    EXPECT_FALSE(rig.folder.Exists("MATH.RBK")) << c.name;
+  }
+}
+
+TEST(Initialize, ABankWithoutItsCountFileIsKeptWithoutOne) {
+  TestRig rig;
+  rig.folder.Write("MATH.FIL", std::string(642, 'Q'));
+  rig.folder.Write("MATH.RBK", " 9 \r\n");  // of an older backup: it would not belong to this one
+  Initialize(rig, "MATH", "1", "");
+  EXPECT_EQ(rig.folder.Read("MATH.FBK"), std::string(642, 'Q'));
+  EXPECT_FALSE(rig.folder.Exists("MATH.RBK"));
 }
 
 TEST(Initialize, AnEmptyPathLineIsStoredAsALineEndAlone) {

@@ -7,6 +7,7 @@
 
 #include "bank/awkward_bank.h"
 #include "interchange/exchange_text.h"
+#include "platform/base/cp437.h"
 
 namespace kwz {
 namespace {
@@ -99,6 +100,34 @@ TEST(GiftQuestions, ReadsWhatOtherProgramsWrite) {
        {Record({{1, "First part goes on here"}, {2, "second line"}, {4, "  fourth line"}, {5, "+"}, {6, "-"}, {10, "T"}})}},
       {"CP437 letters", "Größe: \xC2\xBD café{=ñ}",
        {Record({{1, Utf8ToCp437("Größe: ½ café")}, {10, Utf8ToCp437("ñ")}})}},
+      {"the answer inside the text: a blank in its place",
+       "Grant is {~buried =entombed ~living} in Grant's tomb.\n\n{=Two} plus two is four.\n\nThe {=sun} rises.",
+       {Record({{1, "Grant is _____ in Grant's tomb."}, {5, "buried"}, {6, "entombed"}, {7, "living"}, {10, "B"}}),
+        Record({{1, "_____ plus two is four."}, {10, "Two"}}), Record({{1, "The _____ rises."}, {10, "sun"}})}},
+      {"HTML as platforms write it",
+       "[html]<p>Is <b>this</b> bold?<br>Say&nbsp;so &amp; more.</p>{T}\n\n"
+       "[html]Plain words a platform marked as HTML{F}\n\n"
+       "::t::<p dir=\"ltr\">Caf&eacute; &#8211; &quot;ok&quot;?</p>{=<i>yes</i> ~no}\n\n"
+       "[markdown]Keep *stars* and <b> as typed{=x1}\n\n[moodle]Keep <b> as typed{=x2}",
+       {Record({{1, "Is this bold?"}, {2, "Say so & more."}, {5, "+"}, {6, "-"}, {10, "T"}}),
+        TrueFalse("Plain words a platform marked as HTML", "F"),
+        Record({{1, Utf8ToCp437("Café - \"ok\"?")}, {5, "yes"}, {6, "no"}, {10, "A"}}),
+        Record({{1, "Keep *stars* and <b> as typed"}, {10, "x1"}}), Record({{1, "Keep <b> as typed"}, {10, "x2"}})}},
+      {"the marks and weights of platforms",
+       "Pick {~a ~=b ~c}\n\nArrow {=a -> b ~c}\n\nReset {=%reset}\n\nFull {~%50%a ~%100%b ~%-50%c}",
+       {Record({{1, "Pick"}, {5, "a"}, {6, "b"}, {7, "c"}, {10, "B"}}),
+        Record({{1, "Arrow"}, {5, "a -> b"}, {6, "c"}, {10, "A"}}), Record({{1, "Reset"}, {10, "%reset"}}),
+        Record({{1, "Full"}, {5, "a"}, {6, "b"}, {7, "c"}, {10, "B"}})}},
+      {"true and false as the reference importer reads them",
+       "A {TRUE}\n\nB {FALSE#no#yes}\n\nC {T}\n\nD {true}",
+       {TrueFalse("A", "T"), TrueFalse("B", "F"), TrueFalse("C", "T"), Record({{1, "D"}, {10, "true"}})}},
+      {"numeric and several answers become fill-in",
+       "Born? {#1822}\n\nNear? {#1822:5}\n\nRange? {#1..5}\n\nWho? {=no one =nobody}\n\nOr {#=%50%3:1 =4:0#yes}",
+       {Record({{1, "Born?"}, {10, "1822"}}), Record({{1, "Near?"}, {10, "1822\xF1" "5"}}),
+        Record({{1, "Range?"}, {10, "1..5"}}), Record({{1, "Who?"}, {10, "no one"}}), Record({{1, "Or"}, {10, "4"}})}},
+      {"typographic punctuation and decomposed accents",
+       "It\u2019s \u201Cn\u0303\u201D \u2013 wait\u2026{=cafe\u0301}",
+       {Record({{1, Utf8ToCp437("It's \"ñ\" - wait...")}, {10, Utf8ToCp437("café")}})}},
   };
   for (const ReadCase& c : cases) {
     try {
@@ -137,27 +166,26 @@ TEST(GiftQuestions, RefusesWhatTheBankCannotHoldWithItsLine) {
   const Refused cases[] = {
       {"six choices", good + "Q {=a ~b ~c ~d ~e\n~f}", 4, "more than five choices"},
       {"two right answers", good + "Q {=a =b ~c}", 3, "more than one right answer"},
-      {"alternative short answers", good + "Q {=a =b}", 3, "more than one right answer"},
-      {"partial credit", good + "Q {=a ~%50%b}", 3, "partial credit"},
-      {"matching", good + "Match {\n=cat -> meow\n=dog -> woof\n}", 4, "matching"},
-      {"numeric range", good + "Pi? {#3.14:0.01}", 3, "numeric"},
-      {"HTML marker", good + "[html]<p>Q</p>{T}", 3, "HTML"},
-      {"HTML tags", good + "::t::Is <b>this</b> bold?{T}", 3, "HTML"},
-      {"HTML in a choice", good + "Q {=<i>a</i> ~b}", 3, "HTML in an answer"},
-      {"HTML entity", good + "Q&nbsp;R {T}", 3, "HTML"},
+      {"two full-credit choices", good + "Q {~%100%a ~%100%b ~c}", 3, "more than one right answer"},
+      {"only partial credit", good + "Q {~%50%a ~%50%b}", 3, "no right answer"},
+      {"matching", good + "Match {\n=cat -> meow\n=dog -> woof\n}", 3, "matching"},
+      {"numeric that is no number", good + "Pi? {#three}", 3, "not a number"},
+      {"numeric too long for the answer", good + "Pi? {#3.14159265358979}", 3, "holds 12"},
+      {"an image", good + "[html]<p>Which is it? <img src=\"@@PLUGINFILE@@/a.png\"></p>{T}", 3, "an image"},
+      {"a table", good + "<table><tr><td>1</td></tr></table> {T}", 3, "a table"},
       {"too long for four lines", good + tooLong + "{T}", 3, "too long for four lines"},
       {"answer longer than 12", good + "Q {=ABCDEFGHIJKLM}", 3, "13 characters long; it holds 12"},
       {"choice longer than 70", good + "Q {=" + std::string(71, 'c') + " ~b}", 3, "choice A is 71 characters"},
-      {"no CP437 character", good + "Q \xE2\x80\x94 {T}", 3, "U+2014"},
+      {"no CP437 character", good + "Q \xE2\x98\x83 {T}", 3, "U+2603"},
       {"Latin-1 letter", good + "Q caf\xE9 {T}", 3, "not UTF-8"},
       {"sequence cut short", good + "Q \xE2\x80 {T}", 3, "not UTF-8"},
-      {"no answer block", good + "Just a description.", 3, "no answer in braces"},
-      {"answer inside the text", good + "The {=sun} rises.", 3, "text after the answer"},
+      {"two answers in braces", good + "Two {=2} and {=3}", 3, "second answer in braces"},
       {"unclosed block", good + "Q {=a ~b", 3, "never closed"},
+      {"closing brace alone", good + "Q =a}", 3, "without its {"},
       {"no right choice", good + "Q {~a ~b}", 3, "no right answer"},
       {"answer X", good + "Q {=x}", 3, "short-answer question"},
       {"choice A with +", good + "Q {=+1 ~-1}", 3, "true/false"},
-      {"no question text", good + "::t:: {T}", 3, "no question text"},
+      {"a line break in a choice", good + "Q {=one\ntwo ~b}", 4, "line break inside choice A"},
   };
   for (const Refused& c : cases) {
     try {
@@ -172,9 +200,70 @@ TEST(GiftQuestions, RefusesWhatTheBankCannotHoldWithItsLine) {
   }
 }
 
+TEST(GiftQuestions, DescriptionsArePassedOverWithANoteAndChangesAreWarnedOf) {
+  const ImportedQuestions read = ReadGiftQuestions(
+      "// a comment\n::Intro:: Read the map before you answer.\n\n"
+      "Who? {=no one =nobody}\n\nPick {~%50%a =b}\n\nNear? {#1822:5}\n\n::t:: {=Paris}\n");
+  ASSERT_EQ(read.records.size(), 4u);
+  EXPECT_EQ(read.leftOut, 0);
+  ASSERT_EQ(read.notes.Count(), 1);
+  EXPECT_EQ(read.notes.Listed()[0].place.line, 2);
+  EXPECT_NE(read.notes.Listed()[0].reason.find("passed over"), std::string::npos);
+  const struct {
+    long line;
+    const char* part;
+  } warnings[] = {
+      {4, "the other answers the file accepts are not kept: \"nobody\""},
+      {6, "choice A of partial credit %50% is taken as wrong"},
+      {8, "the key shows 1822\u00B15"},
+      {10, "no question text"},
+  };
+  ASSERT_EQ(read.warnings.Count(), 4);
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(read.warnings.Listed()[k].place.line, warnings[k].line) << k;
+    EXPECT_NE(read.warnings.Listed()[k].reason.find(warnings[k].part), std::string::npos) << read.warnings.Listed()[k].reason;
+  }
+}
+
+TEST(GiftQuestions, EveryProblemOfAQuestionIsListed) {
+  const ImportedQuestions read =
+      ReadGiftQuestions("Q \xE2\x98\x83 {=a =b ~\xE2\x98\x83 ~" + std::string(71, 'c') + "}\n\nFine {T}\n");
+  EXPECT_EQ(read.records.size(), 1u);
+  EXPECT_EQ(read.leftOut, 1);
+  ASSERT_EQ(read.refusals.Count(), 4);
+  const std::vector<Refusal>& r = read.refusals.Listed();
+  EXPECT_NE(r[0].reason.find("more than one right answer"), std::string::npos) << r[0].reason;
+  EXPECT_NE(r[1].reason.find("U+2603"), std::string::npos) << r[1].reason;
+  EXPECT_EQ(r[1].place.column, 13);
+  EXPECT_NE(r[2].reason.find("choice D is 71 characters"), std::string::npos) << r[2].reason;
+  EXPECT_NE(r[3].reason.find("U+2603"), std::string::npos) << r[3].reason;
+  EXPECT_EQ(r[3].place.column, 3);
+}
+
+TEST(GiftQuestions, WhatTheReaderWouldMisreadIsWrittenSoThatItComesBack) {
+  const std::vector<QuestionRecord> records = {
+      Record({{1, "Weights"}, {5, "%50%x"}, {6, "%100%y"}, {10, "A"}}),
+      Record({{1, "Weights, the right one second"}, {5, "%50%x"}, {6, "%100%y"}, {10, "B"}}),
+      Record({{1, "Reset"}, {10, "%reset"}}),
+      Record({{1, "Arrow in a choice"}, {5, "a -> b"}, {6, "c"}, {10, "A"}}),
+      Record({{1, "Arrow in the answer"}, {10, "a -> b"}}),
+      Record({{1, "Arrow and weight"}, {10, "%5%a->b"}}),
+      Record({{10, "Paris"}}),
+      Record({{1, "No answer yet"}}),
+      Record({{1, "Looks like TRUE"}, {10, "TRUE"}}),
+  };
+  const GiftText gift = QuestionsToGift(records);
+  EXPECT_TRUE(gift.losses.empty()) << gift.losses.front().record << ": " << gift.losses.front().reason;
+  const std::vector<QuestionRecord> back = QuestionsFromGift(gift.text);
+  ASSERT_EQ(back.size(), records.size()) << gift.text;
+  for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(back[i].Bytes(), records[i].Bytes()) << "record " << i + 1;
+  EXPECT_NE(gift.text.find("{~%0%%50%x ~%100%%100%y}"), std::string::npos) << gift.text;
+  EXPECT_NE(gift.text.find("{a -> b}"), std::string::npos) << gift.text;
+}
+
 TEST(GiftQuestions, EveryRefusedQuestionIsListed) {
   try {
-    QuestionsFromGift("A {=a =b}\n\nB {T}\n\n\nC {#1}\n");
+    QuestionsFromGift("A {=a =b ~c}\n\nB {T}\n\n\nC {#x}\n");
     ADD_FAILURE() << "not refused";
   } catch (const ImportRefused& refused) {
     ASSERT_EQ(refused.refusals.size(), 2u);

@@ -169,7 +169,7 @@ TEST(Tools, ImportIsAllOrNothing) {
   const std::string before = Bytes(test::EveryTypeBank());
   folder.Write("QUIZ.FIL", before);
   folder.Write("QUIZ.REC", " 5 \r\n");
-  folder.Write("bad.gift", "One {T}\n\nTwo {F}\n\nThree {=a =b}\n");
+  folder.Write("bad.gift", "One {T}\n\nTwo {F}\n\nThree {=a =b ~c}\n");
   ToolRun run = Tool(folder, {"import", "QUIZ", "bad.gift"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
@@ -211,7 +211,7 @@ TEST(Tools, PartialImportTakesWhatFitsAndListsEveryProblemOfWhatDoesNot) {
             Record({{1, "First"}, {10, "one"}}).Bytes() + Record({{1, "Second"}, {10, "two"}}).Bytes());
   EXPECT_EQ(folder.Read("QUIZ.REC"), " 7 \r\n");
   // When nothing fits, --partial writes nothing either.
-  folder.Write("none.gift", "One {=a =b}\n");
+  folder.Write("none.gift", "One {=a =b ~c}\n");
   run = Tool(folder, {"import", "QUIZ", "none.gift", "--partial"});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("nothing was imported into QUIZ"), std::string::npos) << run.err;
@@ -420,6 +420,51 @@ TEST(Tools, BadUsageAndMissingFiles) {
   }
   EXPECT_FALSE(folder.Exists("NONE.FIL"));
   EXPECT_EQ(Tool(folder, {"import", "q", "Q.CSV"}).status, 0);  // names are found whatever their case
+}
+
+// A name with a control character in it would make a file whose name drives
+// the terminal that lists it (ESC [31m), and a message naming it would too.
+TEST(Tools, NamesWithControlCharactersAreRefusedAndShownEscaped) {
+  TempFolder folder;
+  folder.Write("Q.FIL", Blanks(1));
+  folder.Write("Q.REC", " 1 \r\n");
+  struct Named {
+    std::string name;
+    std::string shown;
+  };
+  const Named names[] = {
+      {"\x1b[31mx.csv", "\\x1B[31mx.csv"},
+      {"tab\tq.csv", "tab\\x09q.csv"},
+      {"line\nq.csv", "line\\x0Aq.csv"},
+      {"del\x7f.csv", "del\\x7F.csv"},
+      {"\xc2\x9b" "1m.csv", "\\x9B1m.csv"},  // the C1 introducer of a terminal sequence
+  };
+  // Whether a message holds a control character other than its line ends.
+  auto raw = [](const std::string& err) {
+    for (char c : err)
+      if ((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7F) return true;
+    return err.find("\xc2\x9b") != std::string::npos;
+  };
+  for (const Named& n : names) {
+    const ToolRun exported = Tool(folder, {"export", "Q", "--output", n.name});
+    EXPECT_EQ(exported.status, 1) << n.shown;
+    EXPECT_EQ(exported.err, "kwizomatic: A file name cannot hold a control character: " + n.shown + "\n");
+    EXPECT_FALSE(folder.Exists(n.name)) << n.shown;
+    // A file of that name that is there already is refused alike, before it is read.
+    folder.Write(n.name, kHeader);
+    const ToolRun imported = Tool(folder, {"import", "NEW", n.name, "--format", "csv"});
+    EXPECT_EQ(imported.status, 1) << n.shown;
+    EXPECT_EQ(imported.err, "kwizomatic: A file name cannot hold a control character: " + n.shown + "\n");
+    EXPECT_FALSE(folder.Exists("NEW.FIL")) << n.shown;
+    const ToolRun bank = Tool(folder, {"check", n.name.substr(0, n.name.find('.'))});
+    EXPECT_EQ(bank.status, 2) << n.shown;
+    EXPECT_NE(bank.err.find("\"" + n.shown.substr(0, n.shown.find('.')) + "\" is not a bank name"), std::string::npos)
+        << bank.err;
+    EXPECT_FALSE(raw(exported.err) || raw(imported.err) || raw(bank.err)) << n.shown;
+  }
+  // The same names without the control character are taken.
+  EXPECT_EQ(Tool(folder, {"export", "Q", "--output", "plain.csv"}).status, 0);
+  EXPECT_TRUE(folder.Exists("plain.csv"));
 }
 
 TEST(Tools, HelpDescribesEveryTool) {

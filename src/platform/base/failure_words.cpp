@@ -130,6 +130,30 @@ std::string NameWithFolderReason(std::string_view name) {
   return "A file name cannot name a folder: " + std::string(name);
 }
 
+std::string ShownName(std::string_view name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    auto c = static_cast<unsigned char>(name[i]);
+    // C1 controls are U+0080 to U+009F: 0xC2 then 0x80 to 0x9F in UTF-8.
+    if (c == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) <= 0x9F &&
+        static_cast<unsigned char>(name[i + 1]) >= 0x80)
+      c = static_cast<unsigned char>(name[++i]);
+    else if (c >= 0x20 && c != 0x7F) {
+      shown += name[i];
+      continue;
+    }
+    shown += "\\x";
+    shown += kHex[c >> 4];
+    shown += kHex[c & 0xF];
+  }
+  return shown;
+}
+
+std::string ControlCharacterNameReason(std::string_view name) {
+  return "A file name cannot hold a control character: " + ShownName(name);
+}
+
 std::string PrinterTimeoutReason(std::string_view printer) {
   return "Printer not answering: " + std::string(printer);
 }

@@ -36,6 +36,11 @@ std::string PrintQueueRefusedReason(std::string_view command, std::string_view q
 std::string BankInUseReason(std::string_view bankName);
 // 64: a bank, test or key name that would reach into another folder.
 std::string NameWithFolderReason(std::string_view name);
+// 64: a name (UTF-8) with a control character in it, shown escaped.
+std::string ControlCharacterNameReason(std::string_view name);
+// A name as a message shows it: each control character (C0, DEL, C1) as
+// \xHH, so that naming a file never sends the terminal a command.
+std::string ShownName(std::string_view name);
 // 75: a name that stands for a folder, a named pipe or a device, where the
 // tools read or write a whole file ("Not a file but a folder: questions").
 std::string NotAFileReason(std::string_view what, std::string_view name);

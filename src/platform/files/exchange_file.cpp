@@ -15,7 +15,10 @@ namespace kwz {
 namespace fs = std::filesystem;
 namespace {
 
+// The names the tools take for a file of the current folder: no folder part
+// and nothing a terminal would read as a command.
 void RefuseFolderPartOf(const std::string& text) {
+  RefuseControlCharacters(text);
   if (text.empty() || text == "." || text == ".." || text.find_first_of("/\\") != std::string::npos ||
       (text.size() >= 2 && text[1] == ':'))
     Fail(FAIL_BAD_FILE_NAME, "Not a file of the current folder: " + text);

@@ -2,7 +2,7 @@
 // Files in the formats of other programs (CSV, GIFT), which the command-line
 // tools read and write whole. Their names are not DOS names ("questions.gift"
 // is one) and stand for a file of the current folder; a name with a folder
-// part is refused with 64. A file to read is found whatever the case of its
+// part or a control character is refused with 64. A file to read is found whatever the case of its
 // name; a file to write is the name as typed, so that no other file is
 // replaced. A folder, a named pipe or a device is refused at once with 75,
 // before it is opened for anything that could wait.

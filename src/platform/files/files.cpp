@@ -269,6 +269,12 @@ void RefuseFolderPart(std::string_view dosName) {
 }
 
 
+bool HasControlCharacter(std::string_view name) { return ShownName(name) != name; }
+
+void RefuseControlCharacters(std::string_view name) {
+  if (HasControlCharacter(name)) Fail(FAIL_BAD_FILE_NAME, ControlCharacterNameReason(name));
+}
+
 bool IsDosName(std::string_view name) {
   std::string_view base, ext;
   SplitName(name, base, ext);
@@ -698,6 +704,39 @@ std::uintmax_t FileTable::SizeOf(std::string_view dosName) const {
     FailOn(errno, 0, path);
   }
   return static_cast<std::uintmax_t>(st.st_size);
+}
+
+std::optional<std::string> FileTable::ReadWhole(std::string_view dosName) const {
+  const fs::path path = PathFor(0, dosName);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    FailOn(errno, 0, path);
+  }
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int e = errno;
+      ::close(fd);
+      FailOn(e, 0, path);
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+void FileTable::ReplaceWhole(std::string_view dosName, std::string_view bytes) const {
+  ReplaceWholeFile(PathFor(0, dosName), bytes);
+}
+
+void FileTable::Remove(std::string_view dosName) const {
+  const fs::path path = PathFor(0, dosName);
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) FailOn(errno, 0, path);
 }
 
 std::uintmax_t FileTable::FreeBytes() const {

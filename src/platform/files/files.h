@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,12 @@ int ReplaceWholeFileHeldOpen(const std::filesystem::path& path, std::string_view
 // "\\" or "/" in it, or "." or ".." alone, after a drive letter in front. The
 // names a teacher types are checked with it before anything is created.
 void RefuseFolderPart(std::string_view dosName);
+
+// True when a name (UTF-8) holds a control character: C0, DEL or C1. A disk
+// would take it, but the name of such a file drives the terminal that lists it.
+bool HasControlCharacter(std::string_view name);
+// Failure 64 (with the reason, the name shown escaped) for such a name.
+void RefuseControlCharacters(std::string_view name);
 
 // The name of the file that `folderText` followed directly by `dosName`
 // names, without its folders (CP437): "D:\\TESTS" and "ZERO.TXT" give
@@ -118,6 +125,13 @@ class FileTable {
   std::uintmax_t FreeBytes() const;
   // Bytes in the named file without opening it under a number; 0 when it does not exist.
   std::uintmax_t SizeOf(std::string_view dosName) const;
+  // Whole files of the program's folder by DOS name, outside the file
+  // numbers: the contents (nullopt when the file does not exist), a
+  // replacement as ReplaceWholeFile makes one, and a removal (none when the
+  // file does not exist). Failures carry the file's path.
+  std::optional<std::string> ReadWhole(std::string_view dosName) const;
+  void ReplaceWhole(std::string_view dosName, std::string_view bytes) const;
+  void Remove(std::string_view dosName) const;
 
   // The path on this machine for a DOS name of a file in the program's
   // folder (an existing entry matched without regard to case). Failure 64

@@ -193,6 +193,9 @@ std::string TestPaperPdf(const PaperDocument& document, PaperSize paper) {
   const std::string title = document.heading.empty() ? "Test" : document.heading;
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "KWIZOMATIC");
+  // No creation date: the same test gives the same bytes, whenever and
+  // however it is made (the file's own time says when).
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, "");
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 0, 0, 0);
   {

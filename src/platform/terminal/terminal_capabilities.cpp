@@ -68,6 +68,9 @@ TerminalCapabilities ReadTerminalCapabilities() {
   c.keypadOn = String("smkx");
   c.keypadOff = String("rmkx");
   c.insertCharacter = String("ich1");
+  c.insertCharacters = String("ich");
+  c.deleteCharacter = String("dch1");
+  c.deleteCharacters = String("dch");
   c.enterInsertMode = String("smir");
   c.exitInsertMode = String("rmir");
 

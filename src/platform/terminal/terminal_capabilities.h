@@ -47,7 +47,10 @@ struct TerminalCapabilities {
   std::string clearScreen;      // clear (also homes the cursor)
   std::string keypadOn;         // smkx
   std::string keypadOff;        // rmkx
-  std::string insertCharacter;  // ich1
+  std::string insertCharacter;   // ich1
+  std::string insertCharacters;  // ich (n): the row's later cells move right
+  std::string deleteCharacter;   // dch1
+  std::string deleteCharacters;  // dch (n): the row's later cells move left
   std::string enterInsertMode;  // smir
   std::string exitInsertMode;   // rmir
 

@@ -15,8 +15,21 @@ namespace {
 // table turns ANSI numbers back into PC ones for setf/setb.
 constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// The foreground of a blank: any colour shows it the same.
+// The foreground of a blank on black: any colour shows it the same. In
+// what the terminal holds, a blank whose ink is not known.
 constexpr int kAnyInk = -2;
+
+// The background of cells a terminal cleared in colours the writer cannot be
+// sure of: it matches no cell of the model.
+constexpr int kUnknownBackground = -3;
+
+// Shifting a row's later cells (inserting or deleting characters) is tried
+// for up to this many cells at a time: a few keys typed between two shows.
+constexpr int kMostShiftedCells = 4;
+
+// Fewer changed cells than this are written as they are: a shift costs
+// more than writing them.
+constexpr int kFewestShiftedChanges = 3;
 
 // Moving by repeating a one-step move or by writing the cells again is
 // only worth it over a few cells.
@@ -101,7 +114,35 @@ std::string TerminalWriter::LeaveBytes() const {
   return out + caps_.exitFullScreen;
 }
 
+bool TerminalWriter::Shows(const Look& shown, const Look& want) {
+  if (want.pen.foreground != kAnyInk) return shown == want;
+  return shown.glyph == want.glyph && shown.pen.background == want.pen.background && !shown.pen.reverse;
+}
+
+// A blank on the black of the screen (plain in monochrome): its ink is seen
+// nowhere but under the cursor.
+bool TerminalWriter::InkUnseen(const Look& look) const {
+  return look.glyph == U' ' && !look.pen.reverse && look.pen.background == (palette_ == Palette::Monochrome ? -1 : 0);
+}
+
+bool TerminalWriter::LastCellWraps() const {
+  return caps_.autoMargins && !caps_.newlineGlitch && columns_ == kScreenColumns && rows_ == kScreenRows;
+}
+
+// A blank on black may take any ink, which saves colour changes. A blank
+// on a coloured background (a field) keeps its own: many terminals draw
+// the cursor in the ink of the cell under it.
 TerminalWriter::Look TerminalWriter::LookOf(const Cell& cell) const {
+  Look look = TrueLookOf(cell);
+  if (InkUnseen(look)) {
+    look.pen.foreground = kAnyInk;
+    look.pen.bold = false;
+    look.pen.blink = false;
+  }
+  return look;
+}
+
+TerminalWriter::Look TerminalWriter::TrueLookOf(const Cell& cell) const {
   Look look;
   look.glyph = Cp437ToUnicode(cell.character);
   const int foreground = AttributeForeground(cell.attribute);
@@ -125,11 +166,6 @@ TerminalWriter::Look TerminalWriter::LookOf(const Cell& cell) const {
       pen.reverse = background != 0;
       pen.bold = (foreground & 8) != 0;
       break;
-  }
-  if (look.glyph == U' ' && !pen.reverse) {
-    pen.foreground = kAnyInk;
-    pen.bold = false;
-    pen.blink = false;
   }
   return look;
 }
@@ -226,18 +262,8 @@ std::string TerminalWriter::Horizontal(int fromColumn, int row, int column) cons
     const int count = column - fromColumn;
     std::string steps = Steps(caps_.cursorRight, caps_.cursorRight1, count);
     if (!steps.empty()) KeepShorter(best, haveBest, std::move(steps));
-    // Writing the cells passed over again, when the pen in force shows them as they are.
-    if (cellsKnown_ && penKnown_ && count <= kMostRepeatedSteps) {
-      std::string again;
-      bool same = true;
-      for (int c = fromColumn; c < column && same; ++c) {
-        const Look& shown = cells_[row * kScreenColumns + c];
-        const bool blank = shown.pen.foreground == kAnyInk;
-        same = blank ? shown.pen.background == pen_.background && !pen_.reverse : shown.pen == pen_;
-        AppendUtf8(again, shown.glyph);
-      }
-      if (same) KeepShorter(best, haveBest, std::move(again));
-    }
+    std::string again;
+    if (WriteAgain(row, fromColumn, column, again)) KeepShorter(best, haveBest, std::move(again));
   } else {
     std::string steps = Steps(caps_.cursorLeft, caps_.cursorLeft1, fromColumn - column);
     if (!steps.empty()) KeepShorter(best, haveBest, std::move(steps));
@@ -248,6 +274,19 @@ std::string TerminalWriter::Horizontal(int fromColumn, int row, int column) cons
   }
   // No relative way: the caller falls back on the full address.
   return haveBest ? best : Expand(caps_.cursorAddress, row, column);
+}
+
+// Writing the cells passed over again, when the pen in force shows them as
+// they are (a blank on black takes the pen's ink: no one sees it).
+bool TerminalWriter::WriteAgain(int row, int fromColumn, int column, std::string& again) const {
+  if (!cellsKnown_ || !penKnown_ || column - fromColumn > kMostRepeatedSteps) return false;
+  for (int c = fromColumn; c < column; ++c) {
+    const Look& shown = cells_[row * kScreenColumns + c];
+    const bool same = shown.pen == pen_ || (InkUnseen(shown) && shown.pen.background == pen_.background && !pen_.reverse);
+    if (!same) return false;
+    AppendUtf8(again, shown.glyph);
+  }
+  return true;
 }
 
 std::string TerminalWriter::CheapestMove(int row, int column) const {
@@ -274,7 +313,14 @@ std::string TerminalWriter::CheapestMove(int row, int column) const {
 
 void TerminalWriter::MoveTo(int row, int column, std::string& out) {
   if (cursorKnown_ && row == cursorRow_ && column == cursorColumn_) return;
-  out += CheapestMove(row, column);
+  const std::string move = CheapestMove(row, column);
+  std::string again;
+  if (cursorKnown_ && row == cursorRow_ && column > cursorColumn_ && WriteAgain(row, cursorColumn_, column, again) &&
+      again == move) {
+    // The blanks written again now have the pen's ink.
+    for (int c = cursorColumn_; c < column; ++c) cells_[row * kScreenColumns + c].pen = pen_;
+  }
+  out += move;
   cursorKnown_ = true;
   cursorRow_ = row;
   cursorColumn_ = column;
@@ -286,7 +332,7 @@ void TerminalWriter::WriteCell(int index, const Look& look, std::string& out) {
   MoveTo(row, column, out);
   SetPen(look, out);
   AppendUtf8(out, look.glyph);
-  cells_[index] = look;
+  cells_[index] = Look{look.glyph, pen_};
   if (column + 1 < columns_) {
     cursorColumn_ = column + 1;
   } else if (!caps_.autoMargins) {
@@ -312,6 +358,7 @@ void TerminalWriter::WriteLastCell(const Look& beforeLast, const Look& last, std
   MoveTo(row, column, out);
   SetPen(last, out);
   AppendUtf8(out, last.glyph);
+  const Look lastShown{last.glyph, pen_};
   cursorColumn_ = column + 1;
   MoveTo(row, column, out);
   const bool insertMode = !caps_.enterInsertMode.empty() && !caps_.exitInsertMode.empty();
@@ -323,8 +370,8 @@ void TerminalWriter::WriteLastCell(const Look& beforeLast, const Look& last, std
   SetPen(beforeLast, out);
   AppendUtf8(out, beforeLast.glyph);
   if (insertMode) out += caps_.exitInsertMode;
-  cells_[kLastCell - 1] = beforeLast;
-  cells_[kLastCell] = last;
+  cells_[kLastCell - 1] = Look{beforeLast.glyph, pen_};
+  cells_[kLastCell] = lastShown;
   cursorColumn_ = column + 1;
 }
 
@@ -378,6 +425,8 @@ void TerminalWriter::ClearAll(const Screen& screen, std::string& out) {
     penKnown_ = true;
   }
   out += caps_.clearScreen;
+  // Cleared in the pen just set: the terminal's own ink.
+  blank.pen = pen_;
   cells_.fill(blank);
   cellsKnown_ = true;
   modelKnown_ = false;
@@ -404,6 +453,168 @@ void TerminalWriter::ShowNotice(std::string& out) {
   noticeShown_ = true;
 }
 
+TerminalWriter::RowMemory TerminalWriter::Remember(int row) const {
+  RowMemory memory{{}, penKnown_, pen_, cursorKnown_, cursorRow_, cursorColumn_};
+  std::copy_n(cells_.begin() + row * kScreenColumns, kScreenColumns, memory.cells.begin());
+  return memory;
+}
+
+void TerminalWriter::Recall(int row, const RowMemory& memory) {
+  std::copy(memory.cells.begin(), memory.cells.end(), cells_.begin() + row * kScreenColumns);
+  penKnown_ = memory.penKnown;
+  pen_ = memory.pen;
+  cursorKnown_ = memory.cursorKnown;
+  cursorRow_ = memory.cursorRow;
+  cursorColumn_ = memory.cursorColumn;
+}
+
+std::size_t TerminalWriter::CostToGoal(const CursorGoal& goal) const {
+  if (!goal.shown || (cursorKnown_ && goal.row == cursorRow_ && goal.column == cursorColumn_)) return 0;
+  return CheapestMove(goal.row, goal.column).size();
+}
+
+// A blank that inserting or deleting characters brings in: the background
+// in force where the terminal erases in it (bce), else its own; the ink is
+// not known.
+TerminalWriter::Look TerminalWriter::ErasedLook() const {
+  Look blank;
+  blank.pen.foreground = kAnyInk;
+  if (!penKnown_ || pen_.reverse) {
+    blank.pen.background = kUnknownBackground;
+  } else {
+    blank.pen.background = caps_.backColourErase ? pen_.background : -1;
+  }
+  return blank;
+}
+
+void TerminalWriter::InsertCells(int row, int column, int count, std::string& out) {
+  MoveTo(row, column, out);
+  out += Steps(caps_.insertCharacters, caps_.insertCharacter, count);
+  const auto begin = cells_.begin() + row * kScreenColumns;
+  std::move_backward(begin + column, begin + kScreenColumns - count, begin + kScreenColumns);
+  std::fill(begin + column, begin + column + count, ErasedLook());
+}
+
+void TerminalWriter::DeleteCells(int row, int column, int count, std::string& out) {
+  MoveTo(row, column, out);
+  out += Steps(caps_.deleteCharacters, caps_.deleteCharacter, count);
+  const auto begin = cells_.begin() + row * kScreenColumns;
+  std::move(begin + column + count, begin + kScreenColumns, begin + column);
+  std::fill(begin + kScreenColumns - count, begin + kScreenColumns, ErasedLook());
+}
+
+bool TerminalWriter::CanShift(Shift shift, int end) const {
+  const bool insert = !caps_.insertCharacters.empty() || !caps_.insertCharacter.empty();
+  const bool remove = !caps_.deleteCharacters.empty() || !caps_.deleteCharacter.empty();
+  if (end < kScreenColumns) return insert && remove;
+  return shift == Shift::Right ? insert : remove;
+}
+
+// Moves the cells from `first` up to `end` of a row `count` cells right or
+// left, leaving blanks where they were. The terminal moves everything up to
+// the right margin, so a stretch that ends before it is closed again at the
+// other end: cells beyond `end` keep their places.
+void TerminalWriter::ShiftCells(int row, Shift shift, int first, int end, int count, std::string& out) {
+  if (shift == Shift::Right) {
+    if (end < kScreenColumns) DeleteCells(row, end - count, count, out);
+    InsertCells(row, first, count, out);
+  } else {
+    DeleteCells(row, first, count, out);
+    if (end < kScreenColumns) InsertCells(row, end - count, count, out);
+  }
+}
+
+void TerminalWriter::WriteChangedCells(int row, const RowLooks& wants, std::string& out) {
+  for (int column = 0; column < kScreenColumns; ++column) {
+    const int index = row * kScreenColumns + column;
+    if (Shows(cells_[index], wants[column])) continue;
+    if (index == kLastCell && LastCellWraps()) {
+      WriteLastCell(wants[column - 1], wants[column], out);
+    } else {
+      WriteCell(index, wants[column], out);
+    }
+  }
+}
+
+// A row whose cells changed: written cell by cell, or, where the terminal
+// can insert and delete characters and that is cheaper (text typed or
+// deleted in the middle of a field), its cells shifted first and what then
+// still differs written. The bytes counted include the way to the cursor.
+void TerminalWriter::ShowRow(int row, const RowLooks& wants, const CursorGoal& goal, bool tryShifts,
+                             std::string& out) {
+  const Look* shown = &cells_[row * kScreenColumns];
+  int first = -1, last = -1, differing = 0;
+  for (int column = 0; column < kScreenColumns; ++column) {
+    if (Shows(shown[column], wants[column])) continue;
+    if (first < 0) first = column;
+    last = column;
+    ++differing;
+  }
+  if (first < 0) return;
+  if (!tryShifts || differing < kFewestShiftedChanges || !(CanShift(Shift::Right, kScreenColumns) || CanShift(Shift::Left, kScreenColumns))) {
+    WriteChangedCells(row, wants, out);
+    return;
+  }
+  const RowMemory before = Remember(row);
+  std::string best;
+  WriteChangedCells(row, wants, best);
+  std::size_t bestCost = best.size() + CostToGoal(goal);
+  const RowMemory written = Remember(row);
+  bool shifted = false;
+  RowMemory bestMemory;
+  // The stretch shifted ends just after the last changed cell, or at the margin.
+  std::vector<int> ends{last + 1};
+  if (last + 1 < kScreenColumns) ends.push_back(kScreenColumns);
+  for (const Shift shift : {Shift::Right, Shift::Left}) {
+    for (const int end : ends) {
+      if (!CanShift(shift, end)) continue;
+      for (int count = 1; count <= kMostShiftedCells && first + count < end; ++count) {
+        // Only a shift that puts more cells in place than it disturbs is worth writing out.
+        RowLooks moved;
+        std::copy_n(before.cells.begin(), kScreenColumns, moved.begin());
+        auto from = moved.begin();
+        if (shift == Shift::Right) {
+          std::move_backward(from + first, from + end - count, from + end);
+        } else {
+          std::move(from + first + count, from + end, from + first);
+        }
+        int still = 0;
+        for (int column = 0; column < kScreenColumns; ++column)
+          if (!Shows(moved[column], wants[column])) ++still;
+        if (still + count >= differing) continue;
+        Recall(row, before);
+        std::string trial;
+        ShiftCells(row, shift, first, end, count, trial);
+        WriteChangedCells(row, wants, trial);
+        const std::size_t cost = trial.size() + CostToGoal(goal);
+        if (cost < bestCost) {
+          best = std::move(trial);
+          bestCost = cost;
+          bestMemory = Remember(row);
+          shifted = true;
+        }
+      }
+    }
+  }
+  Recall(row, shifted ? bestMemory : written);
+  out += best;
+}
+
+// The cell under the cursor in its true ink, which many terminals give the cursor.
+void TerminalWriter::ShowCursorCell(const Screen& screen, std::string& out) {
+  const int row = screen.Row() - 1;
+  const int column = screen.Column() - 1;
+  if (row < 0 || row >= kScreenRows || column < 0 || column >= kScreenColumns) return;
+  const int index = row * kScreenColumns + column;
+  const Look want = TrueLookOf(screen.Cells()[index]);
+  if (cells_[index] == want) return;
+  if (index == kLastCell && LastCellWraps()) {
+    WriteLastCell(TrueLookOf(screen.Cells()[index - 1]), want, out);
+  } else {
+    WriteCell(index, want, out);
+  }
+}
+
 void TerminalWriter::Show(const Screen& screen, std::string& out) {
   if (TooSmall()) {
     ShowNotice(out);
@@ -416,22 +627,22 @@ void TerminalWriter::Show(const Screen& screen, std::string& out) {
   const bool cursorShown = screen.CursorShown();
   // Hidden before the cells change, shown after they have: no cursor flies across the screen.
   if (!cursorShown) SetVisibility(Visibility::Hidden, out);
-  const bool lastCellWraps = caps_.autoMargins && !caps_.newlineGlitch && columns_ == kScreenColumns &&
-                             rows_ == kScreenRows;
+  const CursorGoal goal{cursorShown, screen.Row() - 1, screen.Column() - 1};
   const auto& cells = screen.Cells();
-  for (int i = 0; i < kScreenCells; ++i) {
-    if (modelKnown_ && cells[i] == model_[i]) continue;
-    const Look want = LookOf(cells[i]);
-    if (cells_[i] == want) continue;
-    if (i == kLastCell && lastCellWraps) {
-      WriteLastCell(LookOf(cells[i - 1]), want, out);
-    } else {
-      WriteCell(i, want, out);
-    }
+  RowLooks wants;
+  for (int row = 0; row < kScreenRows; ++row) {
+    const auto begin = cells.begin() + row * kScreenColumns;
+    if (modelKnown_ && std::equal(begin, begin + kScreenColumns, model_.begin() + row * kScreenColumns)) continue;
+    for (int column = 0; column < kScreenColumns; ++column) wants[column] = LookOf(begin[column]);
+    // After a full clear there is nothing on the terminal worth shifting.
+    ShowRow(row, wants, goal, modelKnown_, out);
   }
   model_ = cells;
   modelKnown_ = true;
-  if (cursorShown) ShowCursor(screen, out);
+  if (cursorShown) {
+    ShowCursorCell(screen, out);
+    ShowCursor(screen, out);
+  }
 }
 
 }  // namespace kwz

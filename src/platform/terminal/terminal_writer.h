@@ -62,7 +62,28 @@ class TerminalWriter {
   enum class CursorShape { Block, Underline };
   enum class Visibility { Unknown, Hidden, Normal, VeryVisible };
 
+  using RowLooks = std::array<Look, kScreenColumns>;
+  // What the writer knows of one row and of the cursor and pen, so that
+  // more than one way of bringing a row up to date can be tried.
+  struct RowMemory {
+    RowLooks cells;
+    bool penKnown;
+    Pen pen;
+    bool cursorKnown;
+    int cursorRow, cursorColumn;
+  };
+  // Where the cursor goes once the cells are shown, when it is shown.
+  struct CursorGoal {
+    bool shown;
+    int row, column;
+  };
+  enum class Shift { Right, Left };
+
+  static bool Shows(const Look& shown, const Look& want);
+  bool InkUnseen(const Look& look) const;
+  bool LastCellWraps() const;
   Look LookOf(const Cell& cell) const;
+  Look TrueLookOf(const Cell& cell) const;
   void ClearAll(const Screen& screen, std::string& out);
   void ShowNotice(std::string& out);
   void SetPen(const Look& look, std::string& out);
@@ -70,8 +91,20 @@ class TerminalWriter {
   void MoveTo(int row, int column, std::string& out);
   std::string CheapestMove(int row, int column) const;
   std::string Horizontal(int fromColumn, int row, int column) const;
+  bool WriteAgain(int row, int fromColumn, int column, std::string& again) const;
   void WriteCell(int index, const Look& look, std::string& out);
   void WriteLastCell(const Look& beforeLast, const Look& last, std::string& out);
+  void ShowRow(int row, const RowLooks& wants, const CursorGoal& goal, bool tryShifts, std::string& out);
+  void WriteChangedCells(int row, const RowLooks& wants, std::string& out);
+  std::size_t CostToGoal(const CursorGoal& goal) const;
+  RowMemory Remember(int row) const;
+  void Recall(int row, const RowMemory& memory);
+  bool CanShift(Shift shift, int end) const;
+  void ShiftCells(int row, Shift shift, int first, int end, int count, std::string& out);
+  void InsertCells(int row, int column, int count, std::string& out);
+  void DeleteCells(int row, int column, int count, std::string& out);
+  Look ErasedLook() const;
+  void ShowCursorCell(const Screen& screen, std::string& out);
   void ShowCursor(const Screen& screen, std::string& out);
   void SetVisibility(Visibility visibility, std::string& out);
 

@@ -39,6 +39,9 @@ inline TerminalCapabilities RecordedXterm256() {
   c.clearScreen = "\x1b[H\x1b[2J";
   c.keypadOn = "\x1b[?1h\x1b=";
   c.keypadOff = "\x1b[?1l\x1b>";
+  c.insertCharacters = "\x1b[%p1%d@";
+  c.deleteCharacter = "\x1b[P";
+  c.deleteCharacters = "\x1b[%p1%dP";
   c.enterInsertMode = "\x1b[4h";
   c.exitInsertMode = "\x1b[4l";
   c.autoMargins = true;

@@ -1,0 +1,323 @@
+// kwizomatic print BANK --output NAME --heading TEXT --count N --points TF,MC,FI,SA
+//                  --booklet LIST [--shuffle] [--no-grading] [--folder DIR] [--draw]
+// What the P activity does, for each booklet of LIST, without a terminal:
+// the test text file and its paper, the answer key file and the printed
+// teacher's key and answer sheet, with the same functions as P.
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "assembly/tallies.h"
+#include "assembly/test_setup.h"
+#include "assembly/test_writer.h"
+#include "bank/bank_files.h"
+#include "grading/answer_key_file.h"
+#include "grading/print_sheets.h"
+#include "grading/sheet_lines.h"
+#include "interchange/exchange_text.h"
+#include "kernel/file_numbers.h"
+#include "kernel/program_state.h"
+#include "platform/base/clock.h"
+#include "platform/base/cp437.h"
+#include "platform/base/failure.h"
+#include "platform/files/bank_lock.h"
+#include "platform/files/files.h"
+#include "platform/paper/paper_document.h"
+#include "platform/print/printer.h"
+#include "tools/command_line.h"
+#include "tools/tool_request.h"
+
+namespace kwz {
+namespace {
+
+constexpr std::size_t kMaxFileName = 8;
+constexpr int kMaxBooklet = 99;  // a booklet number has at most two digits
+constexpr long kMaxPoints = 32767;
+
+struct PrintRequest {
+  std::string bank;     // CP437
+  std::string output;   // CP437, without the booklet number
+  std::string heading;  // CP437
+  int count = 0;
+  std::array<int, kQuestionTypes> points{};
+  std::vector<int> booklets;
+  bool shuffle = false;
+  bool grading = true;
+  bool draw = false;
+  std::optional<std::string> folder;  // CP437, as a word processor's folder is kept
+};
+
+std::string Cp437Of(const std::string& option, const std::string& utf8) {
+  const Cp437Text text = ConvertToCp437(utf8);
+  if (!text.ok()) throw UsageError(option + " \"" + utf8 + "\": " + text.reason);
+  return text.bytes;
+}
+
+// A whole number of digits alone, from `low` to `high`.
+std::optional<long> WholeNumber(const std::string& text, long low, long high) {
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  const long value = std::stol(text);
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find(separator, start);
+    parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) return parts;
+    start = end + 1;
+  }
+}
+
+// "1,2,3", "1-4" or both ("1,3-5"): each booklet once, in the order given.
+std::vector<int> BookletList(const std::string& text) {
+  const std::string bad = "--booklet \"" + text + "\" is no list of booklet numbers 0 to 99 (1,2,3 or 1-4)";
+  std::vector<int> booklets;
+  for (const std::string& item : Split(text, ',')) {
+    const std::vector<std::string> ends = Split(item, '-');
+    if (ends.size() > 2) throw UsageError(bad);
+    const auto first = WholeNumber(ends.front(), 0, kMaxBooklet);
+    const auto last = WholeNumber(ends.back(), 0, kMaxBooklet);
+    if (!first || !last || *last < *first) throw UsageError(bad);
+    for (long b = *first; b <= *last; ++b) {
+      if (std::find(booklets.begin(), booklets.end(), b) != booklets.end())
+        throw UsageError("--booklet \"" + text + "\" names booklet " + std::to_string(b) + " twice");
+      booklets.push_back(static_cast<int>(b));
+    }
+  }
+  return booklets;
+}
+
+std::array<int, kQuestionTypes> PointList(const std::string& text) {
+  const std::vector<std::string> parts = Split(text, ',');
+  const std::string bad = "--points \"" + text +
+                          "\" is not four whole numbers of points 0 to 32767, for true/false, multiple "
+                          "choice, fill-in and short answer (for example 1,2,3,5)";
+  if (parts.size() != kQuestionTypes) throw UsageError(bad);
+  std::array<int, kQuestionTypes> points{};
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const auto value = WholeNumber(parts[i], 0, kMaxPoints);
+    if (!value) throw UsageError(bad);
+    points[i] = static_cast<int>(*value);
+  }
+  return points;
+}
+
+// The name of the test text file of booklet `booklet`: the output name, with
+// the booklet's number after it when the run makes several booklets.
+std::string TestName(const PrintRequest& request, int booklet) {
+  return request.booklets.size() == 1 ? request.output : request.output + std::to_string(booklet);
+}
+
+PrintRequest ReadPrintArguments(const std::vector<std::string>& arguments) {
+  PrintRequest request;
+  std::vector<std::string> words;
+  std::optional<std::string> output, heading, count, points, booklets, folder;
+  std::set<std::string> flags;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& a = arguments[i];
+    bool taken = false;
+    for (auto [option, into] : {std::pair{"--output", &output}, std::pair{"--heading", &heading},
+                                std::pair{"--count", &count}, std::pair{"--points", &points},
+                                std::pair{"--booklet", &booklets}, std::pair{"--folder", &folder}}) {
+      const std::string name = option;
+      if (a != name && a.rfind(name + "=", 0) != 0) continue;
+      if (*into) throw UsageError(name + " is given twice");
+      if (a.size() > name.size()) {
+        *into = a.substr(name.size() + 1);
+      } else if (i + 1 < arguments.size()) {
+        *into = arguments[++i];
+      } else {
+        throw UsageError(name + " needs a value");
+      }
+      taken = true;
+    }
+    if (taken) continue;
+    if (a == "--shuffle" || a == "--no-grading" || a == "--draw") {
+      if (!flags.insert(a).second) throw UsageError(a + " is given twice");
+    } else if (a.size() > 1 && a[0] == '-') {
+      throw UsageError("unknown option " + a + " for print");
+    } else {
+      words.push_back(a);
+    }
+  }
+  if (words.size() != 1) throw UsageError("print needs one bank name");
+  for (auto [name, given] : {std::pair{"--output", &output}, std::pair{"--heading", &heading},
+                             std::pair{"--count", &count}, std::pair{"--points", &points},
+                             std::pair{"--booklet", &booklets}})
+    if (!*given) throw UsageError(std::string("print needs ") + name);
+  request.bank = BankName(words[0]);
+  request.heading = Cp437Of("--heading", *heading);
+  const auto n = WholeNumber(*count, 0, kMaxQuestions);
+  if (!n) throw UsageError("--count \"" + *count + "\" is not a number of questions 0 to 300");
+  request.count = static_cast<int>(*n);
+  request.points = PointList(*points);
+  request.booklets = BookletList(*booklets);
+  request.shuffle = flags.count("--shuffle") != 0;
+  request.grading = flags.count("--no-grading") == 0;
+  request.draw = flags.count("--draw") != 0;
+  if (folder) request.folder = WithFinalSeparator(Cp437Of("--folder", *folder));
+  request.output = Cp437Of("--output", *output);
+  for (int booklet : request.booklets) {
+    const std::string name = TestName(request, booklet);
+    if (name.empty() || name.size() > kMaxFileName || name.find('.') != std::string::npos || !IsDosName(name))
+      throw UsageError("--output \"" + *output + "\" makes the test name \"" + Cp437ToUtf8(name) +
+                       "\": 1 to 8 letters or digits with the booklet number, no extension, no folder");
+  }
+  return request;
+}
+
+bool BlankRecord(const QuestionRecord& record) {
+  for (int field = 1; field <= kRecordFields; ++field)
+    if (!record.FieldBlank(field)) return false;
+  return true;
+}
+
+// The records of the test: the first `count`, as P takes them, or with
+// --draw `count` records drawn at random from the questions in use, in the
+// bank's order.
+std::vector<int> ChosenRecords(FileTable& files, const PrintRequest& request, long activeRecords) {
+  std::vector<int> chosen;
+  if (!request.draw) {
+    for (int record = 1; record <= request.count; ++record) chosen.push_back(record);
+    return chosen;
+  }
+  std::vector<int> inUse;
+  for (int record = 1; record <= activeRecords; ++record)
+    if (!BlankRecord(ReadRecord(files, record))) inUse.push_back(record);
+  if (static_cast<long>(inUse.size()) < request.count)
+    Fail(FAIL_ILLEGAL_VALUE, "The bank " + Cp437ToUtf8(request.bank) + " has only " + std::to_string(inUse.size()) +
+                                 " questions in use to draw " + std::to_string(request.count) + " from");
+  std::mt19937 engine{std::random_device{}()};
+  std::shuffle(inUse.begin(), inUse.end(), engine);
+  inUse.resize(static_cast<std::size_t>(request.count));
+  std::sort(inUse.begin(), inUse.end());
+  return inUse;
+}
+
+struct BookletRun {
+  FileTable& files;
+  Printer* printer;  // null without grading
+  const PrintRequest& request;
+  const std::string& folderText;
+  const Tallies& tallies;
+  std::ostream& out;
+};
+
+void Said(BookletRun& run, const std::string& what, const std::filesystem::path& where) {
+  run.out << what << " " << where.string() << "\n";
+}
+
+void PrintedSide(BookletRun& run, const std::string& what) {
+  if (run.printer->LastJobFile().empty())
+    run.out << what << " printed\n";
+  else
+    Said(run, what + " printed to", run.printer->LastJobFile());
+}
+
+void MakeBooklet(BookletRun& run, int booklet, std::uint32_t seed) {
+  TestSetup setup;
+  setup.outputName = TestName(run.request, booklet);
+  setup.wordProcessorPath = run.folderText;
+  setup.testHeading = run.request.heading;
+  setup.requestedCount = run.request.count;
+  setup.bookletNumber = std::to_string(booklet);
+  AnswerList answers;
+  SheetState sheets;
+  run.files.OpenOutputAtomic(FILE_TEST_TEXT, setup.outputName + ".TXT", setup.wordProcessorPath);
+  PaperDocument paper = WriteTestDirections(run.files, setup, run.tallies, answers);
+  RandomFractions random(seed);
+  WriteTestParts(run.files, setup, run.tallies, run.request.shuffle, random, answers, paper,
+                 [&](const QuestionRecord& record) { WriteQuestionBlock(run.files, answers, record); });
+  Said(run, "Booklet " + setup.bookletNumber + ": test written to",
+       run.files.ResolveIn(setup.wordProcessorPath, setup.outputName + ".TXT"));
+  Said(run, "Booklet " + setup.bookletNumber + ": test paper written to",
+       run.files.ResolveIn(setup.wordProcessorPath, setup.outputName + ".PDF"));
+
+  const std::string keyFile = AnswerKeyFileName(setup.bookletNumber);
+  if (run.printer == nullptr) {
+    WriteAnswerKey(run.files, setup.bookletNumber, answers, sheets);
+    run.files.Close(FILE_ANSWER_KEY);
+  } else {
+    const int sides = answers.questionCount > kQuestionsPerSide ? 2 : 1;
+    Printer& printer = *run.printer;
+    auto deliver = [&printer] { printer.EndJob(); };
+    for (const SheetKind kind : {SheetKind::TeacherKey, SheetKind::AnswerSheet}) {
+      if (kind == SheetKind::AnswerSheet) sheets.sheetCell = StudentCells(answers);
+      for (int side = 1; side <= sides; ++side) {
+        PrintSide(printer, run.files, kind, side, setup, answers, sheets, deliver);
+        PrintedSide(run, "Booklet " + setup.bookletNumber + ": " +
+                             (kind == SheetKind::TeacherKey ? "teacher's key" : "answer sheet") +
+                             (sides == 1 ? "" : ", side " + std::to_string(side)));
+      }
+    }
+  }
+  Said(run, "Booklet " + setup.bookletNumber + ": answer key written to", run.files.Resolve(keyFile));
+}
+
+}  // namespace
+
+int RunPrint(const std::vector<std::string>& arguments, ToolStreams& io) {
+  const PrintRequest request = ReadPrintArguments(arguments);
+  FileTable files(io.folder);
+  // The bank is held as P holds it, from before the first file is written
+  // until the last booklet is done.
+  const BankLock lock = LockBank(files, request.bank, BankLock::Absent::LockNothing);
+  if (!lock.Held())
+    Fail(FAIL_FILE_NOT_FOUND, "There is no bank " + Cp437ToUtf8(request.bank) + " (" +
+                                  Cp437ToUtf8(request.bank) + ".FIL) in " + io.folder.string());
+  const long active = ReadCountFile(files, request.bank);
+  const long capacity = static_cast<long>(files.SizeOf(request.bank + ".FIL") / kRecordLength);
+  const long available = std::min(active, capacity);
+  if (request.count > available)
+    Fail(FAIL_ILLEGAL_VALUE, "The bank " + Cp437ToUtf8(request.bank) + " has " + std::to_string(available) +
+                                 " questions in use, fewer than the " + std::to_string(request.count) + " asked for");
+  const std::string folderText = request.folder ? *request.folder : ReadPathFile(files);
+  // Every file's name and folder is checked before the first is written.
+  for (int booklet : request.booklets) {
+    const std::string name = TestName(request, booklet);
+    for (const char* extension : {".TXT", ".PDF"}) {
+      const std::filesystem::path path = files.PathFor(FILE_TEST_TEXT, name + extension, folderText);
+      if (!std::filesystem::is_directory(path.parent_path()))
+        Fail(FAIL_PATH_NOT_FOUND, "The word processor's folder " + path.parent_path().string() + " does not exist");
+    }
+  }
+  std::unique_ptr<Printer> printer;
+  if (request.grading) {
+    const char* setting = std::getenv("KWIZOMATIC_PRINTER");
+    printer = MakePrinter(setting ? setting : "", io.folder.string(),
+                          PrinterTimeoutSetting(std::getenv("KWIZOMATIC_PRINTER_TIMEOUT_MS")));
+    printer->SetWidth(kPrinterWidth);
+  }
+
+  OpenBank(files, request.bank);
+  const std::vector<int> chosen = ChosenRecords(files, request, active);
+  std::vector<QuestionRecord> records;
+  for (int record : chosen) records.push_back(ReadRecord(files, record));
+  Tallies tallies;
+  SortChosenIntoTypes(chosen, records, tallies);
+  for (int type = 0; type < kQuestionTypes; ++type)
+    tallies.pointsEach[static_cast<std::size_t>(type)] =
+        tallies.count[static_cast<std::size_t>(type)] == 0 ? 0 : request.points[static_cast<std::size_t>(type)];
+  tallies.totalPoints = TotalPoints(tallies);
+
+  BookletRun run{files, printer.get(), request, folderText, tallies, io.out};
+  std::random_device seeds;
+  for (int booklet : request.booklets) MakeBooklet(run, booklet, seeds());
+  files.CloseAll();
+  return kExitSuccess;
+}
+
+}  // namespace kwz
