@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/base/file_descriptor.h"
+
 namespace kwz {
 
 class BankLock {
@@ -18,16 +20,14 @@ class BankLock {
   // LockNothing is left alone and nothing is held. On a file system that
   // keeps no locks the bank is used unlocked, as before there were any.
   BankLock(const std::filesystem::path& recordFile, Absent absent);
-  ~BankLock();
+
   BankLock(BankLock&& other) noexcept;
   BankLock& operator=(BankLock&& other) noexcept;
-  BankLock(const BankLock&) = delete;
-  BankLock& operator=(const BankLock&) = delete;
 
-  bool Held() const { return fd_ >= 0; }
+  bool Held() const { return fd_.IsOpen(); }
   // True when the record file did not exist and was created to be locked.
   bool Created() const { return created_; }
-  void Release();
+  void Release() { fd_.Close(); }
   // Replaces the locked file with `bytes` as the file table replaces its
   // files (the old contents or the new, never a part): the new file is
   // locked before it takes the old one's name, and the lock goes over to it.
@@ -35,7 +35,7 @@ class BankLock {
 
  private:
   std::filesystem::path path_;
-  int fd_ = -1;
+  FileDescriptor fd_;
   bool created_ = false;
 };
 

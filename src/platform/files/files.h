@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/file_descriptor.h"
+
 namespace kwz {
 
 struct DirectoryEntry {
@@ -38,7 +40,7 @@ void ReplaceWholeFile(const std::filesystem::path& path, std::string_view bytes)
 // ReplaceWholeFile, the new file left open: its descriptor (read and write)
 // is returned, still holding the lock the file was written under, so that a
 // lock on the file goes on without a gap (the caller closes it).
-int ReplaceWholeFileHeldOpen(const std::filesystem::path& path, std::string_view bytes);
+FileDescriptor ReplaceWholeFileHeldOpen(const std::filesystem::path& path, std::string_view bytes);
 // Failure 64 (with the reason) when a name reaches into another folder: a
 // "\\" or "/" in it, or "." or ".." alone, after a drive letter in front. The
 // names a teacher types are checked with it before anything is created.
@@ -155,7 +157,7 @@ class FileTable {
   enum class Mode { Random, Output, Input };
   struct OpenFile {
     Mode mode = Mode::Input;
-    int fd = -1;
+    FileDescriptor fd;
     int recordLength = 0;
     std::string data;  // whole input file
     std::size_t position = 0;
