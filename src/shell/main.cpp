@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "kernel/context.h"
+#include "platform/base/failure.h"
 #include "platform/files/files.h"
 #include "platform/base/machine.h"
 #include "platform/print/printer.h"
@@ -120,6 +121,18 @@ int main(int argc, char** argv) {
   int stopSignal = 0;
   {
     const std::string folder = std::filesystem::current_path().string();
+    const char* printerSetting = std::getenv("KWIZOMATIC_PRINTER");
+    std::unique_ptr<kwz::Printer> printer = kwz::MakePrinter(
+        printerSetting ? printerSetting : "", folder,
+        kwz::PrinterTimeoutSetting(std::getenv("KWIZOMATIC_PRINTER_TIMEOUT_MS")));
+    // Before the screen is taken: a printer setting that cannot work is told
+    // on the shell's own lines, not after a test has been set up.
+    try {
+      printer->MakeReady();
+    } catch (const kwz::Failure& failure) {
+      std::fprintf(stderr, "kwizomatic: %s\n", failure.reason.empty() ? failure.what() : failure.reason.c_str());
+      return 1;
+    }
     kwz::Screen screen;
     std::unique_ptr<kwz::Terminal> terminal;
     try {
@@ -129,10 +142,6 @@ int main(int argc, char** argv) {
       return 1;
     }
     kwz::RealClock clock([&terminal] { terminal->Show(); });
-    const char* printerSetting = std::getenv("KWIZOMATIC_PRINTER");
-    std::unique_ptr<kwz::Printer> printer = kwz::MakePrinter(
-        printerSetting ? printerSetting : "", folder,
-        kwz::PrinterTimeoutSetting(std::getenv("KWIZOMATIC_PRINTER_TIMEOUT_MS")));
     kwz::FileTable files(folder);
     kwz::Machine machine{screen, *terminal, *terminal, clock, *printer, files, *terminal};
     kwz::Context context(machine);

@@ -300,6 +300,7 @@ int RunPrint(const std::vector<std::string>& arguments, ToolStreams& io) {
     printer = MakePrinter(setting ? setting : "", io.folder.string(),
                           PrinterTimeoutSetting(std::getenv("KWIZOMATIC_PRINTER_TIMEOUT_MS")));
     printer->SetWidth(kPrinterWidth);
+    printer->MakeReady();  // the PDF printer's folder, before any file is written
   }
 
   OpenBank(files, request.bank);

@@ -1,5 +1,6 @@
-// The real program among others: a printer that does not answer, and a
-// second program (another terminal, another teacher) on the same bank.
+// The real program among others: a printer that does not answer, a PDF
+// printer's folder that is not there, and a second program (another
+// terminal, another teacher) on the same bank.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -119,6 +120,37 @@ TEST(BusyWorldEndToEnd, ASecondProgramOnTheSameBankIsRefused75) {
   second.SendKey("Enter");
   ASSERT_TRUE(second.WaitForText("What is seven times six?")) << second.Dump();
   EXPECT_EQ(second.Row(24), "");
+}
+
+// A PDF printer's folder that is not there is made when the program starts,
+// before the menu, and a folder that cannot be made stops it there, saying why.
+TEST(BusyWorldEndToEnd, ThePdfPrintersFolderIsMadeAtStartOrTheStartIsRefused) {
+  SKIP_WITHOUT_TMUX();
+  TempFolder folder;
+  {
+    TmuxSession::Options options;
+    options.folder = folder.Path();
+    options.environment = {{"KWIZOMATIC_PRINTER", "pdf:term 2/prints"}};
+    TmuxSession kwiz(options);
+    ASSERT_TRUE(kwiz.WaitForText(kMenu)) << kwiz.Dump();
+    EXPECT_TRUE(fs::is_directory(folder.Path() / "term 2" / "prints"));
+    kwiz.SendText("q");
+    ASSERT_TRUE(kwiz.WaitForExit()) << kwiz.Dump();
+    EXPECT_EQ(kwiz.ExitStatus(), 0);
+  }
+  folder.Write("notes", "a file, not a folder");
+  TmuxSession::Options options;
+  options.folder = folder.Path();
+  options.environment = {{"KWIZOMATIC_PRINTER", "pdf:notes/prints"}};
+  TmuxSession kwiz(options);
+  ASSERT_TRUE(kwiz.WaitForExit()) << kwiz.Dump();
+  EXPECT_EQ(kwiz.ExitStatus(), 1);
+  const std::string said = "kwizomatic: Folder not found and cannot be made: " +
+                           (fs::canonical(folder.Path()) / "notes/prints").string() + " (Not a directory)";
+  EXPECT_NE(kwiz.Output().find(said), std::string::npos) << kwiz.Output();
+  // The terminal was never taken: no alternate screen, no menu.
+  EXPECT_EQ(kwiz.Output().find("\x1b[?1049h"), std::string::npos) << kwiz.Output();
+  EXPECT_EQ(folder.Read("notes"), "a file, not a folder");
 }
 
 }  // namespace

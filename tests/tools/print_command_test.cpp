@@ -215,6 +215,32 @@ TEST(PrintCommand, RefusalsComeBeforeAnythingIsWritten) {
   }
 }
 
+// As at the program's start: the PDF printer's folder is made when it is
+// missing, and one that cannot be made is refused before anything is written.
+TEST(PrintCommand, ThePdfPrintersFolderIsMadeOrRefusedBeforeTheFirstFile) {
+  const std::vector<std::string> arguments = {"print", "QUIZ", "--output", "EXAM", "--heading", "H", "--count", "5",
+                                              "--points", "1,1,1,1", "--booklet", "1"};
+  {
+    TempFolder folder;
+    WriteBankFolder(folder, BigBank());
+    PrinterSetting setting("pdf:term 2/prints");
+    const ToolRun run = Tool(folder, arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const char* file : {"1-key.pdf", "1-sheet.pdf"})
+      EXPECT_TRUE(std::filesystem::is_regular_file(folder.Path() / "term 2" / "prints" / file)) << file;
+  }
+  TempFolder folder;
+  WriteBankFolder(folder, BigBank());
+  folder.Write("notes", "a file, not a folder");
+  const std::vector<std::string> before = Names(folder.Path());
+  PrinterSetting setting("pdf:notes/prints");
+  const ToolRun run = Tool(folder, arguments);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "kwizomatic: Folder not found and cannot be made: " + (folder.Path() / "notes/prints").string() +
+                         " (Not a directory)\n");
+  EXPECT_EQ(Names(folder.Path()), before);
+}
+
 TEST(PrintCommand, ABankInUseIsRefused) {
   TempFolder folder;
   WriteBankFolder(folder, BigBank());

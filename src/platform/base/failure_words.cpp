@@ -154,6 +154,10 @@ std::string ControlCharacterNameReason(std::string_view name) {
   return "A file name cannot hold a control character: " + ShownName(name);
 }
 
+std::string FolderNotMadeReason(std::string_view folder, std::string_view why) {
+  return "Folder not found and cannot be made: " + std::string(folder) + " (" + std::string(why) + ")";
+}
+
 std::string PrinterTimeoutReason(std::string_view printer) {
   return "Printer not answering: " + std::string(printer);
 }

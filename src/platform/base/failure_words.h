@@ -46,6 +46,9 @@ std::string ShownName(std::string_view name);
 std::string NotAFileReason(std::string_view what, std::string_view name);
 // 75: a file whose permissions say it is not to be written.
 std::string ReadOnlyFileReason(std::string_view name);
+// 76: a folder that is missing and could not be made (the PDF printer's),
+// with the system's words for why ("Not a directory").
+std::string FolderNotMadeReason(std::string_view folder, std::string_view why);
 // 24: the printer (a device, a pipe) took nothing for the whole time-out.
 std::string PrinterTimeoutReason(std::string_view printer);
 

@@ -18,6 +18,7 @@
 
 #include "platform/base/cp437.h"
 #include "platform/base/failure.h"
+#include "platform/base/failure_words.h"
 
 namespace kwz {
 namespace {
@@ -221,6 +222,16 @@ std::string WritePdf(Sink& sink, const std::vector<std::u32string>& lines, Paper
 }
 
 }  // namespace
+
+void PdfPrinter::MakeReady() {
+  std::error_code error;
+  std::filesystem::create_directories(folder_, error);
+  std::error_code ignored;
+  if (std::filesystem::is_directory(folder_, ignored)) return;
+  // A file of the folder's name is there: it is not a folder, whatever the call said.
+  if (!error || error == std::errc::file_exists) error = std::make_error_code(std::errc::not_a_directory);
+  Fail(FAIL_PATH_NOT_FOUND, FolderNotMadeReason(folder_, error.message()));
+}
 
 PaperSize ReadPaperSetting(const std::string& settingFile) {
   std::ifstream in(settingFile);

@@ -36,6 +36,9 @@ class PdfPrinter : public Printer {
   explicit PdfPrinter(std::string folder, std::string paperSettingFile = kSystemPaperSetting)
       : folder_(std::move(folder)), paperSettingFile_(std::move(paperSettingFile)) {}
   const std::string& Folder() const { return folder_; }
+  // Makes the folder, and the folders it is in, when it is missing; 76 with
+  // the reason when it cannot be made (a file in the way, no permission).
+  void MakeReady() override;
 
  protected:
   void Deliver(const std::string& job) override;

@@ -36,6 +36,10 @@ class Printer {
   void EndJob();
   // Drops an unfinished job (after a failure abandoned it).
   void Abandon();
+  // Makes ready, when the program starts, what every job will need, so that
+  // a setting that cannot work is told before any dialogue: the PDF printer
+  // makes its folder. A failure (with the reason) when it cannot.
+  virtual void MakeReady() {}
   const std::string& Pending() const { return pending_; }
   // What the job being printed is, for printers that keep each job apart
   // (for example "12-key", "12-sheet", "12-marks-3-side1"); kept until the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,49 @@ TEST(PdfPrinter, AFolderThatCannotTakeTheFileFails57SayingWhy) {
     EXPECT_NE(f.reason.find(missing), std::string::npos) << f.reason;
   }
   EXPECT_EQ(p.LastJobFile(), "");
+}
+
+// At start the folder is made with the folders it is in, so the first job
+// lands there; a folder already there is left as it is.
+TEST(PdfPrinter, MakingReadyMakesTheMissingFolderAndItsParents) {
+  TempFolder folder;
+  folder.Write("papersize", "a4\n");
+  for (const std::string place : {"prints", "term 2/week 1/prints"}) {
+    const std::filesystem::path target = folder.Path() / place;
+    PdfPrinter p(target.string(), (folder.Path() / "papersize").string());
+    p.MakeReady();
+    ASSERT_TRUE(std::filesystem::is_directory(target)) << place;
+    p.NameJob("7-key");
+    p.Print("KEY");
+    p.EndJob();
+    EXPECT_EQ(p.LastJobFile(), (target / "7-key.pdf").string());
+    // Ready again with a file in it: nothing is made over it or taken away.
+    PdfPrinter(target.string(), (folder.Path() / "papersize").string()).MakeReady();
+    EXPECT_TRUE(std::filesystem::is_regular_file(target / "7-key.pdf")) << place;
+  }
+}
+
+TEST(PdfPrinter, AFolderThatCannotBeMadeFails76AtStartSayingWhy) {
+  TempFolder folder;
+  folder.Write("notes", "a file, not a folder");
+  const struct {
+    const char* place;
+    const char* why;
+  } cases[] = {
+      {"notes", "Not a directory"},         // a file of the folder's name
+      {"notes/prints", "Not a directory"},  // a file where a folder it is in should be
+  };
+  for (const auto& c : cases) {
+    const std::string target = (folder.Path() / c.place).string();
+    try {
+      PdfPrinter(target).MakeReady();
+      ADD_FAILURE() << c.place << ": no failure";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.failureNumber, 76) << c.place;
+      EXPECT_EQ(f.reason, "Folder not found and cannot be made: " + target + " (" + c.why + ")");
+    }
+  }
+  EXPECT_EQ(folder.Read("notes"), "a file, not a folder");
 }
 
 TEST(PdfPrinter, TheSettingPdfFolderChoosesAFolderOfPdfFiles) {
