@@ -274,7 +274,7 @@ old contents.
   5  A value the program cannot use (a number or position out of range).
   7  Out of memory: close other programs and start again.
  24  The printer did not take the pages: no such print queue, the queue
-     stopped, lp missing, or a printer file idle 10 s. Row 25 shows why.
+     stopped, lp missing, or a printer file or lp idle 10 s. Row 25 says.
      Check the printer and the setting KWIZOMATIC_PRINTER.
  27  The printer is out of paper: load paper and print again.
  53  A file was not found. It is never shown: the work goes on without it.
