@@ -184,17 +184,20 @@ FileDescriptor CreateTemporary(const fs::path& target, fs::path& tempPath) {
 // Puts a wholly written temporary file in the place of its target: only
 // once it is on disk, and it stays open (and locked) until it has its final
 // name. 0, or the errno of what failed (the temporary is gone then).
-// Once renamed, the new file is in place whole; a failure after that (the
-// folder not flushed) is still reported, since the rename may not last.
+// With `keepOpen` the descriptor, now the file's own, is left open. Once
+// renamed, the new file is in place whole; a failure after that (the folder
+// not flushed) is still reported, since the rename may not last.
 int CommitReplacement(ReplacementSteps& steps, FileDescriptor& fd, const fs::path& tempPath,
-                      const fs::path& finalPath) {
+                      const fs::path& finalPath, bool keepOpen = false) {
   if (steps.Sync(fd.Get()) != 0 || steps.Rename(tempPath, finalPath) != 0) {
     const int e = errno;
     fd.Close();
     ::unlink(tempPath.c_str());
     return e;
   }
-  if (const int e = fd.Close()) return e;
+  if (!keepOpen) {
+    if (const int e = fd.Close()) return e;
+  }
   if (steps.SyncFolder(finalPath.parent_path()) != 0) return errno;
   return 0;
 }
@@ -235,6 +238,14 @@ std::string_view WithoutDrive(std::string_view name) {
 std::string FindNameIgnoringCase(const fs::path& dir, const std::string& name) { return FindEntry(dir, name); }
 
 void ReplaceWholeFile(const fs::path& path, std::string_view bytes, ReplacementSteps& steps) {
+  FileDescriptor fd = ReplaceWholeFileHeldOpen(path, bytes, steps);
+  if (const int e = fd.Close()) {
+    const int failure = FailureForErrno(e);
+    Fail(failure, FileFailureReason(failure, FileKind(0), path.string()));
+  }
+}
+
+FileDescriptor ReplaceWholeFileHeldOpen(const fs::path& path, std::string_view bytes, ReplacementSteps& steps) {
   const fs::path finalPath = FollowLinks(path);
   RemoveLeftoverTemporaries(finalPath);
   fs::path tempPath;
@@ -248,7 +259,8 @@ void ReplaceWholeFile(const fs::path& path, std::string_view bytes, ReplacementS
     ::unlink(tempPath.c_str());
     fail(e);
   }
-  if (const int e = CommitReplacement(steps, fd, tempPath, finalPath)) fail(e);
+  if (const int e = CommitReplacement(steps, fd, tempPath, finalPath, true)) fail(e);
+  return fd;
 }
 
 void RefuseFolderPart(std::string_view dosName) {
@@ -418,6 +430,21 @@ void FileTable::PutRecord(int number, long record, std::string_view bytes) {
     }
     done += static_cast<std::size_t>(n);
   }
+}
+
+std::string FileTable::WholeRandomFile(int number) {
+  OpenFile& file = Opened(number, Mode::Random);
+  std::string bytes(static_cast<std::size_t>(Length(number)), '\0');
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pread(file.fd.Get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) FailOn(errno, number, file.finalPath);
+    if (n == 0) break;  // shortened meanwhile
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
+  return bytes;
 }
 
 long FileTable::Length(int number) {
