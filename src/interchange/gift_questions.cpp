@@ -263,14 +263,8 @@ class QuestionReader {
       r = Trimmed(cells, r);
     }
     format_ = TextFormat::Unmarked;
-    if (!r.Empty() && Is(cells[r.from], U'[')) {
-      const std::size_t close = Find(cells, U']', r.from, r.to);
-      const std::string marker = close < r.to ? AsciiLower(Ascii(cells, {r.from + 1, close})) : "";
-      if (marker == "html" || marker == "plain" || marker == "markdown" || marker == "moodle") {
-        format_ = marker == "html" ? TextFormat::Html : TextFormat::Plain;
-        r.from = close + 1;
-      }
-    }
+    answerFormat_.reset();
+    if (const std::optional<TextFormat> marked = MarkerAt(r)) format_ = *marked;
     const std::size_t open = Find(cells, U'{', r.from, r.to);
     const std::size_t close = Find(cells, U'}', r.from, r.to);
     if (open == r.to && close == r.to) {
@@ -306,9 +300,21 @@ class QuestionReader {
 
   // --- The text of the question and of its answers ---
 
+  // A [html], [plain], [moodle] or [markdown] marker at the start of a range:
+  // its format, the marker taken off the range.
+  std::optional<TextFormat> MarkerAt(Range& r) const {
+    if (r.Empty() || !Is(C()[r.from], U'[')) return std::nullopt;
+    const std::size_t close = Find(C(), U']', r.from, r.to);
+    const std::string marker = close < r.to ? AsciiLower(Ascii(C(), {r.from + 1, close})) : "";
+    if (marker != "html" && marker != "plain" && marker != "markdown" && marker != "moodle") return std::nullopt;
+    r = Trimmed(C(), {close + 1, r.to});
+    return marker == "html" ? TextFormat::Html : TextFormat::Plain;
+  }
+
   bool AsHtml(Range r) const {
-    if (format_ == TextFormat::Html) return true;
-    if (format_ == TextFormat::Plain) return false;
+    const TextFormat format = answerFormat_.value_or(format_);
+    if (format == TextFormat::Html) return true;
+    if (format == TextFormat::Plain) return false;
     std::string ascii;
     for (std::size_t k = r.from; k < r.to; ++k)
       if (!C()[k].escaped) ascii += C()[k].ch < 0x80 ? static_cast<char>(C()[k].ch) : '?';
@@ -458,7 +464,16 @@ class QuestionReader {
 
   // The CP437 text of an answer for a field of `width`, or nullopt when refused.
   std::optional<std::string> FieldText(const Answer& answer, int width, const std::string& what, bool emptyAllowed) {
-    const Range r = answer.text;
+    // An answer may have a format of its own; without one it has the question's.
+    Range r = answer.text;
+    answerFormat_ = MarkerAt(r);
+    std::optional<std::string> text = FieldTextOf(answer, r, width, what, emptyAllowed);
+    answerFormat_.reset();
+    return text;
+  }
+
+  std::optional<std::string> FieldTextOf(const Answer& answer, Range r, int width, const std::string& what,
+                                         bool emptyAllowed) {
     if (r.Empty()) {
       if (emptyAllowed) return std::string();
       Refuse(answer.at, "an empty " + what);
@@ -644,6 +659,7 @@ class QuestionReader {
   ImportedQuestions& read_;
   const Cells* cells_ = nullptr;
   TextFormat format_ = TextFormat::Unmarked;
+  std::optional<TextFormat> answerFormat_;  // the format an answer names for itself
   QuestionRecord record_;
   std::vector<std::pair<std::uint32_t, std::string>> warnings_;
   long problems_ = 0;

@@ -22,7 +22,10 @@ int RunImport(const ToolRequest& request, ToolStreams& io) {
   const long fitting = static_cast<long>(read.records.size());
   const std::string name = Cp437ToUtf8(request.bank);
   if (read.leftOut > 0) {
-    if (!request.partial || fitting == 0) AllOrNothing(std::move(read));
+    // With --partial and nothing that fits there is no count to offer.
+    if (request.partial && fitting == 0)
+      throw ImportRefused(read.refusals.Listed(), read.refusals.NotListed(), -1, read.leftOut);
+    if (!request.partial) AllOrNothing(std::move(read));
     ReportProblems(io.err, request.file, "", read.refusals.Listed(), read.refusals.NotListed());
   }
   FileTable files(io.folder);

@@ -14,46 +14,37 @@
 namespace kwz {
 
 BankLock::BankLock(const std::filesystem::path& recordFile, Absent absent) {
-  int fd = -1;
+  FileDescriptor fd;
   if (absent == Absent::Create) {
-    fd = ::open(recordFile.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0644);
-    created_ = fd >= 0;
+    fd = FileDescriptor(::open(recordFile.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0644));
+    created_ = fd.IsOpen();
   }
-  if (fd < 0 && (absent == Absent::LockNothing || errno == EEXIST)) fd = ::open(recordFile.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) {
+  if (!fd.IsOpen() && (absent == Absent::LockNothing || errno == EEXIST))
+    fd = FileDescriptor(::open(recordFile.c_str(), O_RDWR | O_CLOEXEC));
+  if (!fd.IsOpen()) {
     if (errno == ENOENT && absent == Absent::LockNothing) return;
     Fail(FailureForErrno(errno));
   }
-  switch (TryLockFile(fd)) {
+  switch (TryLockFile(fd.Get())) {
     case LockTry::Taken:
-      fd_ = fd;
+      fd_ = std::move(fd);
       return;
     case LockTry::HeldElsewhere:
-      ::close(fd);
       Fail(FAIL_ACCESS_DENIED, BankInUseReason(Utf8ToCp437(recordFile.stem().string())));
     case LockTry::Unsupported:
-      ::close(fd);
       return;
   }
 }
 
-BankLock::~BankLock() { Release(); }
-
 BankLock::BankLock(BankLock&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), created_(std::exchange(other.created_, false)) {}
+    : fd_(std::move(other.fd_)), created_(std::exchange(other.created_, false)) {}
 
 BankLock& BankLock::operator=(BankLock&& other) noexcept {
   if (this != &other) {
-    Release();
-    fd_ = std::exchange(other.fd_, -1);
+    fd_ = std::move(other.fd_);
     created_ = std::exchange(other.created_, false);
   }
   return *this;
-}
-
-void BankLock::Release() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
 }
 
 }  // namespace kwz

@@ -5,6 +5,8 @@
 // Every program that writes a bank takes it first.
 #include <filesystem>
 
+#include "platform/base/file_descriptor.h"
+
 namespace kwz {
 
 class BankLock {
@@ -17,19 +19,17 @@ class BankLock {
   // LockNothing is left alone and nothing is held. On a file system that
   // keeps no locks the bank is used unlocked, as before there were any.
   BankLock(const std::filesystem::path& recordFile, Absent absent);
-  ~BankLock();
+
   BankLock(BankLock&& other) noexcept;
   BankLock& operator=(BankLock&& other) noexcept;
-  BankLock(const BankLock&) = delete;
-  BankLock& operator=(const BankLock&) = delete;
 
-  bool Held() const { return fd_ >= 0; }
+  bool Held() const { return fd_.IsOpen(); }
   // True when the record file did not exist and was created to be locked.
   bool Created() const { return created_; }
-  void Release();
+  void Release() { fd_.Close(); }
 
  private:
-  int fd_ = -1;
+  FileDescriptor fd_;
   bool created_ = false;
 };
 

@@ -9,6 +9,7 @@
 
 #include "platform/base/failure.h"
 #include "platform/base/failure_words.h"
+#include "platform/base/file_descriptor.h"
 #include "platform/files/files.h"
 
 namespace kwz {
@@ -52,27 +53,20 @@ std::string ReadExchangeFile(const fs::path& folder, std::string_view name) {
   }
   RefuseUnlessPlainFile(status, text);
   // Not blocking: should the name have become a pipe since, the open does not wait.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) FailOn(errno, text);
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(fd);
-    RefuseUnlessPlainFile(status, text);
-  }
+  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd.IsOpen()) FailOn(errno, text);
+  if (::fstat(fd.Get(), &status) != 0) FailOn(errno, text);
+  RefuseUnlessPlainFile(status, text);
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(status.st_size));
   char buffer[65536];
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int e = errno;
-      ::close(fd);
-      FailOn(e, text);
-    }
+    if (n < 0) FailOn(errno, text);
     if (n == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
-  ::close(fd);
   return bytes;
 }
 

@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "platform/base/cp437.h"
 #include "platform/base/failure.h"
+#include "platform/base/file_descriptor.h"
 #include "platform/base/failure_words.h"
 #include "platform/files/file_lock.h"
 
@@ -115,24 +117,23 @@ void RemoveLeftoverTemporaries(const fs::path& target) {
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (!IsTemporaryOf(name, leaf)) continue;
-    int fd = ::open(it->path().c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
+    const FileDescriptor fd(::open(it->path().c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.IsOpen()) continue;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && TryLockFile(fd) == LockTry::Taken)
+    if (::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode) && TryLockFile(fd.Get()) == LockTry::Taken)
       ::unlink(it->path().c_str());
-    ::close(fd);
   }
 }
 
 // A file the failed work created is removed only while it is still an empty
 // file that no other program holds (the lock of another program's bank).
 void RemoveIfStillEmpty(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return;
+  const FileDescriptor fd(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.IsOpen()) return;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 && TryLockFile(fd) != LockTry::HeldElsewhere)
+  if (::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 &&
+      TryLockFile(fd.Get()) != LockTry::HeldElsewhere)
     ::unlink(path.c_str());
-  ::close(fd);
 }
 
 mode_t NewFileMode() {
@@ -144,7 +145,7 @@ mode_t NewFileMode() {
 // Creates the temporary file for a replacement of `target` in its folder,
 // locked and with the permissions `target` has (or a new file's); returns
 // its descriptor and sets `tempPath`.
-int CreateTemporary(const fs::path& target, fs::path& tempPath) {
+FileDescriptor CreateTemporary(const fs::path& target, fs::path& tempPath) {
   struct stat old {};
   const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
   const std::string pattern =
@@ -154,28 +155,26 @@ int CreateTemporary(const fs::path& target, fs::path& tempPath) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
+    FileDescriptor fd(::mkostemp(name.data(), O_CLOEXEC));
+    if (!fd.IsOpen()) {
       const int failure = FailureForErrno(errno);
       Fail(failure, FileFailureReason(failure, "file", target.string()));
     }
     // Locked at once, so that another program's clean-up leaves it alone;
     // one that came in between (and removed it) makes us start again.
-    const LockTry lock = TryLockFile(fd);
+    const LockTry lock = TryLockFile(fd.Get());
     struct stat mine {}, there {};
-    const bool stillThere = ::fstat(fd, &mine) == 0 && ::stat(name.data(), &there) == 0 &&
+    const bool stillThere = ::fstat(fd.Get(), &mine) == 0 && ::stat(name.data(), &there) == 0 &&
                             mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
     if (lock != LockTry::HeldElsewhere && stillThere) {
-      if (::fchmod(fd, mode) != 0) {
+      if (::fchmod(fd.Get(), mode) != 0) {
         const int e = errno;
-        ::close(fd);
         ::unlink(name.data());
         Fail(FailureForErrno(e));
       }
       tempPath = std::string(name.data());
       return fd;
     }
-    ::close(fd);
   }
   Fail(FAIL_ACCESS_DENIED);
 }
@@ -183,20 +182,17 @@ int CreateTemporary(const fs::path& target, fs::path& tempPath) {
 // Puts a wholly written temporary file in the place of its target: only
 // once it is on disk, and it stays open (and locked) until it has its final
 // name. 0, or the errno of what failed (the temporary is gone then).
-int CommitReplacement(int fd, const fs::path& tempPath, const fs::path& finalPath) {
-  if (::fsync(fd) != 0 || ::rename(tempPath.c_str(), finalPath.c_str()) != 0) {
+int CommitReplacement(FileDescriptor& fd, const fs::path& tempPath, const fs::path& finalPath) {
+  if (::fsync(fd.Get()) != 0 || ::rename(tempPath.c_str(), finalPath.c_str()) != 0) {
     const int e = errno;
-    ::close(fd);
+    fd.Close();
     ::unlink(tempPath.c_str());
     return e;
   }
-  if (::close(fd) != 0 && errno != EINTR) return errno;
-  int dirFd = ::open(finalPath.parent_path().empty() ? "." : finalPath.parent_path().c_str(),
-                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
+  if (const int e = fd.Close()) return e;
+  const FileDescriptor dir(::open(finalPath.parent_path().empty() ? "." : finalPath.parent_path().c_str(),
+                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.IsOpen()) ::fsync(dir.Get());
   return 0;
 }
 
@@ -239,17 +235,17 @@ void ReplaceWholeFile(const fs::path& path, std::string_view bytes) {
   const fs::path finalPath = FollowLinks(path);
   RemoveLeftoverTemporaries(finalPath);
   fs::path tempPath;
-  const int fd = CreateTemporary(finalPath, tempPath);
+  FileDescriptor fd = CreateTemporary(finalPath, tempPath);
   auto fail = [&](int e) {
     const int failure = FailureForErrno(e);
     Fail(failure, FileFailureReason(failure, FileKind(0), path.string()));
   };
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t n = ::write(fd.Get(), bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       const int e = errno;
-      ::close(fd);
+      fd.Close();
       ::unlink(tempPath.c_str());
       fail(e);
     }
@@ -377,16 +373,16 @@ void FileTable::OpenRandom(int number, std::string_view name, int recordLength) 
   CheckFree(number, name);
   if (recordLength < 1) Fail(FAIL_ILLEGAL_VALUE);
   fs::path path = PathFor(number, name);
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd >= 0) {
+  FileDescriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  if (fd.IsOpen()) {
     NoteCreated(path);
   } else if (errno == EEXIST) {
-    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    fd = FileDescriptor(::open(path.c_str(), O_RDWR | O_CLOEXEC));
   }
-  if (fd < 0) FailOn(errno, number, path);
+  if (!fd.IsOpen()) FailOn(errno, number, path);
   OpenFile file;
   file.mode = Mode::Random;
-  file.fd = fd;
+  file.fd = std::move(fd);
   file.recordLength = recordLength;
   file.finalPath = path;
   open_[number] = std::move(file);
@@ -399,7 +395,7 @@ std::string FileTable::GetRecord(int number, long record) {
   off_t offset = static_cast<off_t>(record - 1) * file.recordLength;
   std::size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = ::pread(file.fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+    ssize_t n = ::pread(file.fd.Get(), bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       FailOn(errno, number, file.finalPath);
@@ -418,7 +414,7 @@ void FileTable::PutRecord(int number, long record, std::string_view bytes) {
   off_t offset = static_cast<off_t>(record - 1) * file.recordLength;
   std::size_t done = 0;
   while (done < buffer.size()) {
-    ssize_t n = ::pwrite(file.fd, buffer.data() + done, buffer.size() - done, offset + static_cast<off_t>(done));
+    ssize_t n = ::pwrite(file.fd.Get(), buffer.data() + done, buffer.size() - done, offset + static_cast<off_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       FailOn(errno, number, file.finalPath);
@@ -433,7 +429,7 @@ long FileTable::Length(int number) {
   OpenFile& file = it->second;
   if (file.mode == Mode::Input) return static_cast<long>(file.data.size());
   struct stat st {};
-  if (::fstat(file.fd, &st) != 0) FailOn(errno, number, file.finalPath);
+  if (::fstat(file.fd.Get(), &st) != 0) FailOn(errno, number, file.finalPath);
   return static_cast<long>(st.st_size);
 }
 
@@ -446,13 +442,14 @@ void FileTable::OpenForWriting(int number, const fs::path& path, bool atomic) {
     RemoveLeftoverTemporaries(file.finalPath);
     file.fd = CreateTemporary(file.finalPath, file.tempPath);
   } else {
-    file.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (file.fd >= 0) {
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (fd.IsOpen()) {
       NoteCreated(path);
     } else if (errno == EEXIST) {
-      file.fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+      fd = FileDescriptor(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
     }
-    if (file.fd < 0) FailOn(errno, number, path);
+    if (!fd.IsOpen()) FailOn(errno, number, path);
+    file.fd = std::move(fd);
   }
   open_[number] = std::move(file);
 }
@@ -469,7 +466,7 @@ void FileTable::OpenOutputAtomic(int number, std::string_view name, std::string_
 
 void FileTable::Write(int number, std::string_view text) {
   const OpenFile& file = Opened(number, Mode::Output);
-  WriteAll(file.fd, text, number, file.finalPath);
+  WriteAll(file.fd.Get(), text, number, file.finalPath);
 }
 
 void FileTable::WriteLine(int number, std::string_view text) {
@@ -481,8 +478,8 @@ void FileTable::WriteLine(int number, std::string_view text) {
 void FileTable::OpenInput(int number, std::string_view name) {
   CheckFree(number, name);
   fs::path path = PathFor(number, name);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.IsOpen()) {
     if (errno == ENOENT) {
       // File not found: passed over, the number stays unopened; the read that
       // fails on it says which file was missing.
@@ -496,17 +493,14 @@ void FileTable::OpenInput(int number, std::string_view name) {
   file.finalPath = path;
   char buffer[65536];
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      int e = errno;
-      ::close(fd);
-      FailOn(e, number, path);
+      FailOn(errno, number, path);
     }
     if (n == 0) break;
     file.data.append(buffer, static_cast<std::size_t>(n));
   }
-  ::close(fd);
   open_[number] = std::move(file);
 }
 
@@ -605,19 +599,17 @@ bool FileTable::OnlyBlanksLeft(int number) {
 }
 
 void FileTable::CloseFile(int number, OpenFile& file, bool commit) {
-  if (file.fd < 0) return;
-  int fd = file.fd;
-  file.fd = -1;
+  if (!file.fd.IsOpen()) return;
   if (file.tempPath.empty()) {
-    if (::close(fd) != 0 && commit && errno != EINTR) FailOn(errno, number, file.finalPath);
+    if (const int e = file.fd.Close(); e != 0 && commit) FailOn(e, number, file.finalPath);
     return;
   }
   if (!commit) {
-    ::close(fd);
+    file.fd.Close();
     ::unlink(file.tempPath.c_str());
     return;
   }
-  if (const int e = CommitReplacement(fd, file.tempPath, file.finalPath)) FailOn(e, number, file.finalPath);
+  if (const int e = CommitReplacement(file.fd, file.tempPath, file.finalPath)) FailOn(e, number, file.finalPath);
 }
 
 void FileTable::Close(int number) {
@@ -689,25 +681,20 @@ std::uintmax_t FileTable::SizeOf(std::string_view dosName) const {
 
 std::optional<std::string> FileTable::ReadWhole(std::string_view dosName) const {
   const fs::path path = PathFor(0, dosName);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.IsOpen()) {
     if (errno == ENOENT) return std::nullopt;
     FailOn(errno, 0, path);
   }
   std::string bytes;
   char buffer[65536];
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int e = errno;
-      ::close(fd);
-      FailOn(e, 0, path);
-    }
+    if (n < 0) FailOn(errno, 0, path);
     if (n == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
-  ::close(fd);
   return bytes;
 }
 

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/file_descriptor.h"
+
 namespace kwz {
 
 struct DirectoryEntry {
@@ -149,7 +151,7 @@ class FileTable {
   enum class Mode { Random, Output, Input };
   struct OpenFile {
     Mode mode = Mode::Input;
-    int fd = -1;
+    FileDescriptor fd;
     int recordLength = 0;
     std::string data;  // whole input file
     std::size_t position = 0;

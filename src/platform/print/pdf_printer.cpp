@@ -14,11 +14,13 @@
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/base/cp437.h"
 #include "platform/base/failure.h"
 #include "platform/base/failure_words.h"
+#include "platform/base/file_descriptor.h"
 
 namespace kwz {
 namespace {
@@ -79,7 +81,7 @@ int LinesPerPage(PaperSize paper) {
 // A file of the job's name that did not exist before: opening it exclusively
 // both finds a free name and keeps another program from taking it meanwhile.
 struct NewFile {
-  int fd = -1;
+  FileDescriptor fd;
   std::string path;
 };
 
@@ -87,8 +89,8 @@ NewFile CreateFreeFile(const std::string& folder, const std::string& stem) {
   for (int copy = 1;;) {
     const std::string name = stem + (copy == 1 ? "" : "-" + std::to_string(copy)) + ".pdf";
     const std::string path = (std::filesystem::path(folder) / name).string();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) return {fd, path};
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (fd.IsOpen()) return {std::move(fd), path};
     if (errno == EEXIST)
       ++copy;
     else if (errno != EINTR)
@@ -250,10 +252,10 @@ PaperSize ReadPaperSetting(const std::string& settingFile) {
 void PdfPrinter::Deliver(const std::string& job) {
   const PaperSize paper = ReadPaperSetting(paperSettingFile_);
   const std::string stem = JobName().empty() ? kUnnamedJob : JobName();
-  const NewFile file = CreateFreeFile(folder_, stem);
-  Sink sink{file.fd};
+  NewFile file = CreateFreeFile(folder_, stem);
+  Sink sink{file.fd.Get()};
   std::string failed = WritePdf(sink, JobLines(job), paper, stem);
-  if (::close(file.fd) != 0 && failed.empty()) failed = std::strerror(errno);
+  if (const int e = file.fd.Close(); e != 0 && failed.empty()) failed = std::strerror(e);
   if (!failed.empty()) {
     // A half-written PDF is no use to anybody.
     ::unlink(file.path.c_str());

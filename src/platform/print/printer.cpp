@@ -15,6 +15,7 @@
 
 #include "platform/base/cp437.h"
 #include "platform/base/failure.h"
+#include "platform/base/file_descriptor.h"
 #include "platform/print/pdf_printer.h"
 #include "platform/base/failure_words.h"
 #include "platform/base/terminal_signals.h"
@@ -98,31 +99,26 @@ void FilePrinter::Deliver(const std::string& job) {
   // Nothing here may block: a device that does not answer is waited for
   // with a time-out that starts again whenever it takes something.
   auto deadline = PrinterClock::now() + timeout_;
-  int fd = -1;
+  FileDescriptor fd;
   for (;;) {
-    fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd >= 0) break;
+    fd = FileDescriptor(::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644));
+    if (fd.IsOpen()) break;
     if (errno != ENXIO && errno != EINTR) Fail(FAIL_DEVICE_IO, PrinterFileReason(path_));
     WaitForPrinter(-1, deadline, path_);  // ENXIO: a pipe nobody reads yet
   }
   IgnoredBrokenPipes noSigpipe;
   std::string_view rest = job;
-  try {
-    while (!rest.empty()) {
-      ssize_t n = ::write(fd, rest.data(), rest.size());
-      if (n > 0) {
-        rest.remove_prefix(static_cast<std::size_t>(n));
-        deadline = PrinterClock::now() + timeout_;
-        continue;
-      }
-      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) Fail(FAIL_DEVICE_IO, PrinterFileReason(path_));
-      WaitForPrinter(fd, deadline, path_);
+  while (!rest.empty()) {
+    ssize_t n = ::write(fd.Get(), rest.data(), rest.size());
+    if (n > 0) {
+      rest.remove_prefix(static_cast<std::size_t>(n));
+      deadline = PrinterClock::now() + timeout_;
+      continue;
     }
-  } catch (...) {
-    ::close(fd);
-    throw;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) Fail(FAIL_DEVICE_IO, PrinterFileReason(path_));
+    WaitForPrinter(fd.Get(), deadline, path_);
   }
-  if (::close(fd) != 0 && errno != EINTR) Fail(FAIL_DEVICE_IO, PrinterFileReason(path_));
+  if (fd.Close() != 0) Fail(FAIL_DEVICE_IO, PrinterFileReason(path_));
   SetLastJobFile(path_);
 }
 
@@ -134,19 +130,17 @@ namespace {
 // `errorsToo` its standard error is captured there as well, else discarded.
 int RunProgram(const std::vector<std::string>& argv, const std::string& input, std::string* output,
                bool errorsToo = false) {
-  int in[2], out[2];
-  if (::pipe2(in, O_CLOEXEC) != 0) return -1;
-  if (::pipe2(out, O_CLOEXEC) != 0) {
-    ::close(in[0]);
-    ::close(in[1]);
-    return -1;
-  }
+  int inPair[2], outPair[2];
+  if (::pipe2(inPair, O_CLOEXEC) != 0) return -1;
+  FileDescriptor inRead(inPair[0]), inWrite(inPair[1]);
+  if (::pipe2(outPair, O_CLOEXEC) != 0) return -1;
+  FileDescriptor outRead(outPair[0]), outWrite(outPair[1]);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, inRead.Get(), 0);
+  posix_spawn_file_actions_adddup2(&actions, outWrite.Get(), 1);
   if (errorsToo)
-    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    posix_spawn_file_actions_adddup2(&actions, outWrite.Get(), 2);
   else
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::vector<char*> args;
@@ -155,36 +149,33 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& input, s
   pid_t pid = 0;
   int rc = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  ::close(in[0]);
-  ::close(out[1]);
-  if (rc != 0) {
-    ::close(in[1]);
-    ::close(out[0]);
-    return -1;
-  }
+  // The child's ends: only the child may hold them, or the pipes never end.
+  inRead.Close();
+  outWrite.Close();
+  if (rc != 0) return -1;
   // A reader that quits early must not kill the program with SIGPIPE.
   struct sigaction ignore {}, old {};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, &old);
   std::string_view rest = input;
   while (!rest.empty()) {
-    ssize_t n = ::write(in[1], rest.data(), rest.size());
+    ssize_t n = ::write(inWrite.Get(), rest.data(), rest.size());
     if (n < 0) {
       if (errno == EINTR) continue;
       break;
     }
     rest.remove_prefix(static_cast<std::size_t>(n));
   }
-  ::close(in[1]);
+  inWrite.Close();
   ::sigaction(SIGPIPE, &old, nullptr);
   char buffer[4096];
   for (;;) {
-    ssize_t n = ::read(out[0], buffer, sizeof buffer);
+    ssize_t n = ::read(outRead.Get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     if (output != nullptr) output->append(buffer, static_cast<std::size_t>(n));
   }
-  ::close(out[0]);
+  outRead.Close();
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return -1;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/base/failure.h"
+#include "platform/print/pdf_printer.h"
+#include "support/open_descriptors.h"
 #include "support/test_rig.h"
 
 namespace kwz {
@@ -202,6 +204,40 @@ TEST(Printer, AFileOrDeviceIsGivenTenSecondsUnlessATestSetsLess) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(PrinterTimeoutSetting(c.value), c.timeout);
+  }
+}
+
+// Every printer closes the files and pipes of a job, delivered or failed.
+TEST(Printer, AJobLeavesNoDescriptorOpen) {
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<Printer>(const TempFolder&)> make;
+    int failureNumber;  // 0: delivered
+  };
+  const std::vector<Case> cases = {
+      {"a file", [](const TempFolder& f) { return std::make_unique<FilePrinter>((f.Path() / "out.prn").string()); }, 0},
+      {"a device that takes nothing more", [](const TempFolder&) { return std::make_unique<FilePrinter>("/dev/full"); },
+       FAIL_DEVICE_IO},
+      {"a queue", [](const TempFolder& f) { return std::make_unique<CupsPrinter>("office", FakeLp(f, 0)); }, 0},
+      {"a queue that refuses", [](const TempFolder& f) { return std::make_unique<CupsPrinter>("office", FakeLp(f, 1)); },
+       FAIL_PRINTER_TIMEOUT},
+      {"no lp", [](const TempFolder& f) {
+         return std::make_unique<CupsPrinter>("office", (f.Path() / "no-such-lp").string());
+       }, FAIL_PRINTER_TIMEOUT},
+      {"the default printer", [](const TempFolder& f) {
+         return std::make_unique<DefaultPrinter>(f.Path().string(), kPrinterTimeout, FakeLpstat(f, true), FakeLp(f, 0));
+       }, 0},
+      {"PDF files", [](const TempFolder& f) { return std::make_unique<PdfPrinter>(f.Path().string()); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    auto printer = c.make(folder);
+    const auto before = test::OpenDescriptors();
+    printer->Print("one line");
+    printer->EndLine();
+    EXPECT_EQ(test::FailureNumberOf([&] { printer->EndJob(); }), c.failureNumber);
+    EXPECT_EQ(test::OpenDescriptors(), before);
   }
 }
 

@@ -1,0 +1,100 @@
+// GIFT files as learning platforms and other GIFT readers' test suites have
+// them (tests/interchange/real/SOURCES names where each comes from): how many
+// questions come in, what is left out and why, and the fields of some.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "assembly/assembly_fixture.h"
+#include "interchange/exchange_text.h"
+#include "interchange/gift_questions.h"
+#include "interchange/text_encoding.h"
+#include "platform/base/cp437.h"
+#include "support/test_rig.h"
+
+namespace kwz {
+namespace {
+
+using test::Record;
+
+ImportedQuestions ReadReal(const std::string& name) {
+  const std::string bytes = test::ReadWholeFile(std::filesystem::path(KWIZ_SOURCE_DIR) / "tests/interchange/real" / name);
+  EXPECT_FALSE(bytes.empty()) << name;
+  return ReadGiftQuestions(DecodedText(bytes, ""));
+}
+
+struct RealFile {
+  const char* name;
+  std::size_t imported;
+  long leftOut;
+  std::vector<std::string> refusedFor;  // a part of each refusal, in order
+};
+
+TEST(RealGiftFiles, WhatFitsComesInAndWhatDoesNotIsNamed) {
+  const RealFile files[] = {
+      {"gift-format-php-examples.gift", 9, 1, {"matching"}},
+      {"format-examples.gift", 1, 1, {"matching"}},
+      {"totara-moodle-multichoice.gift", 1, 0, {}},
+      {"short-first-embedded-html.gift", 2, 0, {}},
+      {"numerical1.gift", 4, 1, {"3.1415\u00B10.0005 is 13 characters long"}},
+      {"escape-all.gift", 0, 1, {"more than five choices"}},
+      {"mc-html-comment.gift", 0, 1, {"choice A is 115 characters long"}},
+  };
+  for (const RealFile& f : files) {
+    const ImportedQuestions read = ReadReal(f.name);
+    EXPECT_EQ(read.records.size(), f.imported) << f.name;
+    EXPECT_EQ(read.leftOut, f.leftOut) << f.name;
+    ASSERT_EQ(read.refusals.Listed().size(), f.refusedFor.size()) << f.name;
+    for (std::size_t k = 0; k < f.refusedFor.size(); ++k)
+      EXPECT_NE(read.refusals.Listed()[k].reason.find(f.refusedFor[k]), std::string::npos)
+          << f.name << ": " << read.refusals.Listed()[k].reason;
+  }
+}
+
+TEST(RealGiftFiles, QuestionsComeInAsTheReferenceImporterReadsThem) {
+  const ImportedQuestions examples = ReadReal("gift-format-php-examples.gift");
+  ASSERT_EQ(examples.records.size(), 9u);
+  const std::vector<QuestionRecord> expected = {
+      Record({{1, "Who's buried in Grant's tomb?"}, {5, "Grant"}, {6, "Jefferson"}, {7, "no one"}, {10, "C"}}),
+      Record({{1, "Grant is _____ in Grant's tomb."}, {5, "buried"}, {6, "entombed"}, {7, "living"}, {10, "B"}}),
+      Record({{1, "Grant is buried in Grant's tomb."}, {5, "+"}, {6, "-"}, {10, "F"}}),
+      Record({{1, "Who's buried in Grant's tomb?"}, {10, "no one"}}),
+      Record({{1, "When was Ulysses S. Grant born?"}, {10, "1822\xF1" "5"}}),
+      Record({{1, "Grant is _____ in Grant's tomb."}, {5, "buried"}, {6, "entombed"}, {7, "living"}, {10, "B"}}),
+      Record({{1, "Difficult multiple choice question."}, {5, "wrong answer"}, {6, "half credit answer"},
+              {7, "full credit answer"}, {10, "C"}}),
+      Record({{1, "Jesus Christ was from _____."}, {10, "Nazareth"}}),
+      Record({{1, "When was Ulysses S. Grant born?"}, {10, "1822"}}),
+  };
+  for (std::size_t k = 0; k < expected.size(); ++k)
+    EXPECT_EQ(examples.records[k].Bytes(), expected[k].Bytes()) << "question " << k + 1;
+
+  const ImportedQuestions html = ReadReal("format-examples.gift");
+  ASSERT_EQ(html.records.size(), 1u);
+  EXPECT_EQ(html.records[0].Bytes(), Record({{1, "The sun rises in which direction?"}, {5, "The east."},
+                                              {6, "The west."}, {10, "A"}}).Bytes());
+  const ImportedQuestions blank = ReadReal("short-first-embedded-html.gift");
+  ASSERT_EQ(blank.records.size(), 2u);
+  EXPECT_EQ(blank.records[1].Bytes(), Record({{1, "_____ is the largest continent in the world."}, {10, "Asia"}}).Bytes());
+  const ImportedQuestions marked = ReadReal("totara-moodle-multichoice.gift");
+  ASSERT_EQ(marked.records.size(), 1u);
+  EXPECT_EQ(marked.records[0].Bytes(), Record({{1, "What's between orange and green in the spectrum?"}, {5, "yellow"},
+                                                {6, "red"}, {7, "blue"}, {10, "A"}}).Bytes());
+}
+
+TEST(RealGiftFiles, WhatExportWritesOfThemComesBackAsItIs) {
+  for (const char* name : {"gift-format-php-examples.gift", "format-examples.gift", "short-first-embedded-html.gift",
+                           "numerical1.gift", "totara-moodle-multichoice.gift"}) {
+    const std::vector<QuestionRecord> records = ReadReal(name).records;
+    const GiftText gift = QuestionsToGift(records);
+    EXPECT_TRUE(gift.losses.empty()) << name << ": " << gift.losses.front().reason;
+    const std::vector<QuestionRecord> back = QuestionsFromGift(gift.text);
+    ASSERT_EQ(back.size(), records.size()) << name;
+    for (std::size_t k = 0; k < back.size(); ++k) EXPECT_EQ(back[k].Bytes(), records[k].Bytes()) << name << " " << k + 1;
+  }
+}
+
+}  // namespace
+}  // namespace kwz
