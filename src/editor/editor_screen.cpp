@@ -40,10 +40,7 @@ constexpr int kHintFrameRight = 73;
 
 }  // namespace
 
-void DrawEditorScreen(Screen& s, DisplayState& display) {
-  s.Clear();
-  DetectDisplay(s, display);
-
+void DrawFunctionKeyLine(Screen& s) {
   s.Locate(kFunctionKeyRow, 1);
   for (const FunctionKeyLabel& key : kFunctionKeyLine) {
     HighlightOn(s);
@@ -51,6 +48,13 @@ void DrawEditorScreen(Screen& s, DisplayState& display) {
     HighlightOff(s);
     s.Write(key.caption);
   }
+}
+
+void DrawEditorScreen(Screen& s, DisplayState& display) {
+  s.Clear();
+  DetectDisplay(s, display);
+
+  DrawFunctionKeyLine(s);
 
   s.Locate(kHintFirstRow, 1);
   bool first = true;

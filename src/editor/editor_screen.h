@@ -13,6 +13,8 @@ constexpr int kFunctionKeyRow = 25;
 
 // The function-key line on row 25 and the framed hint box: drawn once per run.
 void DrawEditorScreen(Screen& s, DisplayState& display);
+// The function-key line alone, drawn again over what covered it.
+void DrawFunctionKeyLine(Screen& s);
 // "Record #" and the number, centred on row 2 over an erased header.
 void ShowRecordHeader(Screen& s, long recordNumber);
 
