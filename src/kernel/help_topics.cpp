@@ -81,8 +81,8 @@ Keys in a field:
 Keys that go to another question (the one on screen is written first):
   F1 the first     F2 the last in use   F3 search   F6 go to a number
   F4 the previous  F5 the next; F5 after the last in use adds one
-  F10 quit (asks Y or N)
-Other keys sound the alert.
+  F7 delete this one (asks Y or N)  F8 put a blank one in before it
+  F10 quit (asks Y or N)            Other keys sound the alert.
 
 A question is written to NAME.FIL when a function key leaves it, and the
 number in use to NAME.REC when you quit, in {FOLDER}
@@ -139,6 +139,17 @@ When NAME.REC cannot be written (a full disk) the failure is shown and
 you stay here: make room, then press F10 again.
 
 The bank is in {FOLDER}
+)"},
+
+    {HelpTopic::EditorDelete, "DELETING A QUESTION (F7)", R"(Y  deletes the question on screen: the questions after it move up one
+   place, and the number of questions in use goes down by one (the last
+   place is left blank). The question now in its place is shown.
+N  keeps it and goes back to the field you were in.
+Any other key sounds the alert.
+
+F8 does the opposite: a blank question goes in before the one on screen.
+Both rewrite NAME.FIL and NAME.REC in {FOLDER}
+at once; the old files stay whole until the new ones are written.
 )"},
 
     {HelpTopic::AssemblyNames, "PRINTING A TEST: THE BANK AND THE TEST FILE", R"(INPUT file: the bank the test is made from (listed above), without

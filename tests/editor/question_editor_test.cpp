@@ -72,7 +72,7 @@ Answer:
       ║    Short Answer <X in ANSWER field>                             ║
       ╚═════════════════════════════════════════════════════════════════╝
 
-F1>FRST F2>LAST F3>SRCH F4>PREV F5>NEXT F6>GOTO F7>     F8>     F9>     F0>QUIT
+F1>FRST F2>LAST F3>SRCH F4>PREV F5>NEXT F6>GOTO F7>DEL  F8>INS  F9>     F0>QUIT
 )"));
 }
 
@@ -335,12 +335,12 @@ TEST(QuestionEditorMoves, AfterEveryMoveEditingStartsAtFieldOne) {
   EXPECT_TRUE(RecordOnDisk(rig, "MATH", 1).FieldBlank(10));
 }
 
-TEST(QuestionEditorMoves, F7F8F9EscAndAltLettersAreRefusedInsideAField) {
+TEST(QuestionEditorMoves, F9EscAndAltLettersAreRefusedInsideAField) {
   TestRig rig;
   MakeBank(rig, "MATH", BlankRecords(1), " 1 \r\n");
-  rig.Line("MATH").Press({KEY_F7, KEY_F8, KEY_F9, KEY_ESC, AltLetter('X')}).Type("ok").Press(KEY_F10).Type("Y");
+  rig.Line("MATH").Press({KEY_F9, KEY_ESC, AltLetter('X')}).Type("ok").Press(KEY_F10).Type("Y");
   ASSERT_TRUE(RunEditor(rig));
-  EXPECT_EQ(rig.bell.rings, 5);
+  EXPECT_EQ(rig.bell.rings, 3);
   EXPECT_EQ(RecordOnDisk(rig, "MATH", 1).Field(1), Padded("ok", 70));
 }
 
@@ -512,10 +512,14 @@ class KeyboardWithHooks : public Keyboard {
 TEST(QuestionEditorFailures, ACountFileThatCannotBeRewrittenCanBeWrittenAgainWithF10) {
   TestRig rig;
   MakeBank(rig, "MATH", BlankRecords(2), " 1 \r\n");
-  rig.Type("E").Line("MATH").Type("kept").Press(KEY_F5).Type("also kept").Press(KEY_F10);
+  rig.Type("E").Line("MATH").Type("kept").Press(KEY_F5).Type("also kept");
+  const std::size_t quit = rig.keyboard.Remaining();
+  rig.Press(KEY_F10);
   const std::size_t yes = rig.keyboard.Remaining();
   rig.Type("Y").Type(" ").Press(KEY_F10).Type("Y").Type("Q");
   KeyboardWithHooks keys(rig.keyboard);
+  std::string keyLine;
+  keys.At(quit, [&] { keyLine = rig.Row(25); });
   // While the question is asked, the count file's name comes to belong to a folder.
   keys.At(yes, [&] {
     std::filesystem::remove(rig.folder.Path() / "MATH.REC");
@@ -529,7 +533,8 @@ TEST(QuestionEditorFailures, ACountFileThatCannotBeRewrittenCanBeWrittenAgainWit
     afterReport = rig.Dump();
     EXPECT_EQ(rig.Row(2), std::string(34, ' ') + "Record # 2");
     EXPECT_EQ(rig.Row(24), "");
-    EXPECT_EQ(rig.Row(25), "F1>FRST F2>LAST F3>SRCH F4>PREV F5>NEXT F6>GOTO F7>     F8>     F9>     F0>QUIT");
+    EXPECT_EQ(rig.Row(25).rfind("F1>FRST", 0), 0u) << rig.Row(25);
+    EXPECT_EQ(rig.Row(25), keyLine);
     EXPECT_EQ(rig.Row(4), "Q.Pt 1: also kept");
     std::filesystem::remove_all(rig.folder.Path() / "MATH.REC");  // the teacher makes it right
   });

@@ -182,14 +182,17 @@ FileDescriptor CreateTemporary(const fs::path& target, fs::path& tempPath) {
 // Puts a wholly written temporary file in the place of its target: only
 // once it is on disk, and it stays open (and locked) until it has its final
 // name. 0, or the errno of what failed (the temporary is gone then).
-int CommitReplacement(FileDescriptor& fd, const fs::path& tempPath, const fs::path& finalPath) {
+// With `keepOpen` the descriptor, now the file's own, is left open.
+int CommitReplacement(FileDescriptor& fd, const fs::path& tempPath, const fs::path& finalPath, bool keepOpen = false) {
   if (::fsync(fd.Get()) != 0 || ::rename(tempPath.c_str(), finalPath.c_str()) != 0) {
     const int e = errno;
     fd.Close();
     ::unlink(tempPath.c_str());
     return e;
   }
-  if (const int e = fd.Close()) return e;
+  if (!keepOpen) {
+    if (const int e = fd.Close()) return e;
+  }
   const FileDescriptor dir(::open(finalPath.parent_path().empty() ? "." : finalPath.parent_path().c_str(),
                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.IsOpen()) ::fsync(dir.Get());
@@ -232,6 +235,14 @@ std::string_view WithoutDrive(std::string_view name) {
 std::string FindNameIgnoringCase(const fs::path& dir, const std::string& name) { return FindEntry(dir, name); }
 
 void ReplaceWholeFile(const fs::path& path, std::string_view bytes) {
+  FileDescriptor fd = ReplaceWholeFileHeldOpen(path, bytes);
+  if (const int e = fd.Close()) {
+    const int failure = FailureForErrno(e);
+    Fail(failure, FileFailureReason(failure, FileKind(0), path.string()));
+  }
+}
+
+FileDescriptor ReplaceWholeFileHeldOpen(const fs::path& path, std::string_view bytes) {
   const fs::path finalPath = FollowLinks(path);
   RemoveLeftoverTemporaries(finalPath);
   fs::path tempPath;
@@ -251,7 +262,8 @@ void ReplaceWholeFile(const fs::path& path, std::string_view bytes) {
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
-  if (const int e = CommitReplacement(fd, tempPath, finalPath)) fail(e);
+  if (const int e = CommitReplacement(fd, tempPath, finalPath, true)) fail(e);
+  return fd;
 }
 
 void RefuseFolderPart(std::string_view dosName) {
@@ -421,6 +433,21 @@ void FileTable::PutRecord(int number, long record, std::string_view bytes) {
     }
     done += static_cast<std::size_t>(n);
   }
+}
+
+std::string FileTable::WholeRandomFile(int number) {
+  OpenFile& file = Opened(number, Mode::Random);
+  std::string bytes(static_cast<std::size_t>(Length(number)), '\0');
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pread(file.fd.Get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) FailOn(errno, number, file.finalPath);
+    if (n == 0) break;  // shortened meanwhile
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
+  return bytes;
 }
 
 long FileTable::Length(int number) {

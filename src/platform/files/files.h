@@ -37,6 +37,10 @@ std::string FindNameIgnoringCase(const std::filesystem::path& dir, const std::st
 // over the old one once wholly on disk, keeping its permissions and the
 // target of a symbolic link, and removing what a killed replacement left.
 void ReplaceWholeFile(const std::filesystem::path& path, std::string_view bytes);
+// ReplaceWholeFile, the new file left open: its descriptor (read and write)
+// is returned, still holding the lock the file was written under, so that a
+// lock on the file goes on without a gap (the caller closes it).
+FileDescriptor ReplaceWholeFileHeldOpen(const std::filesystem::path& path, std::string_view bytes);
 // Failure 64 (with the reason) when a name reaches into another folder: a
 // "\\" or "/" in it, or "." or ".." alone, after a drive letter in front. The
 // names a teacher types are checked with it before anything is created.
@@ -73,6 +77,8 @@ class FileTable {
   // system before this returns.
   void PutRecord(int number, long record, std::string_view bytes);
   long Length(int number);
+  // Every byte of a random-access file.
+  std::string WholeRandomFile(int number);
 
   // Sequential output, replacing the file in place (it exists from now on).
   void OpenOutput(int number, std::string_view name);
