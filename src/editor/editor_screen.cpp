@@ -14,10 +14,10 @@ struct FunctionKeyLabel {
   const char* caption;
 };
 
-// F7 to F9 are shown with empty captions: they do nothing in the editor.
+// F9 is shown with an empty caption: it does nothing in the editor.
 constexpr FunctionKeyLabel kFunctionKeyLine[10] = {
     {"F1", ">FRST "}, {"F2", ">LAST "}, {"F3", ">SRCH "}, {"F4", ">PREV "}, {"F5", ">NEXT "},
-    {"F6", ">GOTO "}, {"F7", ">     "}, {"F8", ">     "}, {"F9", ">     "}, {"F0", ">QUIT"},
+    {"F6", ">GOTO "}, {"F7", ">DEL  "}, {"F8", ">INS  "}, {"F9", ">     "}, {"F0", ">QUIT"},
 };
 
 // The editor's only help: how the teacher fills a record for each type of question.
@@ -40,10 +40,7 @@ constexpr int kHintFrameRight = 73;
 
 }  // namespace
 
-void DrawEditorScreen(Screen& s, DisplayState& display) {
-  s.Clear();
-  DetectDisplay(s, display);
-
+void DrawFunctionKeyLine(Screen& s) {
   s.Locate(kFunctionKeyRow, 1);
   for (const FunctionKeyLabel& key : kFunctionKeyLine) {
     HighlightOn(s);
@@ -51,6 +48,13 @@ void DrawEditorScreen(Screen& s, DisplayState& display) {
     HighlightOff(s);
     s.Write(key.caption);
   }
+}
+
+void DrawEditorScreen(Screen& s, DisplayState& display) {
+  s.Clear();
+  DetectDisplay(s, display);
+
+  DrawFunctionKeyLine(s);
 
   s.Locate(kHintFirstRow, 1);
   bool first = true;

@@ -5,12 +5,14 @@
 #include <utility>
 
 #include "bank/bank_files.h"
+#include "bank/record_moves.h"
 #include "dialogues/bank_name_dialogue.h"
 #include "editor/editor_screen.h"
 #include "editor/search_and_goto.h"
 #include "input/prompt_field.h"
 #include "kernel/console_entry.h"
 #include "kernel/help_keyboard.h"
+#include "kernel/number_text.h"
 #include "kernel/screen_toolkit.h"
 #include "platform/files/files.h"
 #include "platform/base/screen.h"
@@ -51,6 +53,51 @@ bool ConfirmQuit(Context& c, EditorState& e) {
 
 void WriteCurrentRecord(FileTable& files, const EditorState& e) { WriteRecord(files, e.currentRecord, e.buffer); }
 
+// F7's question stands on row 25 in the place of the key line, which comes
+// back after the answer. True for Y.
+bool ConfirmDelete(Context& c, long record) {
+  Screen& s = c.screen;
+  s.SetCursorVisible(false);
+  HighlightOff(s);
+  s.Locate(kFunctionKeyRow, 1);
+  s.Write(std::string(kScreenColumns - 1, ' '));
+  s.SetColours(BLINK + COLOUR_WHITE, COLOUR_BLACK);
+  CenterText(s, kFunctionKeyRow, "DELETE RECORD #" + ShortNumberText(record) + " (Y/N) ?");
+  char answer = 'N';
+  {
+    HelpTopicScope help(c.help, HelpTopic::EditorDelete);
+    answer = AskYesNo(c.keyboard, c.bell);
+  }
+  HighlightOff(s);
+  s.Locate(kFunctionKeyRow, 1);
+  s.Write(std::string(kScreenColumns - 1, ' '));
+  DrawFunctionKeyLine(s);
+  return answer == 'Y';
+}
+
+// F7: the record on screen goes, after a Y; the one that moved up into its
+// place is shown (the new last one when the last went).
+void DeleteCurrentRecord(Context& c, EditorState& e, BankLock& lock) {
+  if (!ConfirmDelete(c, e.currentRecord)) return;  // back to the same field
+  const long record = e.currentRecord;
+  const bool inUse = record <= e.activeCount;
+  e.activeCount = TakeOutRecord(c.files, lock, c.bankName, record, e.activeCount);
+  if (inUse && e.currentRecord > e.activeCount) e.currentRecord = e.activeCount;
+  LoadRecord(c, e);
+}
+
+// F8: a blank record before the one on screen, which is then shown; the bell
+// when the bank holds 300, when its file has no record left after the count,
+// or when the record on screen is not in use.
+void InsertBeforeCurrentRecord(Context& c, EditorState& e, BankLock& lock) {
+  if (!RoomForOneMore(e.currentRecord, e.activeCount, e.capacity)) {
+    Alert(c.bell);
+    return;  // back to the same field
+  }
+  e.activeCount = PutInBlankRecord(c.files, lock, c.bankName, e.currentRecord, e.activeCount);
+  LoadRecord(c, e);
+}
+
 }  // namespace
 
 void LoadRecord(Context& c, EditorState& e) {
@@ -59,8 +106,7 @@ void LoadRecord(Context& c, EditorState& e) {
   e.buffer = ReadRecord(c.files, e.currentRecord);
   for (int k = 1; k <= kRecordFields; ++k) e.filledFlags[k] = !e.buffer.FieldBlank(k);
   ShowRecordHeader(c.screen, e.currentRecord);
-  e.editorExitKeys =
-      ExitKeyList({KEY_ENTER, KEY_DOWN, KEY_UP, KEY_F4, KEY_F5, KEY_F2, KEY_F1, KEY_F3, KEY_F10, KEY_F6});
+  e.editorExitKeys = RecordMoveKeys() + ExitKeyList({KEY_F7, KEY_F8});
   for (int k = 1; k <= kRecordFields; ++k) RunRecordField(c, e, k, true);
   e.currentField = 1;
 }
@@ -86,7 +132,11 @@ KeyCode RunRecordField(Context& c, EditorState& e, int k, bool displayOnly) {
   return answer.exitKey;
 }
 
-void EditRecords(Context& c, EditorState& e) {
+std::string RecordMoveKeys() {
+  return ExitKeyList({KEY_ENTER, KEY_DOWN, KEY_UP, KEY_F4, KEY_F5, KEY_F2, KEY_F1, KEY_F3, KEY_F10, KEY_F6});
+}
+
+void EditRecords(Context& c, EditorState& e, BankLock& lock) {
   for (;;) {
     KeyCode key = RunRecordField(c, e, e.currentField, false);
     switch (key) {
@@ -127,6 +177,14 @@ void EditRecords(Context& c, EditorState& e) {
         WriteCurrentRecord(c.files, e);
         RunGoTo(c, e);
         break;
+      case KEY_F7:
+        WriteCurrentRecord(c.files, e);
+        DeleteCurrentRecord(c, e, lock);
+        break;
+      case KEY_F8:
+        WriteCurrentRecord(c.files, e);
+        InsertBeforeCurrentRecord(c, e, lock);
+        break;
       case KEY_F10:
         WriteCurrentRecord(c.files, e);
         if (ConfirmQuit(c, e)) return;
@@ -145,7 +203,7 @@ void RunQuestionEditor(Context& c) {
     c.bankName = *name;
   }
   // Held until the editor is left, the count file written.
-  const BankLock lock = LockBank(c.files, c.bankName, BankLock::Absent::Create);
+  BankLock lock = LockBank(c.files, c.bankName, BankLock::Absent::Create);
   DrawEditorScreen(c.screen, c.display);
 
   EditorState e;
@@ -154,7 +212,7 @@ void RunQuestionEditor(Context& c) {
   e.activeCount = ReadCountFile(c.files, c.bankName);
   e.currentRecord = e.activeCount;
   LoadRecord(c, e);
-  EditRecords(c, e);
+  EditRecords(c, e, lock);
 }
 
 }  // namespace kwz

@@ -1,6 +1,9 @@
 #pragma once
 #include "editor/editor_state.h"
+#include <string>
+
 #include "kernel/context.h"
+#include "platform/files/bank_lock.h"
 #include "platform/base/key_codes.h"
 
 namespace kwz {
@@ -18,7 +21,12 @@ void LoadRecord(Context& c, EditorState& e);
 // returns the key that ended the edit (KEY_ENTER when only displayed).
 KeyCode RunRecordField(Context& c, EditorState& e, int k, bool displayOnly);
 
-// The edit loop from e.currentField; returns after F10 and Y.
-void EditRecords(Context& c, EditorState& e);
+// The keys that leave a record (Enter and the arrows move between fields);
+// the search entry ends on any of them.
+std::string RecordMoveKeys();
+
+// The edit loop from e.currentField; returns after F10 and Y. F7 and F8
+// replace the bank file, and the lock on it goes over to the new one.
+void EditRecords(Context& c, EditorState& e, BankLock& lock);
 
 }  // namespace kwz

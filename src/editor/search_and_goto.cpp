@@ -30,7 +30,7 @@ void RunSearch(Context& c, EditorState& e) {
                         .column = 20,
                         .width = 21,
                         .maxLength = 20,
-                        .exitKeys = e.editorExitKeys,
+                        .exitKeys = RecordMoveKeys(),
                         .flags = FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END};
   const FieldAnswer answer =
       PromptField(c, HelpTopic::EditorSearch, field, "Enter search string: ", search.lastSearchText);

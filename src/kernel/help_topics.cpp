@@ -81,8 +81,8 @@ Keys in a field:
 Keys that go to another question (the one on screen is written first):
   F1 the first     F2 the last in use   F3 search   F6 go to a number
   F4 the previous  F5 the next; F5 after the last in use adds one
-  F10 quit (asks Y or N)
-Other keys sound the alert.
+  F7 delete this one (asks Y or N)  F8 put a blank one in before it
+  F10 quit (asks Y or N)            Other keys sound the alert.
 
 A question is written to NAME.FIL when a function key leaves it, and the
 number in use to NAME.REC when you quit, in {FOLDER}
@@ -139,12 +139,23 @@ Any other key sounds the alert.
 The bank is in {FOLDER}
 )"},
 
+    {HelpTopic::EditorDelete, "DELETING A QUESTION (F7)", R"(Y  deletes the question on screen: the questions after it move up one
+   place, and the number of questions in use goes down by one (the last
+   place is left blank). The question now in its place is shown.
+N  keeps it and goes back to the field you were in.
+Any other key sounds the alert.
+
+F8 does the opposite: a blank question goes in before the one on screen.
+Both rewrite NAME.FIL and NAME.REC in {FOLDER}
+at once; the old files stay whole until the new ones are written.
+)"},
+
     {HelpTopic::AssemblyNames, "PRINTING A TEST: THE BANK AND THE TEST FILE", R"(INPUT file: the bank the test is made from (listed above), without
   extension. The test takes its questions from number 1 on.
 OUTPUT file: the name of the test's text file, 1 to 8 characters without
   extension. It is written as NAME.TXT in the word processor's folder
-  (kept in PATH.WP), with the test paper to hand out, NAME.PDF, beside
-  it; files of those names are replaced.
+  (kept in PATH.WP), with the test paper to hand out, NAME.PDF, and for
+  the word processor NAME.ODT beside it; files of those names are replaced.
 
 A name longer than 8 characters sounds the alert and is asked again.
 Type the name and press Enter; Backspace erases the last character. A
@@ -274,7 +285,7 @@ old contents.
   5  A value the program cannot use (a number or position out of range).
   7  Out of memory: close other programs and start again.
  24  The printer did not take the pages: no such print queue, the queue
-     stopped, lp missing, or a printer file idle 10 s. Row 25 shows why.
+     stopped, lp missing, or a printer file or lp idle 10 s. Row 25 says.
      Check the printer and the setting KWIZOMATIC_PRINTER.
  27  The printer is out of paper: load paper and print again.
  53  A file was not found. It is never shown: the work goes on without it.

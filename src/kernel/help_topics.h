@@ -16,6 +16,7 @@ enum class HelpTopic {
   EditorSearch,
   EditorGoTo,
   EditorQuit,
+  EditorDelete,
   AssemblyNames,
   AssemblyPath,
   AssemblyHeading,
@@ -33,7 +34,7 @@ enum class HelpTopic {
 
 constexpr HelpTopic kAllHelpTopics[] = {
     HelpTopic::MainMenu,        HelpTopic::Initialize,      HelpTopic::EditorBankName,  HelpTopic::EditorField,
-    HelpTopic::EditorSearch,    HelpTopic::EditorGoTo,      HelpTopic::EditorQuit,      HelpTopic::AssemblyNames,
+    HelpTopic::EditorSearch,    HelpTopic::EditorGoTo,      HelpTopic::EditorQuit,      HelpTopic::EditorDelete,    HelpTopic::AssemblyNames,
     HelpTopic::AssemblyPath,    HelpTopic::AssemblyHeading, HelpTopic::AssemblyCount,   HelpTopic::AssemblyBooklet,
     HelpTopic::AssemblyPoints,  HelpTopic::AssemblyShuffle, HelpTopic::AssemblyGrading, HelpTopic::AssemblyPrinter, HelpTopic::GradingBooklet,
     HelpTopic::GradingCount,    HelpTopic::GradingSheets,   HelpTopic::Failures,

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "e2e/tmux_session.h"
 #include "grading/grading_fixtures.h"
@@ -25,16 +26,10 @@ using namespace std::chrono_literals;
 
 const char kMenu[] = "Alt-H is your on line HELP hot key";
 
-// G up to the first sheet, printed to a pipe that nobody reads; a printer
-// time-out in milliseconds other than the real one when given.
-std::unique_ptr<TmuxSession> GradeIntoADeadPipe(const TempFolder& folder, const std::string& timeoutMs = "") {
+// G up to the first sheet, printed to the printer the options set.
+std::unique_ptr<TmuxSession> GradeInto(const TempFolder& folder, TmuxSession::Options options) {
   folder.Write("X7.ANS", KeyFileOf("TFABC"));
-  const std::string fifo = (folder.Path() / "printer.fifo").string();
-  if (::mkfifo(fifo.c_str(), 0600) != 0) return nullptr;
-  TmuxSession::Options options;
   options.folder = folder.Path();
-  options.environment = {{"KWIZOMATIC_PRINTER", fifo}};
-  if (!timeoutMs.empty()) options.environment.emplace_back("KWIZOMATIC_PRINTER_TIMEOUT_MS", timeoutMs);
   auto kwiz = std::make_unique<TmuxSession>(options);
   if (!kwiz->WaitForText(kMenu)) return kwiz;
   kwiz->SendText("g");
@@ -45,6 +40,47 @@ std::unique_ptr<TmuxSession> GradeIntoADeadPipe(const TempFolder& folder, const 
   kwiz->SendText("1");
   kwiz->SendKey("Enter");
   return kwiz;
+}
+
+// G into a pipe that nobody reads; a printer time-out in milliseconds other
+// than the real one when given.
+std::unique_ptr<TmuxSession> GradeIntoADeadPipe(const TempFolder& folder, const std::string& timeoutMs = "") {
+  const std::string fifo = (folder.Path() / "printer.fifo").string();
+  if (::mkfifo(fifo.c_str(), 0600) != 0) return nullptr;
+  TmuxSession::Options options;
+  options.environment = {{"KWIZOMATIC_PRINTER", fifo}};
+  if (!timeoutMs.empty()) options.environment.emplace_back("KWIZOMATIC_PRINTER_TIMEOUT_MS", timeoutMs);
+  return GradeInto(folder, options);
+}
+
+// G into a print queue whose lp never answers (found first on PATH, which
+// the program is started with): it notes its process in lp.pid of `bin`,
+// reads nothing and never ends.
+std::unique_ptr<TmuxSession> GradeIntoAStuckQueue(const TempFolder& folder, const TempFolder& bin,
+                                                  const std::string& timeoutMs = "") {
+  bin.Write("lp", "#!/bin/sh\necho $$ > '" + (bin.Path() / "lp.pid").string() + "'\nexec sleep 1000\n");
+  bin.Write("run", "#!/bin/sh\nPATH='" + bin.Path().string() + "':\"$PATH\" exec '" + KWIZ_BINARY + "'\n");
+  for (const char* name : {"lp", "run"}) fs::permissions(bin.Path() / name, fs::perms::owner_all);
+  TmuxSession::Options options;
+  options.program = (bin.Path() / "run").string();
+  options.environment = {{"KWIZOMATIC_PRINTER", "lp"}};
+  if (!timeoutMs.empty()) options.environment.emplace_back("KWIZOMATIC_PRINTER_TIMEOUT_MS", timeoutMs);
+  return GradeInto(folder, options);
+}
+
+// True once the stuck lp noted in `bin` has ended (waited for generously).
+bool StuckLpEnded(const TempFolder& bin) {
+  const std::string pid = ReadWholeFile(bin.Path() / "lp.pid");
+  if (pid.empty()) return false;
+  const auto giveUp = std::chrono::steady_clock::now() + 20s;
+  while (::kill(std::stoi(pid), 0) == 0) {
+    const std::string stat = ReadWholeFile("/proc/" + std::to_string(std::stoi(pid)) + "/stat");
+    const std::size_t close = stat.rfind(')');
+    if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z') return true;
+    if (std::chrono::steady_clock::now() > giveUp) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
 }
 
 TEST(BusyWorldEndToEnd, APrinterThatDoesNotAnswerIsFailure24) {
@@ -77,6 +113,45 @@ TEST(BusyWorldEndToEnd, AStopSignalEndsTheWaitForThePrinter) {
   const std::string out = kwiz->Output();
   EXPECT_NE(out.rfind("\x1b[?1049l"), std::string::npos) << "the alternate screen was not left";
   EXPECT_EQ(out.find("run-time error"), std::string::npos);
+}
+
+TEST(BusyWorldEndToEnd, APrintQueueThatNeverAnswersIsFailure24AndItsLpEnded) {
+  SKIP_WITHOUT_TMUX();
+  TempFolder folder;
+  TempFolder bin;
+  auto kwiz = GradeIntoAStuckQueue(folder, bin, "1000");
+  ASSERT_TRUE(kwiz);
+  ASSERT_TRUE(kwiz->WaitForRow(24, "Handler caught run-time error 24 ...press SPACEBAR to resume!", 30'000ms))
+      << kwiz->Dump();
+  EXPECT_EQ(kwiz->Row(25), "Printer not answering: lp");
+  EXPECT_TRUE(StuckLpEnded(bin));
+  kwiz->SendText(" ");
+  ASSERT_TRUE(kwiz->WaitForText(kMenu)) << kwiz->Dump();
+  kwiz->SendText("q");
+  ASSERT_TRUE(kwiz->WaitForExit()) << kwiz->Dump();
+  EXPECT_EQ(kwiz->ExitStatus(), 0);
+}
+
+TEST(BusyWorldEndToEnd, AStopSignalEndsTheWaitForAPrintQueueAndItsLp) {
+  SKIP_WITHOUT_TMUX();
+  for (int signalNumber : {SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(signalNumber);
+    TempFolder folder;
+    TempFolder bin;
+    auto kwiz = GradeIntoAStuckQueue(folder, bin);
+    ASSERT_TRUE(kwiz);
+    ASSERT_TRUE(kwiz->WaitForRow(16, "Now checking side 1...please wait...")) << kwiz->Dump();
+    const auto giveUp = std::chrono::steady_clock::now() + 20s;
+    const fs::path pidFile = bin.Path() / "lp.pid";
+    while (ReadWholeFile(pidFile).empty() && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(10ms);
+    ASSERT_FALSE(ReadWholeFile(pidFile).empty()) << "lp was not started";
+    ASSERT_EQ(::kill(kwiz->ProcessId(), signalNumber), 0);
+    // Well within the printer's time-out of 10 s.
+    ASSERT_TRUE(kwiz->WaitForExit(5000ms)) << kwiz->Dump();
+    EXPECT_EQ(kwiz->ExitStatus(), 128 + signalNumber);
+    EXPECT_TRUE(StuckLpEnded(bin));
+  }
 }
 
 TEST(BusyWorldEndToEnd, ASecondProgramOnTheSameBankIsRefused75) {

@@ -33,7 +33,7 @@ TEST(EditorEndToEnd, AQuestionTypedIsStoredAndTheCountRaised) {
   kwiz.SendText("QUIZ");
   kwiz.SendKey("Enter");
   ASSERT_TRUE(kwiz.WaitForRow(2, std::string(34, ' ') + "Record # 1")) << kwiz.Dump();
-  EXPECT_EQ(kwiz.Row(25), "F1>FRST F2>LAST F3>SRCH F4>PREV F5>NEXT F6>GOTO F7>     F8>     F9>     F0>QUIT");
+  EXPECT_EQ(kwiz.Row(25), "F1>FRST F2>LAST F3>SRCH F4>PREV F5>NEXT F6>GOTO F7>DEL  F8>INS  F9>     F0>QUIT");
 
   kwiz.SendText("Où est le café?");
   for (int i = 0; i < 4; ++i) kwiz.SendKey("Down");

@@ -37,12 +37,12 @@ class FieldEndToEnd : public ::testing::Test {
     ASSERT_NE(start_, std::string::npos) << kwiz_->Dump();
   }
 
-  // F7 is no key of the editor: the field refuses it with one bell. Once
+  // F9 is no key of the editor: the field refuses it with one bell. Once
   // that bell is in the output, so is everything the program wrote for the
   // keys before it. Answers the offset just past the bell (npos at the
   // timeout); `bells_` counts every bell the test has asked for.
   std::size_t Barrier() {
-    kwiz_->SendKey("F7");
+    kwiz_->SendKey("F9");
     ++bells_;
     std::size_t end = 0;
     for (int n = 0; n < bells_ && end != std::string::npos; ++n) end = kwiz_->WaitForOutput("\a", end);

@@ -69,7 +69,7 @@ Answer:
       ║    Short Answer <X in ANSWER field>                             ║
       ╚═════════════════════════════════════════════════════════════════╝
 
-F1>FRST F2>LAST F3>SRCH F4>PREV F5>NEXT F6>GOTO F7>     F8>     F9>     F0>QUIT
+F1>FRST F2>LAST F3>SRCH F4>PREV F5>NEXT F6>GOTO F7>DEL  F8>INS  F9>     F0>QUIT
 )"));
 }
 
@@ -332,12 +332,12 @@ TEST(QuestionEditorMoves, AfterEveryMoveEditingStartsAtFieldOne) {
   EXPECT_TRUE(RecordOnDisk(rig, "MATH", 1).FieldBlank(10));
 }
 
-TEST(QuestionEditorMoves, F7F8F9EscAndAltLettersAreRefusedInsideAField) {
+TEST(QuestionEditorMoves, F9EscAndAltLettersAreRefusedInsideAField) {
   TestRig rig;
   MakeBank(rig, "MATH", BlankRecords(1), " 1 \r\n");
-  rig.Line("MATH").Press({KEY_F7, KEY_F8, KEY_F9, KEY_ESC, AltLetter('X')}).Type("ok").Press(KEY_F10).Type("Y");
+  rig.Line("MATH").Press({KEY_F9, KEY_ESC, AltLetter('X')}).Type("ok").Press(KEY_F10).Type("Y");
   ASSERT_TRUE(RunEditor(rig));
-  EXPECT_EQ(rig.bell.rings, 5);
+  EXPECT_EQ(rig.bell.rings, 3);
   EXPECT_EQ(RecordOnDisk(rig, "MATH", 1).Field(1), Padded("ok", 70));
 }
 

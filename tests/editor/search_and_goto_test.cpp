@@ -115,7 +115,7 @@ Answer:
       ║    Short Answer <X in ANSWER field>                             ║
       ╚═════════════════════════════════════════════════════════════════╝
 
-F1>FRST F2>LAST F3>SRCH F4>PREV F5>NEXT F6>GOTO F7>     F8>     F9>     F0>QUIT
+F1>FRST F2>LAST F3>SRCH F4>PREV F5>NEXT F6>GOTO F7>DEL  F8>INS  F9>     F0>QUIT
 )"),
                                 test::PictureRows(rig.display.shown[at])));
     EXPECT_EQ(test::ShownRow(rig.display.shown[at + 1], 2), k.after);

@@ -144,6 +144,8 @@ std::vector<HelpCase> Cases() {
       {"the go-to prompt", Join({editorOpen, {KEY_F6}, Text("0")}), Join({Text("2\n"), {KEY_F10}, Text("Y"), quit}),
        HelpTopic::EditorGoTo},
       {"the quit question", Join({editorOpen, {KEY_F10}}), Join({Text("Y"), quit}), HelpTopic::EditorQuit},
+      {"the delete question", Join({editorOpen, {KEY_F7}}), Join({Text("N"), {KEY_F10}, Text("Y"), quit}),
+       HelpTopic::EditorDelete},
       {"the bank and test names", kAssemblyBank,
        Join({kAssemblyRest, kHeadingStart, kHeadingRest, kCount, kBookletStart, kBookletRest, kPoints, kShuffle,
              kGrading, kPrinter, quit}),

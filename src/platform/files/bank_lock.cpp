@@ -10,10 +10,11 @@
 #include "platform/base/failure.h"
 #include "platform/base/failure_words.h"
 #include "platform/files/file_lock.h"
+#include "platform/files/files.h"
 
 namespace kwz {
 
-BankLock::BankLock(const std::filesystem::path& recordFile, Absent absent) {
+BankLock::BankLock(const std::filesystem::path& recordFile, Absent absent) : path_(recordFile) {
   FileDescriptor fd;
   if (absent == Absent::Create) {
     fd = FileDescriptor(::open(recordFile.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0644));
@@ -37,14 +38,21 @@ BankLock::BankLock(const std::filesystem::path& recordFile, Absent absent) {
 }
 
 BankLock::BankLock(BankLock&& other) noexcept
-    : fd_(std::move(other.fd_)), created_(std::exchange(other.created_, false)) {}
+    : path_(std::move(other.path_)), fd_(std::move(other.fd_)), created_(std::exchange(other.created_, false)) {}
 
 BankLock& BankLock::operator=(BankLock&& other) noexcept {
   if (this != &other) {
+    path_ = std::move(other.path_);
     fd_ = std::move(other.fd_);
     created_ = std::exchange(other.created_, false);
   }
   return *this;
+}
+
+void BankLock::ReplaceFile(std::string_view bytes) {
+  FileDescriptor fd = ReplaceWholeFileHeldOpen(path_, bytes);
+  // Nothing was locked on a file system without locks; the new file is closed then.
+  if (Held()) fd_ = std::move(fd);
 }
 
 }  // namespace kwz

@@ -4,6 +4,7 @@
 // bank's record file, <bankName>.FIL, held as long as the BankLock lives.
 // Every program that writes a bank takes it first.
 #include <filesystem>
+#include <string_view>
 
 #include "platform/base/file_descriptor.h"
 
@@ -27,8 +28,13 @@ class BankLock {
   // True when the record file did not exist and was created to be locked.
   bool Created() const { return created_; }
   void Release() { fd_.Close(); }
+  // Replaces the locked file with `bytes` as the file table replaces its
+  // files (the old contents or the new, never a part): the new file is
+  // locked before it takes the old one's name, and the lock goes over to it.
+  void ReplaceFile(std::string_view bytes);
 
  private:
+  std::filesystem::path path_;
   FileDescriptor fd_;
   bool created_ = false;
 };

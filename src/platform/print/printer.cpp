@@ -124,12 +124,30 @@ void FilePrinter::Deliver(const std::string& job) {
 
 namespace {
 
+// How often a program the printer started is looked at to see if it has ended.
+constexpr std::chrono::milliseconds kExitRetry{20};
+
+void SetNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+// Ends a program the printer started (it and whatever it started in its
+// process group) and collects it, so that no child is left behind.
+void EndChild(pid_t pid) {
+  ::kill(-pid, SIGKILL);
+  ::kill(pid, SIGKILL);
+  while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
 // Runs a program (found on PATH, no shell) with `input` on its standard input;
 // returns its exit status, or -1 when it could not be started. Its standard
 // output is captured into `output` when given, else discarded; with
 // `errorsToo` its standard error is captured there as well, else discarded.
+// A program that takes and gives nothing and does not end for `timeout` is
+// ended, and failure 24 names it; a stop signal ends it and the wait at once
+// (TerminalStop). Nothing here blocks outside the wait, which is the only
+// place the stop signals are let through, as in the key wait.
 int RunProgram(const std::vector<std::string>& argv, const std::string& input, std::string* output,
-               bool errorsToo = false) {
+               std::chrono::milliseconds timeout, bool errorsToo = false) {
   int inPair[2], outPair[2];
   if (::pipe2(inPair, O_CLOEXEC) != 0) return -1;
   FileDescriptor inRead(inPair[0]), inWrite(inPair[1]);
@@ -143,49 +161,90 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& input, s
     posix_spawn_file_actions_adddup2(&actions, outWrite.Get(), 2);
   else
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  // A process group of its own, so that ending it ends what it started too.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   pid_t pid = 0;
-  int rc = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  int rc = ::posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   // The child's ends: only the child may hold them, or the pipes never end.
   inRead.Close();
   outWrite.Close();
   if (rc != 0) return -1;
-  // A reader that quits early must not kill the program with SIGPIPE.
-  struct sigaction ignore {}, old {};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGPIPE, &ignore, &old);
+  SetNonBlocking(inWrite.Get());
+  SetNonBlocking(outRead.Get());
+  IgnoredBrokenPipes noSigpipe;  // a reader that quits early fails the write instead
   std::string_view rest = input;
-  while (!rest.empty()) {
-    ssize_t n = ::write(inWrite.Get(), rest.data(), rest.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
+  if (rest.empty()) inWrite.Close();
+  auto deadline = PrinterClock::now() + timeout;
+  int status = 0;
+  for (;;) {
+    bool moved = false;
+    if (inWrite.IsOpen()) {
+      const ssize_t n = ::write(inWrite.Get(), rest.data(), rest.size());
+      if (n > 0) {
+        rest.remove_prefix(static_cast<std::size_t>(n));
+        moved = true;
+      }
+      if ((n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) || rest.empty()) inWrite.Close();
+    }
+    if (outRead.IsOpen()) {
+      char buffer[4096];
+      const ssize_t n = ::read(outRead.Get(), buffer, sizeof buffer);
+      if (n > 0) {
+        if (output != nullptr) output->append(buffer, static_cast<std::size_t>(n));
+        moved = true;
+      } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+        outRead.Close();
+      }
+    }
+    const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+    if (ended == pid) {
+      // What it wrote before it ended is still read (a program it started may
+      // keep the pipe open: nothing more is waited for).
+      for (char buffer[4096]; outRead.IsOpen();) {
+        const ssize_t n = ::read(outRead.Get(), buffer, sizeof buffer);
+        if (n <= 0) break;
+        if (output != nullptr) output->append(buffer, static_cast<std::size_t>(n));
+      }
       break;
     }
-    rest.remove_prefix(static_cast<std::size_t>(n));
-  }
-  inWrite.Close();
-  ::sigaction(SIGPIPE, &old, nullptr);
-  char buffer[4096];
-  for (;;) {
-    ssize_t n = ::read(outRead.Get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    if (output != nullptr) output->append(buffer, static_cast<std::size_t>(n));
-  }
-  outRead.Close();
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
+    if (ended < 0 && errno != EINTR) return -1;
+    if (moved) {
+      deadline = PrinterClock::now() + timeout;
+      continue;
+    }
+    HeldStopSignals held;
+    if (const int signal = StopSignalReceived()) {
+      EndChild(pid);
+      throw TerminalStop(signal);
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - PrinterClock::now());
+    if (left.count() <= 0) {
+      EndChild(pid);
+      Fail(FAIL_PRINTER_TIMEOUT, PrinterTimeoutReason(argv[0]));
+    }
+    // Its end wakes no wait: it is looked for now and then.
+    const auto wait = std::min(left, kExitRetry);
+    timespec pause{static_cast<time_t>(wait.count() / 1000), static_cast<long>(wait.count() % 1000) * 1'000'000};
+    pollfd ready[2];
+    nfds_t count = 0;
+    if (inWrite.IsOpen()) ready[count++] = pollfd{inWrite.Get(), POLLOUT, 0};
+    if (outRead.IsOpen()) ready[count++] = pollfd{outRead.Get(), POLLIN, 0};
+    ::ppoll(ready, count, &pause, &held.Previous());
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool HasDefaultCupsQueue(const std::string& lpstat) {
+bool HasDefaultCupsQueue(const std::string& lpstat, std::chrono::milliseconds timeout) {
   std::string output;
-  if (RunProgram({lpstat, "-d"}, "", &output) != 0) return false;
+  if (RunProgram({lpstat, "-d"}, "", &output, timeout) != 0) return false;
   return output.find("system default destination:") != std::string::npos;
 }
 
@@ -199,8 +258,8 @@ DefaultPrinter::~DefaultPrinter() = default;
 
 Printer& DefaultPrinter::Choose() const {
   if (!chosen_) {
-    if (HasDefaultCupsQueue(lpstat_))
-      chosen_ = std::make_unique<CupsPrinter>("", lp_);
+    if (HasDefaultCupsQueue(lpstat_, timeout_))
+      chosen_ = std::make_unique<CupsPrinter>("", lp_, timeout_);
     else
       chosen_ = std::make_unique<FilePrinter>(folder_ + "/LPT1.PRN", timeout_);
   }
@@ -236,7 +295,7 @@ void CupsPrinter::Deliver(const std::string& job) {
   // The job's text goes through standard input, never onto the command line.
   // When lp refuses it, its own message (the first line it wrote) is the reason.
   std::string said;
-  const int status = RunProgram(argv, Cp437TextToUtf8(job), &said, true);
+  const int status = RunProgram(argv, Cp437TextToUtf8(job), &said, timeout_, true);
   if (status == 0) return;
   if (status < 0 && said.empty()) Fail(FAIL_PRINTER_TIMEOUT, PrintCommandMissingReason(lp_));
   const std::size_t start = said.find_first_not_of(" \t\r\n");
@@ -257,8 +316,8 @@ std::chrono::milliseconds PrinterTimeoutSetting(const char* value) {
 std::unique_ptr<Printer> MakePrinter(std::string_view setting, const std::string& folder,
                                      std::chrono::milliseconds timeout) {
   if (setting.empty()) return std::make_unique<DefaultPrinter>(folder, timeout);
-  if (setting == "lp") return std::make_unique<CupsPrinter>("");
-  if (setting.substr(0, 3) == "lp:") return std::make_unique<CupsPrinter>(std::string(setting.substr(3)));
+  if (setting == "lp") return std::make_unique<CupsPrinter>("", "lp", timeout);
+  if (setting.substr(0, 3) == "lp:") return std::make_unique<CupsPrinter>(std::string(setting.substr(3)), "lp", timeout);
   if (setting.substr(0, 4) == "pdf:")
     return std::make_unique<PdfPrinter>((std::filesystem::path(folder) / setting.substr(4)).string());
   return std::make_unique<FilePrinter>(std::string(setting), timeout);

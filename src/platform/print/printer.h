@@ -94,11 +94,14 @@ class FilePrinter : public Printer {
 
 // Sends each job to a CUPS queue through lp (argument list, no shell), as
 // UTF-8 text at 12 characters and 6 lines per inch. An empty queue name is
-// the default destination.
+// the default destination. An lp that takes nothing, says nothing and does
+// not end for `timeout` is ended: failure 24, the job dropped; a stop signal
+// ends it and the wait at once (TerminalStop).
 class CupsPrinter : public Printer {
  public:
-  explicit CupsPrinter(std::string queue, std::string lpCommand = "lp")
-      : queue_(std::move(queue)), lp_(std::move(lpCommand)) {}
+  explicit CupsPrinter(std::string queue, std::string lpCommand = "lp",
+                       std::chrono::milliseconds timeout = kPrinterTimeout)
+      : queue_(std::move(queue)), lp_(std::move(lpCommand)), timeout_(timeout) {}
   const std::string& Queue() const { return queue_; }
 
  protected:
@@ -107,12 +110,14 @@ class CupsPrinter : public Printer {
  private:
   std::string queue_;
   std::string lp_;
+  std::chrono::milliseconds timeout_;
 };
 
 // The printer of no setting: the default CUPS queue when lpstat names a
 // default destination, else the file LPT1.PRN in `folder`. Which one is
 // looked up only when it is first needed (the first job, or the help naming
-// the printer), never at start-up, and then kept.
+// the printer), never at start-up, and then kept. An lpstat that does not
+// answer within `timeout` is failure 24, as an lp would be.
 class DefaultPrinter : public Printer {
  public:
   DefaultPrinter(std::string folder, std::chrono::milliseconds timeout, std::string lpstatCommand = "lpstat",

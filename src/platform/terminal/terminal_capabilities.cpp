@@ -71,6 +71,8 @@ TerminalCapabilities ReadTerminalCapabilities() {
   c.insertCharacters = String("ich");
   c.deleteCharacter = String("dch1");
   c.deleteCharacters = String("dch");
+  c.eraseCharacters = String("ech");
+  c.clearToLineEnd = String("el");
   c.enterInsertMode = String("smir");
   c.exitInsertMode = String("rmir");
 

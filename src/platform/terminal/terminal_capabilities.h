@@ -51,6 +51,8 @@ struct TerminalCapabilities {
   std::string insertCharacters;  // ich (n): the row's later cells move right
   std::string deleteCharacter;   // dch1
   std::string deleteCharacters;  // dch (n): the row's later cells move left
+  std::string eraseCharacters;   // ech (n): blanks from the cursor on, which stays
+  std::string clearToLineEnd;    // el: blanks from the cursor to the row's end
   std::string enterInsertMode;  // smir
   std::string exitInsertMode;   // rmir
 

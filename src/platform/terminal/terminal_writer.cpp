@@ -31,6 +31,12 @@ constexpr int kMostShiftedCells = 4;
 // more than writing them.
 constexpr int kFewestShiftedChanges = 3;
 
+// Changed blanks on black that are erased rather than written: to the end
+// of the row (el costs 3 bytes), or within it (ech leaves the cursor where
+// it was, so the way on costs too).
+constexpr int kFewestErasedToTheEnd = 4;
+constexpr int kFewestErasedWithin = 12;
+
 // Moving by repeating a one-step move or by writing the cells again is
 // only worth it over a few cells.
 constexpr int kMostRepeatedSteps = 8;
@@ -524,10 +530,38 @@ void TerminalWriter::ShiftCells(int row, Shift shift, int first, int end, int co
   }
 }
 
+// A run of changed blanks on black from `column`, erased in the background
+// in force where the terminal erases in it; answers how many cells it
+// erased (none when writing them is cheaper or the terminal cannot).
+int TerminalWriter::EraseBlanks(int row, int column, const RowLooks& wants, std::string& out) {
+  const Look& want = wants[column];
+  if (want.pen.foreground != kAnyInk) return 0;
+  int end = column;
+  int changed = 0;
+  for (; end < kScreenColumns && wants[end].pen.foreground == kAnyInk &&
+         wants[end].pen.background == want.pen.background;
+       ++end)
+    if (!Shows(cells_[row * kScreenColumns + end], wants[end])) ++changed;
+  const bool toTheEnd = end == kScreenColumns && !caps_.clearToLineEnd.empty();
+  if (toTheEnd ? changed < kFewestErasedToTheEnd : caps_.eraseCharacters.empty() || changed < kFewestErasedWithin)
+    return 0;
+  MoveTo(row, column, out);
+  SetPen(want, out);  // the cell is written in this pen if it is not erased
+  const Look erased = ErasedLook();
+  if (erased.pen.background != want.pen.background) return 0;
+  out += toTheEnd ? caps_.clearToLineEnd : Expand(caps_.eraseCharacters, end - column);
+  std::fill(cells_.begin() + row * kScreenColumns + column, cells_.begin() + row * kScreenColumns + end, erased);
+  return end - column;
+}
+
 void TerminalWriter::WriteChangedCells(int row, const RowLooks& wants, std::string& out) {
   for (int column = 0; column < kScreenColumns; ++column) {
     const int index = row * kScreenColumns + column;
     if (Shows(cells_[index], wants[column])) continue;
+    if (const int erased = EraseBlanks(row, column, wants, out); erased > 0) {
+      column += erased - 1;
+      continue;
+    }
     if (index == kLastCell && LastCellWraps()) {
       WriteLastCell(wants[column - 1], wants[column], out);
     } else {

@@ -96,6 +96,7 @@ class TerminalWriter {
   void WriteLastCell(const Look& beforeLast, const Look& last, std::string& out);
   void ShowRow(int row, const RowLooks& wants, const CursorGoal& goal, bool tryShifts, std::string& out);
   void WriteChangedCells(int row, const RowLooks& wants, std::string& out);
+  int EraseBlanks(int row, int column, const RowLooks& wants, std::string& out);
   std::size_t CostToGoal(const CursorGoal& goal) const;
   RowMemory Remember(int row) const;
   void Recall(int row, const RowMemory& memory);

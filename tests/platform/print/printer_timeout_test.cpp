@@ -9,8 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "platform/base/failure.h"
 #include "platform/print/printer.h"
@@ -177,6 +180,162 @@ TEST(PrinterTimeout, AStopSignalEndsTheWait) {
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), kStoppedBase + signalNumber);
+  }
+}
+
+// A stand-in for lp or lpstat that never answers: it notes its own process
+// and the one it starts (so that a test can see both ended), reads nothing
+// and waits for good.
+std::string StuckProgram(const TempFolder& folder, const std::string& name) {
+  const std::string script = (folder.Path() / name).string();
+  folder.Write(name, "#!/bin/sh\necho $$ > \"" + script + ".pids\"\nsleep 1000 &\necho $! >> \"" + script +
+                         ".pids\"\nwait\n");
+  ::chmod(script.c_str(), 0755);
+  return script;
+}
+
+// True once the process is gone (or only a zombie another parent will collect).
+bool Ended(pid_t pid) {
+  if (::kill(pid, 0) != 0) return errno == ESRCH;
+  const std::string stat = test::ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+}
+
+// Waits (generously: the machine may be busy) until every process the
+// stand-in noted has ended; false if one is still running.
+bool AllEnded(const std::string& script) {
+  const std::string pids = test::ReadWholeFile(script + ".pids");
+  std::vector<pid_t> running;
+  for (std::size_t at = 0; at < pids.size();) {
+    const std::size_t end = pids.find('\n', at);
+    running.push_back(static_cast<pid_t>(std::stol(pids.substr(at, end - at))));
+    at = end == std::string::npos ? pids.size() : end + 1;
+  }
+  if (running.size() != 2) return false;
+  const auto giveUp = std::chrono::steady_clock::now() + 20s;
+  for (pid_t pid : running) {
+    while (!Ended(pid)) {
+      if (std::chrono::steady_clock::now() > giveUp) return false;
+      ::usleep(10'000);
+    }
+  }
+  return true;
+}
+
+// Runs `print` in a child process under an alarm: its exit code (0, the
+// failure number, 100 + a stop signal) and the reason of its failure, sent
+// back through a pipe.
+struct ChildPrint {
+  Outcome outcome;
+  std::string reason;
+};
+
+template <typename Print>
+ChildPrint InChild(Print print) {
+  int said[2];
+  if (::pipe(said) != 0) return {};
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(said[0]);
+    ::alarm(kAlarmSeconds);
+    int code = 0;
+    try {
+      print();
+    } catch (const Failure& f) {
+      code = f.failureNumber;
+      (void)!::write(said[1], f.reason.data(), f.reason.size());
+    } catch (const TerminalStop& stop) {
+      code = kStoppedBase + stop.signalNumber;
+    }
+    ::_exit(code);
+  }
+  ::close(said[1]);
+  ChildPrint out;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(said[0], buffer, sizeof buffer)) > 0;) out.reason.append(buffer, static_cast<std::size_t>(n));
+  ::close(said[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) out.outcome.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) out.outcome.signal = WTERMSIG(status);
+  return out;
+}
+
+// Every program the printer runs is held to the printer's time-out: an lp
+// (or lpstat) that never answers is ended, and the job is failure 24 with
+// the program's name, however small or large the job.
+TEST(PrinterTimeout, AProgramThatNeverAnswersIsEndedAndFails24) {
+  for (const std::size_t jobSize : {std::size_t{4}, std::size_t{1'000'000}}) {
+    SCOPED_TRACE(jobSize);
+    TempFolder folder;
+    const std::string lp = StuckProgram(folder, "stuck-lp");
+    const auto start = std::chrono::steady_clock::now();
+    const ChildPrint out = InChild([&] {
+      CupsPrinter printer("", lp, 300ms);
+      printer.Print(std::string(jobSize, 'x'));
+      printer.EndJob();
+    });
+    EXPECT_EQ(out.outcome.signal, 0) << "the print hung";
+    EXPECT_EQ(out.outcome.exitCode, FAIL_PRINTER_TIMEOUT);
+    EXPECT_EQ(out.reason, "Printer not answering: " + lp);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms) << "gave up before the time-out";
+    EXPECT_TRUE(AllEnded(lp)) << "the print command was left running";
+  }
+}
+
+TEST(PrinterTimeout, AnLpstatThatNeverAnswersFails24WithoutAJobGoingAnywhere) {
+  TempFolder folder;
+  const std::string lpstat = StuckProgram(folder, "stuck-lpstat");
+  const ChildPrint out = InChild([&] {
+    DefaultPrinter printer(folder.Path().string(), 300ms, lpstat, "lp");
+    printer.Print("x");
+    printer.EndJob();
+  });
+  EXPECT_EQ(out.outcome.signal, 0) << "the look-up hung";
+  EXPECT_EQ(out.outcome.exitCode, FAIL_PRINTER_TIMEOUT);
+  EXPECT_EQ(out.reason, "Printer not answering: " + lpstat);
+  EXPECT_TRUE(AllEnded(lpstat));
+  EXPECT_FALSE(folder.Exists("LPT1.PRN"));
+}
+
+TEST(PrinterTimeout, AStopSignalEndsTheWaitForAPrintCommandAndTheCommand) {
+  for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(signalNumber);
+    TempFolder folder;
+    const std::string lp = StuckProgram(folder, "stuck-lp");
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::alarm(kAlarmSeconds);
+      InstallStopSignals();
+      int code = 0;
+      try {
+        CupsPrinter printer("", lp, 120'000ms);
+        printer.Print("x");
+        printer.EndJob();
+      } catch (const Failure& f) {
+        code = f.failureNumber;
+      } catch (const TerminalStop& stop) {
+        code = kStoppedBase + stop.signalNumber;
+      }
+      ::_exit(code);
+    }
+    // The stand-in has started (and noted both its processes) before the signal.
+    const auto giveUp = std::chrono::steady_clock::now() + 20s;
+    auto noted = [&] {
+      const std::string pids = test::ReadWholeFile(lp + ".pids");
+      return std::count(pids.begin(), pids.end(), '\n') >= 2;
+    };
+    while (!noted() && std::chrono::steady_clock::now() < giveUp) ::usleep(10'000);
+    ASSERT_TRUE(noted()) << "the print command did not start";
+    const auto signalled = std::chrono::steady_clock::now();
+    ASSERT_EQ(::kill(pid, signalNumber), 0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), kStoppedBase + signalNumber);
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, 60s) << "the wait went on to the time-out";
+    EXPECT_TRUE(AllEnded(lp)) << "the print command was left running";
   }
 }
 

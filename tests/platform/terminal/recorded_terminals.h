@@ -42,6 +42,8 @@ inline TerminalCapabilities RecordedXterm256() {
   c.insertCharacters = "\x1b[%p1%d@";
   c.deleteCharacter = "\x1b[P";
   c.deleteCharacters = "\x1b[%p1%dP";
+  c.eraseCharacters = "\x1b[%p1%dX";
+  c.clearToLineEnd = "\x1b[K";
   c.enterInsertMode = "\x1b[4h";
   c.exitInsertMode = "\x1b[4l";
   c.autoMargins = true;

@@ -160,6 +160,12 @@ class ReplayTerminal {
       case 'J':
         cells_.fill(Erased());
         break;
+      case 'K':
+        std::fill(row + column_, row + kScreenColumns, Erased());
+        break;
+      case 'X':
+        std::fill(row + column_, row + std::min(column_ + count, kScreenColumns), Erased());
+        break;
       case 'h':
       case 'l':
         if (n[0] == 4) ADD_FAILURE() << "insert mode is not kept by this terminal";

@@ -412,6 +412,13 @@ TEST(TerminalWriter, ATerminalFedEveryShowHoldsTheModel) {
         s.PutCell(Index(3 + field, column0), at < text.size() ? static_cast<std::uint8_t>(text[at]) : ' ', 0x70);
       }
       s.PutCell(Index(10, pick(80)), static_cast<std::uint8_t>('A' + pick(26)), static_cast<std::uint8_t>(1 + pick(15)));
+      if (pick(3) == 0) {  // a message on a row of its own, or a stretch of it blanked
+        const int row0 = 20 + pick(5), from = pick(80), length = 1 + pick(80 - from);
+        const bool blanks = pick(2) == 0;
+        for (int column0 = from; column0 < from + length; ++column0)
+          s.PutCell(Index(row0, column0), blanks ? ' ' : static_cast<std::uint8_t>('a' + pick(26)),
+                    static_cast<std::uint8_t>(pick(2) == 0 ? 0x03 : 0x0E));
+      }
       s.SetCursorPosition(3 + field, 8 + cursor);
       terminal.Feed(Show(writer, s));
       SCOPED_TRACE("step " + std::to_string(step));
@@ -419,6 +426,36 @@ TEST(TerminalWriter, ATerminalFedEveryShowHoldsTheModel) {
       if (HasFatalFailure()) return;
     }
   }
+}
+
+TEST(TerminalWriter, ChangedBlanksOnBlackAreErasedWhenThatIsCheaper) {
+  Screen s;
+  s.SetColours(3, 0, 0);
+  s.Clear();
+  s.Locate(21, 5);
+  s.Write("Printed to the file QUIZ.TXT, with the key after it");
+  s.SetCursorVisible(false);
+  TerminalWriter writer = Settled(s);
+  // The message taken away: its row erased from its start to the end (the
+  // cursor was left on that row).
+  Screen cleared = s;
+  cleared.Locate(21, 5);
+  cleared.Write(std::string(51, ' '));
+  EXPECT_EQ(Show(writer, cleared), "\x1b[5G\x1b[K");
+  // A long stretch within a row: erased, and the way on to what follows.
+  Show(writer, s);
+  Screen middle = s;
+  middle.Locate(21, 9);
+  middle.Write(std::string(40, ' '));
+  middle.Locate(21, 55);
+  middle.Write("!");
+  EXPECT_EQ(Show(writer, middle), "\x1b[9G\x1b[40X\x1b[55G!");
+  // A few blanks are written as they are.
+  Show(writer, s);
+  Screen few = s;
+  few.Locate(21, 5);
+  few.Write("   ");
+  EXPECT_EQ(Show(writer, few), "\x1b[5G   ");
 }
 
 TEST(TerminalWriter, TheCellUnderTheCursorAndEveryFieldCellCarryTheirInk) {

@@ -1,0 +1,36 @@
+#pragma once
+// Taking a question out of a bank and putting a blank one in: the records
+// after it move, and the bank file and its count file are replaced whole.
+#include <string>
+#include <string_view>
+
+#include "platform/files/bank_lock.h"
+#include "platform/files/files.h"
+
+namespace kwz {
+
+// The bank file's bytes with record `record` (from 1) taken out: the records
+// after it, up to the count in use, move up one, and the record they leave
+// at the end is blank. A record above the count is only blanked. Bytes past
+// the last whole record stay as they are.
+std::string WithRecordTakenOut(std::string_view bank, long record, long activeCount);
+// The bank file's bytes with a blank record put in at `record`: it and the
+// records after it, up to the count in use, move down one. The record after
+// the count must be in the file (see RoomForOneMore).
+std::string WithBlankRecordPutIn(std::string_view bank, long record, long activeCount);
+// True when a question can be put in before `record`: it is in use, the
+// bank holds fewer than 300 and its file has a record after the count.
+bool RoomForOneMore(long record, long activeCount, long capacity);
+// The count in use after `record` is taken out (never below 1).
+long CountAfterTakingOut(long record, long activeCount);
+
+// Take record `record` out of the open bank (file 2) and return the count
+// now in use; PutInBlankRecord puts a blank one in. Each replaces the whole
+// bank file and then the count file (for a taking out) or first the count
+// file (for a putting in): a program killed between the two leaves every
+// question in use, at most with one blank question more at the end. File 2
+// is open on the new bank file afterwards, and the lock has gone over to it.
+long TakeOutRecord(FileTable& files, BankLock& lock, std::string_view bankName, long record, long activeCount);
+long PutInBlankRecord(FileTable& files, BankLock& lock, std::string_view bankName, long record, long activeCount);
+
+}  // namespace kwz
