@@ -58,7 +58,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Among them ncursesw, cairo, libxml2 and utf8proc; scripts/package-check checks them.
+# Among them ncursesw, cairo, pangocairo, libzip, libxml2 and utf8proc; scripts/package-check checks them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The test paper is set in DejaVu Sans when it is there.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-dejavu-core)

@@ -4,5 +4,6 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo-pdf)
 pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 target_link_libraries(kwiz_platform_print PRIVATE PkgConfig::CAIRO)
-target_link_libraries(kwiz_platform_paper PRIVATE PkgConfig::CAIRO PkgConfig::PANGOCAIRO)
+target_link_libraries(kwiz_platform_paper PRIVATE PkgConfig::CAIRO PkgConfig::PANGOCAIRO PkgConfig::LIBZIP)

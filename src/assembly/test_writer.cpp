@@ -16,6 +16,7 @@
 #include "platform/files/files.h"
 #include "platform/base/screen.h"
 #include "platform/paper/paper_size.h"
+#include "platform/paper/test_paper_odt.h"
 #include "platform/paper/test_paper_pdf.h"
 
 namespace kwz {
@@ -54,8 +55,11 @@ void WriteQuestion(Context& c, const QuestionRecord& record) {
 }
 
 void WriteTestPaper(const FileTable& files, const TestSetup& setup, const PaperDocument& paper) {
-  const std::string pdf = TestPaperPdf(paper, PaperOfThisSystem());
+  const PaperSize size = PaperOfThisSystem();
+  const std::string pdf = TestPaperPdf(paper, size);
+  const std::string odt = TestPaperOdt(paper, size);
   ReplaceWholeFile(files.ResolveIn(setup.wordProcessorPath, setup.outputName + ".PDF"), pdf);
+  ReplaceWholeFile(files.ResolveIn(setup.wordProcessorPath, setup.outputName + ".ODT"), odt);
 }
 
 PaperDocument WriteTestDirections(FileTable& files, const TestSetup& setup, const Tallies& tallies,

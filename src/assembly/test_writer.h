@@ -20,7 +20,8 @@ namespace kwz {
 void WriteQuestion(Context& c, const QuestionRecord& record);
 
 // Writes the test paper beside the test text file, in the word processor's
-// folder: NAME.PDF, replacing an older one only once it is whole.
+// folder: NAME.PDF to hand out and NAME.ODT to finish in a word processor,
+// each replacing an older one only once it is whole.
 void WriteTestPaper(const FileTable& files, const TestSetup& setup, const PaperDocument& paper);
 
 // The start of the test: clears the answer key entries of the requested

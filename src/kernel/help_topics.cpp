@@ -154,8 +154,8 @@ at once; the old files stay whole until the new ones are written.
   extension. The test takes its questions from number 1 on.
 OUTPUT file: the name of the test's text file, 1 to 8 characters without
   extension. It is written as NAME.TXT in the word processor's folder
-  (kept in PATH.WP), with the test paper to hand out, NAME.PDF, beside
-  it; files of those names are replaced.
+  (kept in PATH.WP), with the test paper to hand out, NAME.PDF, and for
+  the word processor NAME.ODT beside it; files of those names are replaced.
 
 A name longer than 8 characters sounds the alert and is asked again.
 Type the name and press Enter; Backspace erases the last character. A

@@ -245,6 +245,8 @@ void MakeBooklet(BookletRun& run, int booklet, std::uint32_t seed) {
        run.files.ResolveIn(setup.wordProcessorPath, setup.outputName + ".TXT"));
   Said(run, "Booklet " + setup.bookletNumber + ": test paper written to",
        run.files.ResolveIn(setup.wordProcessorPath, setup.outputName + ".PDF"));
+  Said(run, "Booklet " + setup.bookletNumber + ": test for the word processor written to",
+       run.files.ResolveIn(setup.wordProcessorPath, setup.outputName + ".ODT"));
 
   const std::string keyFile = AnswerKeyFileName(setup.bookletNumber);
   if (run.printer == nullptr) {
@@ -288,7 +290,7 @@ int RunPrint(const std::vector<std::string>& arguments, ToolStreams& io) {
   // Every file's name and folder is checked before the first is written.
   for (int booklet : request.booklets) {
     const std::string name = TestName(request, booklet);
-    for (const char* extension : {".TXT", ".PDF"}) {
+    for (const char* extension : {".TXT", ".PDF", ".ODT"}) {
       const std::filesystem::path path = files.PathFor(FILE_TEST_TEXT, name + extension, folderText);
       if (!std::filesystem::is_directory(path.parent_path()))
         Fail(FAIL_PATH_NOT_FOUND, "The word processor's folder " + path.parent_path().string() + " does not exist");

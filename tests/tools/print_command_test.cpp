@@ -104,6 +104,9 @@ TEST(PrintCommand, EveryFileAndPrintedByteIsWhatTheScreenMakes) {
   const std::string pdf = folder.Read("WP/EXAM1.PDF");
   ASSERT_FALSE(pdf.empty());
   EXPECT_EQ(pdf, rig.folder.Read("WP/EXAM1.PDF"));
+  const std::string odt = folder.Read("WP/EXAM1.ODT");
+  ASSERT_FALSE(odt.empty());
+  EXPECT_EQ(odt, rig.folder.Read("WP/EXAM1.ODT"));
   EXPECT_NE(run.out.find("Booklet 42: teacher's key, side 2 printed to"), std::string::npos) << run.out;
 }
 
@@ -126,7 +129,7 @@ TEST(PrintCommand, SeveralBookletsGetTheirNumberAfterTheNameAndShuffleIndependen
                                     "--points=1,1,1,1", "--booklet", "1,3-4", "--shuffle", "--folder", "out"});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<std::string> expected = {
-      "X1.ANS", "X3.ANS", "X4.ANS", "out/GEO7B1.PDF", "out/GEO7B1.TXT", "out/GEO7B3.PDF",
+      "X1.ANS", "X3.ANS", "X4.ANS", "out/GEO7B1.ODT", "out/GEO7B3.ODT", "out/GEO7B4.ODT", "out/GEO7B1.PDF", "out/GEO7B1.TXT", "out/GEO7B3.PDF",
       "out/GEO7B3.TXT", "out/GEO7B4.PDF", "out/GEO7B4.TXT", "pdfs/1-key.pdf", "pdfs/1-sheet.pdf", "pdfs/3-key.pdf",
       "pdfs/3-sheet.pdf", "pdfs/4-key.pdf", "pdfs/4-sheet.pdf"};
   const std::vector<std::string> names = Names(folder.Path());

@@ -31,15 +31,17 @@ namespace {
   Fail(failure, FileFailureReason(failure, FileKind(fileNumber), path.string()));
 }
 
-void WriteAll(int fd, std::string_view bytes, int fileNumber, const fs::path& path) {
+// Writes every byte, however few each write takes: 0, or the errno of the
+// write that failed.
+int WriteAll(ReplacementSteps& steps, int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      FailOn(errno, fileNumber, path);
-    }
+    const ssize_t n = steps.Write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return ENOSPC;  // a file that takes nothing more is full
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+  return 0;
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -182,9 +184,12 @@ FileDescriptor CreateTemporary(const fs::path& target, fs::path& tempPath) {
 // Puts a wholly written temporary file in the place of its target: only
 // once it is on disk, and it stays open (and locked) until it has its final
 // name. 0, or the errno of what failed (the temporary is gone then).
-// With `keepOpen` the descriptor, now the file's own, is left open.
-int CommitReplacement(FileDescriptor& fd, const fs::path& tempPath, const fs::path& finalPath, bool keepOpen = false) {
-  if (::fsync(fd.Get()) != 0 || ::rename(tempPath.c_str(), finalPath.c_str()) != 0) {
+// With `keepOpen` the descriptor, now the file's own, is left open. Once
+// renamed, the new file is in place whole; a failure after that (the folder
+// not flushed) is still reported, since the rename may not last.
+int CommitReplacement(ReplacementSteps& steps, FileDescriptor& fd, const fs::path& tempPath,
+                      const fs::path& finalPath, bool keepOpen = false) {
+  if (steps.Sync(fd.Get()) != 0 || steps.Rename(tempPath, finalPath) != 0) {
     const int e = errno;
     fd.Close();
     ::unlink(tempPath.c_str());
@@ -193,9 +198,7 @@ int CommitReplacement(FileDescriptor& fd, const fs::path& tempPath, const fs::pa
   if (!keepOpen) {
     if (const int e = fd.Close()) return e;
   }
-  const FileDescriptor dir(::open(finalPath.parent_path().empty() ? "." : finalPath.parent_path().c_str(),
-                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.IsOpen()) ::fsync(dir.Get());
+  if (steps.SyncFolder(finalPath.parent_path()) != 0) return errno;
   return 0;
 }
 
@@ -234,15 +237,15 @@ std::string_view WithoutDrive(std::string_view name) {
 
 std::string FindNameIgnoringCase(const fs::path& dir, const std::string& name) { return FindEntry(dir, name); }
 
-void ReplaceWholeFile(const fs::path& path, std::string_view bytes) {
-  FileDescriptor fd = ReplaceWholeFileHeldOpen(path, bytes);
+void ReplaceWholeFile(const fs::path& path, std::string_view bytes, ReplacementSteps& steps) {
+  FileDescriptor fd = ReplaceWholeFileHeldOpen(path, bytes, steps);
   if (const int e = fd.Close()) {
     const int failure = FailureForErrno(e);
     Fail(failure, FileFailureReason(failure, FileKind(0), path.string()));
   }
 }
 
-FileDescriptor ReplaceWholeFileHeldOpen(const fs::path& path, std::string_view bytes) {
+FileDescriptor ReplaceWholeFileHeldOpen(const fs::path& path, std::string_view bytes, ReplacementSteps& steps) {
   const fs::path finalPath = FollowLinks(path);
   RemoveLeftoverTemporaries(finalPath);
   fs::path tempPath;
@@ -251,18 +254,12 @@ FileDescriptor ReplaceWholeFileHeldOpen(const fs::path& path, std::string_view b
     const int failure = FailureForErrno(e);
     Fail(failure, FileFailureReason(failure, FileKind(0), path.string()));
   };
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd.Get(), bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int e = errno;
-      fd.Close();
-      ::unlink(tempPath.c_str());
-      fail(e);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
+  if (const int e = WriteAll(steps, fd.Get(), bytes)) {
+    fd.Close();
+    ::unlink(tempPath.c_str());
+    fail(e);
   }
-  if (const int e = CommitReplacement(fd, tempPath, finalPath, true)) fail(e);
+  if (const int e = CommitReplacement(steps, fd, tempPath, finalPath, true)) fail(e);
   return fd;
 }
 
@@ -302,7 +299,7 @@ bool MatchesDosPattern(std::string_view pattern, std::string_view name) {
   return true;
 }
 
-FileTable::FileTable(fs::path folder) : folder_(std::move(folder)) {}
+FileTable::FileTable(fs::path folder, ReplacementSteps& steps) : folder_(std::move(folder)), steps_(steps) {}
 
 FileTable::~FileTable() { AbandonAll(); }
 
@@ -493,7 +490,7 @@ void FileTable::OpenOutputAtomic(int number, std::string_view name, std::string_
 
 void FileTable::Write(int number, std::string_view text) {
   const OpenFile& file = Opened(number, Mode::Output);
-  WriteAll(file.fd.Get(), text, number, file.finalPath);
+  if (const int e = WriteAll(steps_, file.fd.Get(), text)) FailOn(e, number, file.finalPath);
 }
 
 void FileTable::WriteLine(int number, std::string_view text) {
@@ -636,7 +633,8 @@ void FileTable::CloseFile(int number, OpenFile& file, bool commit) {
     ::unlink(file.tempPath.c_str());
     return;
   }
-  if (const int e = CommitReplacement(file.fd, file.tempPath, file.finalPath)) FailOn(e, number, file.finalPath);
+  if (const int e = CommitReplacement(steps_, file.fd, file.tempPath, file.finalPath))
+    FailOn(e, number, file.finalPath);
 }
 
 void FileTable::Close(int number) {
@@ -726,7 +724,7 @@ std::optional<std::string> FileTable::ReadWhole(std::string_view dosName) const 
 }
 
 void FileTable::ReplaceWhole(std::string_view dosName, std::string_view bytes) const {
-  ReplaceWholeFile(PathFor(0, dosName), bytes);
+  ReplaceWholeFile(PathFor(0, dosName), bytes, steps_);
 }
 
 void FileTable::Remove(std::string_view dosName) const {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/base/file_descriptor.h"
+#include "platform/files/replacement_steps.h"
 
 namespace kwz {
 
@@ -36,11 +37,14 @@ std::string FindNameIgnoringCase(const std::filesystem::path& dir, const std::st
 // replaces its files: through a temporary file in the same folder, renamed
 // over the old one once wholly on disk, keeping its permissions and the
 // target of a symbolic link, and removing what a killed replacement left.
-void ReplaceWholeFile(const std::filesystem::path& path, std::string_view bytes);
+// The steps (ReplacementSteps) are the real ones unless a test gives others.
+void ReplaceWholeFile(const std::filesystem::path& path, std::string_view bytes,
+                      ReplacementSteps& steps = SystemReplacementSteps());
 // ReplaceWholeFile, the new file left open: its descriptor (read and write)
 // is returned, still holding the lock the file was written under, so that a
 // lock on the file goes on without a gap (the caller closes it).
-FileDescriptor ReplaceWholeFileHeldOpen(const std::filesystem::path& path, std::string_view bytes);
+FileDescriptor ReplaceWholeFileHeldOpen(const std::filesystem::path& path, std::string_view bytes,
+                                        ReplacementSteps& steps = SystemReplacementSteps());
 // Failure 64 (with the reason) when a name reaches into another folder: a
 // "\\" or "/" in it, or "." or ".." alone, after a drive letter in front. The
 // names a teacher types are checked with it before anything is created.
@@ -62,7 +66,9 @@ class FileTable {
   static constexpr int kHighestFileNumber = 15;
 
   // `folder` is the program's current directory: relative names start there.
-  explicit FileTable(std::filesystem::path folder);
+  // `steps` write and replace its sequential output files: the real ones
+  // unless a test gives others.
+  explicit FileTable(std::filesystem::path folder, ReplacementSteps& steps = SystemReplacementSteps());
   ~FileTable();
   FileTable(const FileTable&) = delete;
   FileTable& operator=(const FileTable&) = delete;
@@ -175,6 +181,7 @@ class FileTable {
   void PassDelimiter(OpenFile& file);
 
   std::filesystem::path folder_;
+  ReplacementSteps& steps_;
   std::map<int, OpenFile> open_;
   // Numbers whose input file was missing when opened, with its path.
   std::map<int, std::filesystem::path> missing_;
