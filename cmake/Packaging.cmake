@@ -1,7 +1,7 @@
 # Installing and packaging. `cmake --install` lays the program out as a
 # Debian terminal program is laid out (bin/, the manual page, the documents
 # and the copyright file under share/doc/kwizomatic/, the samples under
-# share/kwizomatic/), and `cpack -G DEB` wraps that same layout in
+# share/kwizomatic/, the bash completion), and `cpack -G DEB` wraps that same layout in
 # a .deb whose run-time dependencies dpkg-shlibdeps works out from the binary.
 # The package's version is the project's version.
 include(GNUInstallDirs)
@@ -35,6 +35,24 @@ install(TARGETS kwizomatic RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/samples/sample.csv ${PROJECT_SOURCE_DIR}/samples/sample.gift
         DESTINATION ${CMAKE_INSTALL_DATADIR}/kwizomatic)
 install(FILES ${KWIZ_PACKAGE_FILES}/kwizomatic.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The bash completion goes where bash-completion looks for it, under the
+# install prefix: bash-completion's own folder taken relative to its prefix
+# (share/bash-completion/completions on Debian), so that an install under
+# another prefix stays under it.
+find_package(PkgConfig QUIET)
+set(kwiz_completions "${CMAKE_INSTALL_DATADIR}/bash-completion/completions")
+if(PKG_CONFIG_FOUND)
+  pkg_get_variable(kwiz_bash_completion_prefix bash-completion prefix)
+  pkg_get_variable(kwiz_bash_completion_dir bash-completion completionsdir)
+  if(kwiz_bash_completion_prefix AND kwiz_bash_completion_dir MATCHES "^${kwiz_bash_completion_prefix}/(.+)$")
+    set(kwiz_completions "${CMAKE_MATCH_1}")
+  endif()
+endif()
+set(KWIZ_BASH_COMPLETION_DIR "${kwiz_completions}"
+    CACHE STRING "Where the bash completion is installed (relative: under the install prefix)")
+install(FILES ${PROJECT_SOURCE_DIR}/completion/kwizomatic.bash DESTINATION ${KWIZ_BASH_COMPLETION_DIR}
+        RENAME kwizomatic)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
         ${KWIZ_PACKAGE_FILES}/changelog.gz ${KWIZ_PACKAGE_FILES}/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

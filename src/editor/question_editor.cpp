@@ -11,11 +11,15 @@
 #include "editor/search_and_goto.h"
 #include "input/prompt_field.h"
 #include "kernel/console_entry.h"
+#include "kernel/error_handler.h"
+#include "kernel/file_numbers.h"
 #include "kernel/help_keyboard.h"
 #include "kernel/number_text.h"
 #include "kernel/screen_toolkit.h"
-#include "platform/files/files.h"
+#include "platform/base/failure.h"
 #include "platform/base/screen.h"
+#include "platform/base/terminal_signals.h"
+#include "platform/files/files.h"
 
 namespace kwz {
 namespace {
@@ -26,6 +30,8 @@ std::string FieldLabel(int k) {
   if (k <= 9) return std::string("Choi ") + static_cast<char>(k + 60) + ": ";
   return "Answer: ";
 }
+
+void WriteCurrentRecord(FileTable& files, const EditorState& e) { WriteRecord(files, e.currentRecord, e.buffer); }
 
 // True for Y: the count file has then been rewritten and every file closed.
 bool ConfirmQuit(Context& c, EditorState& e) {
@@ -45,13 +51,34 @@ bool ConfirmQuit(Context& c, EditorState& e) {
     ShowRecordHeader(c.screen, e.currentRecord);
     return false;
   }
-  c.files.CloseAll();
-  WriteCountFile(c.files, c.bankName, e.activeCount);
   HighlightOff(c.screen);
+  // The count first, while the bank is still open: when it cannot be written
+  // (a full disk) the teacher is told and stays in the editor with every
+  // record and the raised count, to make room and press F10 again.
+  try {
+    WriteCountFile(c.files, c.bankName, e.activeCount);
+  } catch (const Failure& f) {
+    ShowRunTimeError(c, f.failureNumber, f.reason);
+    DrawFunctionKeyLine(c.screen);
+    CenterText(c.screen, kEditorMessageRow, std::string(21, ' '));
+    ShowRecordHeader(c.screen, e.currentRecord);
+    return false;
+  }
+  c.files.CloseAll();
   return true;
 }
 
-void WriteCurrentRecord(FileTable& files, const EditorState& e) { WriteRecord(files, e.currentRecord, e.buffer); }
+// A stop (the window closed, SIGHUP or SIGTERM) keeps the work as F10 Y
+// does: the record on screen, with what was typed into its field, and the
+// count. The program is ending: what cannot be written is not reported.
+void KeepWorkOnStop(Context& c, EditorState& e) {
+  try {
+    if (c.files.IsOpen(FILE_BANK)) WriteCurrentRecord(c.files, e);
+    WriteCountFile(c.files, c.bankName, e.activeCount);
+    c.files.CloseAll();
+  } catch (const Failure&) {
+  }
+}
 
 // F7's question stands on row 25 in the place of the key line, which comes
 // back after the answer. True for Y.
@@ -122,7 +149,17 @@ KeyCode RunRecordField(Context& c, EditorState& e, int k, bool displayOnly) {
                         .exitKeys = e.editorExitKeys,
                         .flags = FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END,
                         .displayOnly = displayOnly};
-  const FieldAnswer answer = PromptField(c, HelpTopic::EditorField, field, FieldLabel(k), std::move(text));
+  std::optional<FieldAnswer> edited;
+  try {
+    edited = PromptField(c, HelpTopic::EditorField, field, FieldLabel(k), std::move(text));
+  } catch (const TerminalStop& stop) {
+    if (!displayOnly && stop.changedFieldText) {
+      e.buffer.SetField(k, *stop.changedFieldText);
+      e.filledFlags[k] = true;
+    }
+    throw;
+  }
+  const FieldAnswer& answer = *edited;
   if (displayOnly) return KEY_ENTER;
   if (answer.changed) {
     e.buffer.SetField(k, answer.text);
@@ -212,7 +249,12 @@ void RunQuestionEditor(Context& c) {
   e.activeCount = ReadCountFile(c.files, c.bankName);
   e.currentRecord = e.activeCount;
   LoadRecord(c, e);
-  EditRecords(c, e, lock);
+  try {
+    EditRecords(c, e, lock);
+  } catch (const TerminalStop&) {
+    KeepWorkOnStop(c, e);
+    throw;
+  }
 }
 
 }  // namespace kwz

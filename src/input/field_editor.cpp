@@ -5,6 +5,7 @@
 
 #include "input/screen_cells.h"
 #include "kernel/screen_toolkit.h"
+#include "platform/base/terminal_signals.h"
 
 namespace kwz {
 namespace {
@@ -222,7 +223,13 @@ KeyCode FieldEditor::Run(Keyboard& keys) {
 
 FieldAnswer EditField(Keyboard& keys, const FieldSurroundings& around, const FieldSpec& field, std::string text) {
   FieldEditor editor(around, field, text);
-  const KeyCode end = editor.Run(keys);
+  KeyCode end = KEY_NONE;
+  try {
+    end = editor.Run(keys);
+  } catch (TerminalStop& stop) {
+    if (editor.Changed()) stop.changedFieldText = text;
+    throw;
+  }
   const bool changed = editor.Changed();
   return FieldAnswer{.text = std::move(text), .changed = changed, .exitKey = end};
 }

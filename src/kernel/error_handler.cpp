@@ -44,6 +44,10 @@ void OnRunTimeError(Context& c, int failureNumber, std::string_view reason) {
   c.files.AbandonAll();
   c.printer.Abandon();
   if (failureNumber == FAIL_FILE_NOT_FOUND) return;
+  ShowRunTimeError(c, failureNumber, reason);
+}
+
+void ShowRunTimeError(Context& c, int failureNumber, std::string_view reason) {
   Screen& s = c.screen;
   s.Locate(kHandlerRow, 1);
   s.SetColours(BLINK + COLOUR_YELLOW, COLOUR_BLACK);

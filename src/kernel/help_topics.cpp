@@ -135,6 +135,8 @@ Only digits are taken; other keys sound the alert.
    already.
 N  goes back to the field you were in.
 Any other key sounds the alert.
+When NAME.REC cannot be written (a full disk) the failure is shown and
+you stay here: make room, then press F10 again.
 
 The bank is in {FOLDER}
 )"},

@@ -1,6 +1,7 @@
 // The real program in a real (tmux) terminal: a question typed into a bank
 // made beforehand, paged past with F5 and kept with F10 and Y.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 
@@ -68,6 +69,39 @@ TEST(EditorEndToEnd, AQuestionTypedIsStoredAndTheCountRaised) {
   ASSERT_EQ(record1.size(), 642u);
   EXPECT_EQ(folder.Read("QUIZ.FIL"), record1 + blank + blank);
   EXPECT_EQ(folder.Read("QUIZ.REC"), " 2 \r\n");
+}
+
+// Closing the window (SIGHUP) or a SIGTERM in the editor: the program ends
+// with the signal, and the question being typed and the raised count are on
+// disk as F10 Y leaves them.
+TEST(EditorEndToEnd, AClosedWindowKeepsTheQuestionBeingTypedAndTheCount) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed: the end-to-end tests need it";
+  for (int signalNumber : {SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(signalNumber);
+    TempFolder folder;
+    const std::string blank(642, ' ');
+    folder.Write("QUIZ.FIL", blank + blank + blank);
+    folder.Write("QUIZ.REC", " 1 \r\n");
+    TmuxSession::Options options;
+    options.folder = folder.Path();
+    TmuxSession kwiz(options);
+    ASSERT_TRUE(kwiz.WaitForText("Alt-H is your on line HELP hot key")) << kwiz.Dump();
+    kwiz.SendText("e");
+    ASSERT_TRUE(kwiz.WaitForText("What is your file name (8 characters...no extension)?")) << kwiz.Dump();
+    kwiz.SendText("QUIZ");
+    kwiz.SendKey("Enter");
+    ASSERT_TRUE(kwiz.WaitForRow(2, std::string(34, ' ') + "Record # 1")) << kwiz.Dump();
+    kwiz.SendText("first");
+    kwiz.SendKey("F5");
+    ASSERT_TRUE(kwiz.WaitForRow(2, std::string(34, ' ') + "Record # 2")) << kwiz.Dump();
+    kwiz.SendText("half typed");
+    ASSERT_TRUE(kwiz.WaitForRow(4, "Q.Pt 1: half typed")) << kwiz.Dump();
+    ASSERT_EQ(::kill(kwiz.ProcessId(), signalNumber), 0);
+    ASSERT_TRUE(kwiz.WaitForExit()) << kwiz.Dump();
+    EXPECT_EQ(kwiz.ExitStatus(), 128 + signalNumber);
+    EXPECT_EQ(folder.Read("QUIZ.FIL"), Field("first", 642) + Field("half typed", 642) + blank);
+    EXPECT_EQ(folder.Read("QUIZ.REC"), " 2 \r\n");
+  }
 }
 
 // Terminal types whose descriptions name no F5 to F10 (vt100 gives its own

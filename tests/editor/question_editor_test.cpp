@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "platform/base/failure_words.h"
 #include "platform/files/files.h"
 #include "platform/base/keyboard.h"
+#include "platform/base/terminal_signals.h"
 #include "shell/main_menu.h"
 #include "support/screen_picture.h"
 
@@ -503,13 +506,20 @@ class KeyboardWithHooks : public Keyboard {
   std::vector<std::pair<std::size_t, std::function<void()>>> hooks_;
 };
 
-TEST(QuestionEditorFailures, ACountFileThatCannotBeRewrittenKeepsTheRecordsWritten) {
+// F10 Y that cannot write the count file (a full disk, a folder in its
+// place) is reported, and the teacher stays in the editor with every record
+// and the raised count: once the cause is gone, F10 Y again keeps them all.
+TEST(QuestionEditorFailures, ACountFileThatCannotBeRewrittenCanBeWrittenAgainWithF10) {
   TestRig rig;
   MakeBank(rig, "MATH", BlankRecords(2), " 1 \r\n");
-  rig.Type("E").Line("MATH").Type("kept").Press(KEY_F5).Type("also kept").Press(KEY_F10);
+  rig.Type("E").Line("MATH").Type("kept").Press(KEY_F5).Type("also kept");
+  const std::size_t quit = rig.keyboard.Remaining();
+  rig.Press(KEY_F10);
   const std::size_t yes = rig.keyboard.Remaining();
-  rig.Type("Y").Type(" ").Type("Q");
+  rig.Type("Y").Type(" ").Press(KEY_F10).Type("Y").Type("Q");
   KeyboardWithHooks keys(rig.keyboard);
+  std::string keyLine;
+  keys.At(quit, [&] { keyLine = rig.Row(25); });
   // While the question is asked, the count file's name comes to belong to a folder.
   keys.At(yes, [&] {
     std::filesystem::remove(rig.folder.Path() / "MATH.REC");
@@ -518,16 +528,69 @@ TEST(QuestionEditorFailures, ACountFileThatCannotBeRewrittenKeepsTheRecordsWritt
   });
   std::string reported;
   keys.At(yes + 1, [&] { reported = rig.Row(24); });
-  Machine machine{rig.screen, keys, rig.bell, rig.clock, rig.printer, rig.files};
+  std::string afterReport;
+  keys.At(yes + 2, [&] {
+    afterReport = rig.Dump();
+    EXPECT_EQ(rig.Row(2), std::string(34, ' ') + "Record # 2");
+    EXPECT_EQ(rig.Row(24), "");
+    EXPECT_EQ(rig.Row(25).rfind("F1>FRST", 0), 0u) << rig.Row(25);
+    EXPECT_EQ(rig.Row(25), keyLine);
+    EXPECT_EQ(rig.Row(4), "Q.Pt 1: also kept");
+    std::filesystem::remove_all(rig.folder.Path() / "MATH.REC");  // the teacher makes it right
+  });
+  Machine machine{rig.screen, keys, rig.bell, rig.clock, rig.printer, rig.files, rig.display};
   Context c(machine);
   RunMenuLoop(c);
   EXPECT_EQ(reported.rfind("Handler caught run-time error ", 0), 0u) << reported;
+  EXPECT_FALSE(afterReport.empty()) << "the editor did not come back";
   EXPECT_EQ(rig.Row(23), "Program terminated...");
   EXPECT_EQ(RecordOnDisk(rig, "MATH", 1).Field(1), Padded("kept", 70));
   EXPECT_EQ(RecordOnDisk(rig, "MATH", 2).Field(1), Padded("also kept", 70));
-  EXPECT_TRUE(std::filesystem::is_directory(rig.folder.Path() / "MATH.REC"));
+  EXPECT_EQ(rig.folder.Read("MATH.REC"), " 2 \r\n");
   EXPECT_FALSE(rig.files.IsOpen(FILE_BANK));
   EXPECT_FALSE(rig.files.IsOpen(FILE_COUNT));
+}
+
+// A stop signal (the window closed: SIGHUP; SIGTERM) ends the program, and
+// the editor first keeps the work as F10 Y would: the record on screen with
+// what is typed into its field, and the raised count.
+TEST(QuestionEditorStop, KeepsTheRecordOnScreenAndTheCountAsF10YDoes) {
+  struct Case {
+    const char* name;
+    std::vector<KeyCode> keysAfterF5;  // in record 2, before the stop
+    int signal;
+    std::string record2;
+  };
+  const Case cases[] = {
+      {"half typed into a field", {'s', 'e', 'c'}, SIGHUP, "sec"},
+      {"a field left with Enter", {'t', 'w', 'o', KEY_ENTER}, SIGTERM, "two"},
+      {"at the quit question", {'q', 'u', 'i', 't', KEY_F10}, SIGHUP, "quit"},
+      {"nothing typed", {}, SIGHUP, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TestRig rig;
+    MakeBank(rig, "MATH", BlankRecords(3), " 1 \r\n");
+    rig.Line("MATH").Type("first").Press(KEY_F5);
+    for (KeyCode key : k.keysAfterF5) rig.Press(key);
+    const std::size_t stopAt = rig.keyboard.Taken() + rig.keyboard.Remaining();
+    rig.Type("never read");
+    KeyboardWithHooks keys(rig.keyboard);
+    keys.At(stopAt, [&] { throw TerminalStop(k.signal); });
+    Machine machine{rig.screen, keys, rig.bell, rig.clock, rig.printer, rig.files, rig.display};
+    Context c(machine);
+    try {
+      RunQuestionEditor(c);
+      ADD_FAILURE() << "the stop did not end the editor";
+    } catch (const TerminalStop& stop) {
+      EXPECT_EQ(stop.signalNumber, k.signal);
+    }
+    EXPECT_EQ(RecordOnDisk(rig, "MATH", 1).Field(1), Padded("first", 70));
+    EXPECT_EQ(RecordOnDisk(rig, "MATH", 2).Field(1), Padded(k.record2, 70));
+    EXPECT_EQ(RecordOnDisk(rig, "MATH", 3).Field(1), Padded("", 70));
+    EXPECT_EQ(rig.folder.Read("MATH.REC"), " 2 \r\n");
+    EXPECT_FALSE(rig.files.IsOpen(FILE_BANK));
+  }
 }
 
 TEST(QuestionEditorFailures, ABankNameTheDiskRefusesIsReported) {

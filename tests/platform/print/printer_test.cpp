@@ -159,7 +159,7 @@ TEST(Printer, WithoutADefaultQueueTheJobsGoToLpt1InTheFolderAsAFilePrinterWrites
     TempFolder folder;
     const std::string lpstat =
         lpstatMissing ? (folder.Path() / "no-such-lpstat").string() : FakeLpstat(folder, false);
-    DefaultPrinter p(folder.Path().string(), kPrinterTimeout, lpstat, FakeLp(folder, 0));
+    DefaultPrinter p(folder.Path().string(), std::chrono::milliseconds{250}, lpstat, FakeLp(folder, 0));
     p.SetWidth(132);
     p.Print(std::string(140, 'x'));
     p.EndLine();
@@ -170,6 +170,9 @@ TEST(Printer, WithoutADefaultQueueTheJobsGoToLpt1InTheFolderAsAFilePrinterWrites
     const std::string lpt1 = (folder.Path() / "LPT1.PRN").string();
     EXPECT_EQ(folder.Read("LPT1.PRN"), std::string(132, 'x') + "\r\n" + std::string(8, 'x') + "\r\n\xC9 side 2\r\n");
     EXPECT_EQ(p.LastJobFile(), lpt1);
+    const auto* file = dynamic_cast<const FilePrinter*>(&p.Chosen());
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->Timeout(), std::chrono::milliseconds{250}) << "the time-out did not reach LPT1.PRN";
     EXPECT_FALSE(folder.Exists("job")) << "lp was run";
     if (!lpstatMissing) {
       EXPECT_EQ(folder.Read("lpstat-runs"), "run\n");
