@@ -5,12 +5,14 @@
 
 #include "input/screen_cells.h"
 #include "kernel/screen_toolkit.h"
+#include "platform/base/failure_words.h"
 #include "platform/base/terminal_signals.h"
 
 namespace kwz {
 namespace {
 
 bool IsExitKey(std::string_view exitKeys, KeyCode key) {
+  if (IsUnstorableKey(key)) return false;
   if (IsExtendedKey(key)) {
     const char scan = static_cast<char>(key - EXTENDED_BASE);
     for (std::size_t i = 0; i + 1 < exitKeys.size(); ++i)
@@ -81,6 +83,7 @@ int FieldEditor::EndPosition() const {
 void FieldEditor::Refuse() { Alert(around_.bell); }
 
 KeyCode FieldEditor::Feed(KeyCode key) {
+  if (key != KEY_NONE) notice_.Clear(around_.screen);
   KeyCode exitKey = kGoOn;
   if (displayOnly_) {
     key = KEY_ENTER;
@@ -139,9 +142,15 @@ void FieldEditor::HandleKey(KeyCode key) {
       break;
     default:
       if (key >= 32 && key <= 254) return TypeCharacter(key);  // sets firstKey itself
+      if (IsUnstorableKey(key)) ShowUnstorable(UnstorableCharacter(key));
       return Refuse();
   }
   firstKey_ = false;
+}
+
+// Which character it was, on row 25 (row 24 for a field on row 25) until the next key.
+void FieldEditor::ShowUnstorable(char32_t ch) {
+  notice_.Show(around_.screen, spec_.row == kScreenRows ? kScreenRows - 1 : kScreenRows, UnstorableCharacterNotice(ch));
 }
 
 void FieldEditor::TypeCharacter(int code) {
@@ -217,6 +226,7 @@ KeyCode FieldEditor::Run(Keyboard& keys) {
     end = Feed(key);
     Draw();
   }
+  notice_.Clear(around_.screen);
   PlaceCursor(around_.screen, around_.input.cursor, -1, -1, 0, -1, -1);
   return end;
 }

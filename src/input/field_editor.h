@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "kernel/program_state.h"
+#include "kernel/screen_toolkit.h"
 #include "platform/base/bell.h"
 #include "platform/base/key_codes.h"
 #include "platform/base/keyboard.h"
@@ -100,6 +101,7 @@ class FieldEditor {
   void Refuse();
   void HandleKey(KeyCode key);
   void TypeCharacter(int code);
+  void ShowUnstorable(char32_t ch);
 
   FieldSurroundings around_;
   FieldSpec spec_;
@@ -115,6 +117,7 @@ class FieldEditor {
   bool endWarned_ = false;
   bool drawn_ = false;
   std::string lastDrawn_;
+  RowNotice notice_;  // which character could not be stored, until the next key
 };
 
 // Edits `text` with the keys read from `keys` until one of the field's exit

@@ -5,6 +5,7 @@
 #include "kernel/number_text.h"
 #include "kernel/screen_toolkit.h"
 #include "platform/base/cp437.h"
+#include "platform/base/failure_words.h"
 #include "platform/base/keyboard.h"
 #include "platform/base/screen.h"
 
@@ -43,8 +44,10 @@ std::optional<std::string> ReadLineOrEscape(Context& c, bool escapeLeaves) {
   const bool wasVisible = s.CursorVisible();
   s.SetCursorVisible(true);
   std::string line;
+  RowNotice notice;  // which character could not be stored, until the next key
   for (;;) {
     KeyCode key = c.keyboard.WaitKey();
+    notice.Clear(s);
     if (key == KEY_ENTER) break;
     if (key == KEY_ESC && escapeLeaves) {
       s.NewLine();
@@ -64,6 +67,12 @@ std::optional<std::string> ReadLineOrEscape(Context& c, bool escapeLeaves) {
       s.Locate(row, column);
       s.Write(" ");
       s.Locate(row, column);
+      continue;
+    }
+    if (IsUnstorableKey(key)) {
+      const int row = s.Row() == kScreenRows ? kScreenRows - 1 : kScreenRows;
+      notice.Show(s, row, UnstorableCharacterNotice(UnstorableCharacter(key)));
+      Alert(c.bell);
       continue;
     }
     if (IsExtendedKey(key) || key < 32 || key > 254) continue;

@@ -81,4 +81,25 @@ void DetectDisplay(const Screen& s, DisplayState& display) {
   display.colourDisplay = GetVideoMode(s) < 7;
 }
 
+void RowNotice::Show(Screen& screen, int row, std::string_view cp437) {
+  Clear(screen);
+  row_ = row;
+  const int first = (row - 1) * kScreenColumns;
+  for (int column = 0; column < kScreenColumns; ++column) saved_[column] = screen.Cells()[first + column];
+  // Steady yellow, as a failure's reason on the same row.
+  const std::uint8_t attribute = MakeAttribute(COLOUR_YELLOW, COLOUR_BLACK);
+  for (int column = 0; column < kScreenColumns - 1; ++column) {
+    const auto at = static_cast<std::size_t>(column);
+    screen.PutCell(first + column, at < cp437.size() ? static_cast<std::uint8_t>(cp437[at]) : ' ', attribute);
+  }
+}
+
+void RowNotice::Clear(Screen& screen) {
+  if (row_ == 0) return;
+  const int first = (row_ - 1) * kScreenColumns;
+  for (int column = 0; column < kScreenColumns; ++column)
+    screen.PutCell(first + column, saved_[column].character, saved_[column].attribute);
+  row_ = 0;
+}
+
 }  // namespace kwz

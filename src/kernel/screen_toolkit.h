@@ -1,5 +1,6 @@
 #pragma once
 // Small routines every screen uses.
+#include <array>
 #include <string_view>
 
 #include "kernel/context.h"
@@ -16,6 +17,20 @@ constexpr int COLOUR_LIGHT_GREY = 7;
 constexpr int COLOUR_YELLOW = 14;
 constexpr int COLOUR_WHITE = 15;
 constexpr int BLINK = 16;  // added to a foreground
+
+// A line of words on one row over what is there (a field's refusal, say),
+// which gives the row back as it was once Clear is called (at the next key).
+// The cursor does not move.
+class RowNotice {
+ public:
+  void Show(Screen& screen, int row, std::string_view cp437);
+  void Clear(Screen& screen);
+  bool Shown() const { return row_ != 0; }
+
+ private:
+  int row_ = 0;
+  std::array<Cell, kScreenColumns> saved_{};
+};
 
 void DrawFrame(Screen& screen, int foreground, int background, int top, int left, int bottom, int right);
 void CenterText(Screen& screen, int row, std::string_view text);

@@ -28,6 +28,7 @@ constexpr std::uint8_t kWideCharacter = 0xFD;
 // extended key is 255 plus a scan code.
 bool IsKeyCode(KeyCode key) {
   if (key >= 1 && key <= 254) return true;
+  if (kwz::IsUnstorableKey(key)) return true;  // a character CP437 lacks
   return key > kwz::EXTENDED_BASE && key <= kwz::KEY_UNKNOWN;
 }
 
@@ -84,12 +85,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       decoder.FeedCharacter(ch);
       const int taken = TakeAll(decoder, last);
-      Check(taken <= 2);
+      // The ellipsis is typed as three dots.
+      const std::size_t lookAlike = kwz::UnicodeToCp437(ch) < 0 ? kwz::Cp437LookAlike(ch).size() : 0;
+      Check(taken <= 3);
       if (!waiting && ch != 27) {
         // Outside a sequence every character but Esc is exactly one key (the
-        // no-break space, CP437's "no key", none at all), and a printable
-        // ASCII character is its own code.
-        Check(taken == (ch == 0xA0 ? 0 : 1) && !decoder.NeedsMore());
+        // no-break space, CP437's "no key", none at all; a typographic one
+        // the keys of its look-alike), and a printable ASCII character is its
+        // own code.
+        const int expected = ch == 0xA0 ? 0 : lookAlike > 0 ? static_cast<int>(lookAlike) : 1;
+        Check(taken == expected && !decoder.NeedsMore());
         if (ch >= 0x20 && ch < 0x7F) Check(last == static_cast<KeyCode>(ch));
         // A character that is no control character is typed text: it never
         // becomes a control key, whatever glyph CP437 shows for that code.

@@ -7,6 +7,7 @@
 
 #include "platform/base/cp437.h"
 #include "platform/base/failure.h"
+#include "platform/base/utf8.h"
 
 namespace kwz::test {
 
@@ -44,7 +45,19 @@ KeyCode ScriptedKeyboard::WaitKey() {
 }
 
 void ScriptedKeyboard::Type(std::string_view utf8) {
-  for (char c : Utf8ToCp437(utf8)) keys_.push_back(static_cast<unsigned char>(c));
+  // As the terminal's key decoder gives the characters (controls as their codes).
+  for (std::size_t at = 0; at < utf8.size();) {
+    const Utf8Char ch = DecodeUtf8At(utf8, at);
+    at += ch.length == 0 ? 1 : ch.length;
+    const int code = ch.code < 0x20 ? static_cast<int>(ch.code) : UnicodeToCp437(ch.code);
+    if (code >= 0) {
+      keys_.push_back(code);
+      continue;
+    }
+    const std::string_view lookAlike = Cp437LookAlike(ch.code);
+    for (char c : lookAlike) keys_.push_back(static_cast<unsigned char>(c));
+    if (lookAlike.empty()) keys_.push_back(UnstorableKey(ch.code));
+  }
 }
 
 std::string ShellQuoted(const std::string& s) { return "'" + s + "'"; }

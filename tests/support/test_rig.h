@@ -49,7 +49,8 @@ class ScriptedKeyboard : public Keyboard {
   KeyCode PollKey() override;
   KeyCode WaitKey() override;
   void Add(KeyCode key) { keys_.push_back(key); }
-  // Adds each character of a UTF-8 text as the key CP437 gives it.
+  // Adds each character of a UTF-8 text as the terminal gives it: its CP437
+  // code, the look-alike of a typographic one, or the key of one CP437 lacks.
   void Type(std::string_view utf8);
   std::size_t Remaining() const { return keys_.size() - next_; }
   std::size_t Taken() const { return next_; }

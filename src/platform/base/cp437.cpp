@@ -57,6 +57,35 @@ int UnicodeToCp437(char32_t ch) {
   return it == t.end() ? -1 : it->second;
 }
 
+std::string_view Cp437LookAlike(char32_t ch) {
+  switch (ch) {
+    case 0x2018:  // left and right single quotation marks, low and reversed ones, the prime
+    case 0x2019:
+    case 0x201A:
+    case 0x201B:
+    case 0x2032:
+      return "'";
+    case 0x201C:  // the double ones and the double prime
+    case 0x201D:
+    case 0x201E:
+    case 0x201F:
+    case 0x2033:
+      return "\"";
+    case 0x2010:  // hyphens, the figure dash, the en and em dashes, the bar, the minus sign
+    case 0x2011:
+    case 0x2012:
+    case 0x2013:
+    case 0x2014:
+    case 0x2015:
+    case 0x2212:
+      return "-";
+    case 0x2026:
+      return "...";
+    default:
+      return {};
+  }
+}
+
 void AppendUtf8(std::string& out, char32_t ch) {
   if (ch < 0x80) {
     out += static_cast<char>(ch);

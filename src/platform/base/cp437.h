@@ -13,6 +13,11 @@ char32_t Cp437ToUnicode(std::uint8_t code);
 // The CP437 byte for a Unicode character, or -1 when CP437 lacks it.
 int UnicodeToCp437(char32_t ch);
 
+// What stands in CP437 for a typographic character it lacks: the curly
+// quotes for ' and ", the dashes and the minus sign for -, the ellipsis for
+// "..."; empty for any other character.
+std::string_view Cp437LookAlike(char32_t ch);
+
 std::string Cp437ToUtf8(std::string_view cp437);
 // For text sent to other programs: control codes (CR, LF) stay control codes.
 std::string Cp437TextToUtf8(std::string_view cp437);

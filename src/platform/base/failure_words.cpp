@@ -1,5 +1,7 @@
 #include "platform/base/failure_words.h"
 
+#include <cstdio>
+
 #include "platform/base/failure.h"
 
 namespace kwz {
@@ -114,6 +116,12 @@ std::string FitReason(std::string_view reason, std::size_t width) {
   const std::size_t head = from + kept / 2;
   const std::size_t tail = head + cut;
   return std::string(reason.substr(0, head)) + std::string(kCut) + std::string(reason.substr(tail));
+}
+
+std::string UnstorableCharacterNotice(char32_t ch) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
+  return "Character " + std::string(code) + " cannot be stored: code page 437 has no such character";
 }
 
 std::string BankInUseReason(std::string_view bankName) {

@@ -52,6 +52,9 @@ std::string FolderNotMadeReason(std::string_view folder, std::string_view why);
 // 24: the printer (a device, a pipe) took nothing for the whole time-out.
 std::string PrinterTimeoutReason(std::string_view printer);
 
+// Row 25 when a character CP437 lacks was typed (CP437 text): which one.
+std::string UnstorableCharacterNotice(char32_t ch);
+
 // The reason fitted to `width` characters: a longer one keeps its start and
 // its end, and "..." stands for what is left out of the middle of its path
 // (of the middle of the whole reason when its path is too short for that).

@@ -42,9 +42,17 @@ constexpr int kAltScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 3
 constexpr KeyCode AltLetter(char upper) { return Extended(kAltScanCodes[upper - 'A']); }
 constexpr KeyCode KEY_ALT_H = Extended(35);
 // A key that reached the program but has no PC form (an unknown escape
-// sequence, a character CP437 lacks). No field or menu accepts it.
+// sequence, a control character's glyph). No field or menu accepts it.
 constexpr KeyCode KEY_UNKNOWN = Extended(254);
 
 constexpr bool IsExtendedKey(KeyCode k) { return k > EXTENDED_BASE; }
+
+// A character typed that CP437 lacks, so that nothing can store it: refused
+// like an unknown key everywhere (it is an extended key past every scan
+// code), but a field can say which character it was.
+constexpr KeyCode UNSTORABLE_BASE = 0x1000000;
+constexpr KeyCode UnstorableKey(char32_t ch) { return UNSTORABLE_BASE + static_cast<KeyCode>(ch & 0x1FFFFF); }
+constexpr bool IsUnstorableKey(KeyCode k) { return k >= UNSTORABLE_BASE; }
+constexpr char32_t UnstorableCharacter(KeyCode k) { return static_cast<char32_t>(k - UNSTORABLE_BASE); }
 
 }  // namespace kwz

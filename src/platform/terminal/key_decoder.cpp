@@ -158,6 +158,15 @@ void KeyDecoder::Plain(char32_t ch) {
   // 255 is the code of "no key waiting": the non-breaking space reads as no
   // key at all and is passed over, without an alert.
   if (code == KEY_NONE) return;
+  if (code < 0) {
+    // Typographic quotes, dashes and the ellipsis (typed, or pasted from a
+    // word processor) are typed as what CP437 has for them; any other
+    // character it lacks is a key that says which character it was.
+    const std::string_view lookAlike = Cp437LookAlike(ch);
+    for (char c : lookAlike) Emit(static_cast<unsigned char>(c));
+    if (lookAlike.empty()) Emit(UnstorableKey(ch));
+    return;
+  }
   // The glyphs CP437 shows for the control codes are typed text, so they do
   // not become control keys (the arrow of 25 would clear a field).
   Emit(code < 32 ? KEY_UNKNOWN : code);

@@ -91,7 +91,9 @@ TEST(KeyDecoder, InputSequencesBecomePcKeyCodes) {
       {"an extended curses key (Ctrl-Up)", {Code{KEY_MAX + 20}}, {KEY_UNKNOWN}},
       {"UTF-8 letters CP437 has", Text(U"éÄß"), {130, 142, 225}},
       {"a CP437 box glyph", Text(U"═"), {205}},
-      {"characters CP437 lacks", Text(U"€ł"), {KEY_UNKNOWN, KEY_UNKNOWN}},
+      {"characters CP437 lacks say which they are", Text(U"€ł"), {UnstorableKey(U'€'), UnstorableKey(U'ł')}},
+      {"typographic quotes, dashes and the ellipsis as their look-alikes", Text(U"‘a’ “b” –—−…"),
+       {'\'', 'a', '\'', ' ', '"', 'b', '"', ' ', '-', '-', '-', '.', '.', '.'}},
       {"non-breaking space: CP437 255 reads as no key and is dropped", Text(U"a\u00A0b\u00A0"), {'a', 'b'}},
       // CP437 shows glyphs for the control codes, but typing one is typing
       // text: the arrow that CP437 shows for 25 must not clear the field as
