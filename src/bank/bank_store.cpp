@@ -62,11 +62,14 @@ std::vector<QuestionRecord> NamedBank::ActiveQuestions() {
   return records;
 }
 
+void NamedBank::FailTooMany(long count) const {
+  Fail(FAIL_ILLEGAL_VALUE, name_ + " would hold " + std::to_string(count) + " questions; a bank holds at most " +
+                               std::to_string(kMaxBankRecords));
+}
+
 void NamedBank::Append(const std::vector<QuestionRecord>& records) {
   const long count = active_ + static_cast<long>(records.size());
-  if (count > kMaxBankRecords)
-    Fail(FAIL_ILLEGAL_VALUE, name_ + " would hold " + std::to_string(count) + " questions; a bank holds at most " +
-                                 std::to_string(kMaxBankRecords));
+  if (count > kMaxBankRecords) FailTooMany(count);
   if (records.empty() && existed_) return;
   if (!open_) {
     OpenBankForWriting(files_, name_, lock_);

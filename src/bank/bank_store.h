@@ -36,6 +36,8 @@ class NamedBank {
   // A new bank is made as Initialize makes one of 300 records. Nothing is
   // written when the bank would hold more than 300.
   void Append(const std::vector<QuestionRecord>& records);
+  // The refusal of a bank that would hold `count` questions, past 300.
+  [[noreturn]] void FailTooMany(long count) const;
 
  private:
   FileTable& files_;

@@ -173,7 +173,7 @@ ImportedQuestions ReadCsvQuestions(std::string_view text) {
         }
       }
       if (static_cast<std::size_t>(read.refusals.Count()) == refusedBefore) {
-        read.records.push_back(record);
+        read.Keep(record);
         continue;
       }
     }

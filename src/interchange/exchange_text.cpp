@@ -132,10 +132,14 @@ ImportRefused::ImportRefused(std::vector<Refusal> found, long notListed, long fi
       fitting(fitting),
       leftOut(leftOut) {}
 
+void ImportedQuestions::Keep(const QuestionRecord& record) {
+  ++fitting;
+  if (records.size() < kRecordsKeptAtMost) records.push_back(record);
+}
+
 std::vector<QuestionRecord> AllOrNothing(ImportedQuestions read) {
   if (!read.refusals.Empty())
-    throw ImportRefused(read.refusals.Listed(), read.refusals.NotListed(), static_cast<long>(read.records.size()),
-                        read.leftOut);
+    throw ImportRefused(read.refusals.Listed(), read.refusals.NotListed(), read.fitting, read.leftOut);
   return std::move(read.records);
 }
 

@@ -54,13 +54,20 @@ class FoundList {
 };
 
 // What a file to import holds: the questions that fit, in file order, and
-// what was found on the way.
+// what was found on the way. A bank holds 300 questions, so only the first
+// kRecordsKeptAtMost that fit are kept (the rest are counted): enough to
+// fill any bank and to show that more do not fit, and no file of a million
+// short rows fills the memory with records.
+constexpr std::size_t kRecordsKeptAtMost = 301;
 struct ImportedQuestions {
-  std::vector<QuestionRecord> records;
+  std::vector<QuestionRecord> records;  // the first kRecordsKeptAtMost that fit
+  long fitting = 0;      // every question that fits
   long leftOut = 0;      // questions the bank cannot hold
   FoundList refusals;    // every problem of the questions left out
   FoundList warnings;    // questions taken with a change the teacher should know of
   FoundList notes;       // what was passed over that is no question
+  // Takes one more question that fits.
+  void Keep(const QuestionRecord& record);
 };
 
 // Thrown when a file to import holds something the bank cannot take. It lists

@@ -31,10 +31,12 @@ constexpr std::size_t kLongestRawText = 16384;
 // always text, never part of the format. `at` is the offset of its first
 // byte in the file's text. The escape \n is an escaped line end: a new line
 // of the question; an unescaped one is a line end of the file.
+// Eight bytes a character: a long question costs a few times its size.
 struct Cell {
-  char32_t ch = 0;
-  bool escaped = false;
-  std::uint32_t at = 0;
+  Cell(char32_t c, bool e, std::uint32_t where) : ch(c), escaped(e ? 1 : 0), at(where) {}
+  char32_t ch : 31;
+  char32_t escaped : 1;
+  std::uint32_t at;
 };
 using Cells = std::vector<Cell>;
 
@@ -126,6 +128,8 @@ class QuestionSplitter {
       }
       if (cells.empty() && AsciiLower(std::string(content.substr(0, kCategory.size()))) == AsciiLower(std::string(kCategory)))
         continue;
+      // Room for the whole question at once: no more cells than its bytes.
+      if (cells.empty()) cells.reserve(QuestionEnd(start) - start);
       if (!cells.empty()) cells.push_back({U'\n', false, static_cast<std::uint32_t>(start)});
       ReadLine(line, start, cells);
     }
@@ -133,6 +137,21 @@ class QuestionSplitter {
   }
 
  private:
+  // The offset after the last line of the question starting at `from`: the
+  // start of the first blank line after it, or the end of the text.
+  std::size_t QuestionEnd(std::size_t from) const {
+    for (;;) {
+      const std::size_t lineEnd = text_.find_first_of("\r\n", from);
+      if (lineEnd == std::string_view::npos) return text_.size();
+      std::size_t next = lineEnd + 1;
+      if (text_[lineEnd] == '\r' && next < text_.size() && text_[next] == '\n') ++next;
+      std::size_t k = next;
+      while (k < text_.size() && IsBlankChar(text_[k])) ++k;
+      if (k >= text_.size() || text_[k] == '\r' || text_[k] == '\n') return next;
+      from = next;
+    }
+  }
+
   static void ReadLine(std::string_view line, std::size_t offset, Cells& cells) {
     for (std::size_t k = 0; k < line.size();) {
       const auto at = static_cast<std::uint32_t>(offset + k);
@@ -197,13 +216,19 @@ std::optional<double> WeightAt(const Cells& cells, Range& r, std::string& writte
 
 // The answers of a block split at each unescaped mark (`marks`); text before
 // the first mark is an answer without one.
-std::vector<Answer> SplitAnswers(const Cells& cells, Range block, std::u32string_view marks) {
+// Past this many, answers are counted and not kept: no question has more
+// choices than a bank holds, nor more alternative answers than are named.
+constexpr std::size_t kAnswersKeptAtMost = 16;
+
+std::vector<Answer> SplitAnswers(const Cells& cells, Range block, std::u32string_view marks, std::size_t& count) {
   std::vector<Answer> answers;
+  count = 0;
   std::size_t start = block.from;
   char32_t mark = 0;
   auto finish = [&](std::size_t end) {
     Range r = Trimmed(cells, {start, end});
     if (mark == 0 && r.Empty()) return;
+    if (++count > kAnswersKeptAtMost) return;
     Answer answer;
     answer.mark = mark;
     answer.at = static_cast<std::uint32_t>(start > block.from ? cells[start - 1].at : cells[std::min(start, block.to - 1)].at);
@@ -295,7 +320,7 @@ class QuestionReader {
       return;
     }
     for (auto& [at, reason] : warnings_) read_.warnings.Add(lines_, at, std::move(reason));
-    read_.records.push_back(record_);
+    read_.Keep(record_);
   }
 
   // --- The text of the question and of its answers ---
@@ -545,7 +570,8 @@ class QuestionReader {
   }
 
   void SetFillIn(Range block, std::uint32_t open) {
-    const std::vector<Answer> answers = SplitAnswers(C(), block, U"=");
+    std::size_t count = 0;
+    const std::vector<Answer> answers = SplitAnswers(C(), block, U"=", count);
     if (answers.empty()) return;  // {=}: no answer
     // The key: the first answer of the most credit (full credit, unless none has it).
     std::size_t key = 0;
@@ -565,7 +591,7 @@ class QuestionReader {
     }
     if (!others.empty())
       Warn(open, "the answer is \"" + Cp437ToUtf8(*answer) + "\"; the other answers the file accepts are not kept: " +
-                     Listed(others));
+                     Listed(others) + (count > answers.size() ? " and " + std::to_string(count - answers.size()) + " more" : ""));
     record_.SetField(FIELD_ANSWER, *answer);
   }
 
@@ -576,7 +602,8 @@ class QuestionReader {
   }
 
   void SetChoices(Range block, std::uint32_t open) {
-    const std::vector<Answer> answers = SplitAnswers(C(), block, U"=~");
+    std::size_t count = 0;
+    const std::vector<Answer> answers = SplitAnswers(C(), block, U"=~", count);
     std::vector<bool> right(answers.size());
     std::size_t rights = 0;
     for (std::size_t k = 0; k < answers.size(); ++k) {
@@ -588,7 +615,9 @@ class QuestionReader {
         Warn(a.at, std::string("choice ") + (k < kChoices ? ChoiceLetter(static_cast<int>(k)) : '?') +
                        " of partial credit %" + a.weightText + "% is taken as wrong: the bank has one right answer");
     }
-    if (rights == 0) Refuse(open, "no right answer (= or %100%) among the choices");
+    // Of answers not kept nothing is known but that there are too many.
+    const bool allKept = count == answers.size();
+    if (rights == 0 && allKept) Refuse(open, "no right answer (= or %100%) among the choices");
     if (rights > 1) Refuse(open, "more than one right answer: the bank keeps one");
     if (answers.size() > static_cast<std::size_t>(kChoices)) {
       Refuse(answers[kChoices].at, "more than five choices");
@@ -616,7 +645,8 @@ class QuestionReader {
   void SetNumeric(Range block, std::uint32_t open) {
     // What follows ~ is the feedback for any wrong answer.
     block.to = Find(C(), U'~', block.from, block.to);
-    const std::vector<Answer> answers = SplitAnswers(C(), block, U"=");
+    std::size_t count = 0;
+    const std::vector<Answer> answers = SplitAnswers(C(), block, U"=", count);
     if (answers.empty() || answers.front().text.Empty()) {
       Refuse(open, "a numeric question without a number");
       return;
@@ -651,7 +681,7 @@ class QuestionReader {
     }
     if (shown.find("..") != std::string::npos || shown.find('\xF1') != std::string::npos)
       Warn(open, "a numeric answer with a margin: the key shows " + Cp437ToUtf8(shown));
-    if (answers.size() > 1) Warn(open, "the numeric answer is " + Cp437ToUtf8(shown) + "; the other answers the file accepts are not kept");
+    if (count > 1) Warn(open, "the numeric answer is " + Cp437ToUtf8(shown) + "; the other answers the file accepts are not kept");
     record_.SetField(FIELD_ANSWER, shown);
   }
 

@@ -19,7 +19,7 @@ int RunImport(const ToolRequest& request, ToolStreams& io) {
   ImportedQuestions read = request.format == ExchangeFormat::Csv ? ReadCsvQuestions(text) : ReadGiftQuestions(text);
   ReportProblems(io.err, request.file, "note: ", read.notes.Listed(), read.notes.NotListed());
   ReportProblems(io.err, request.file, "warning: ", read.warnings.Listed(), read.warnings.NotListed());
-  const long fitting = static_cast<long>(read.records.size());
+  const long fitting = read.fitting;
   const std::string name = Cp437ToUtf8(request.bank);
   if (read.leftOut > 0) {
     // With --partial and nothing that fits there is no count to offer.
@@ -32,6 +32,8 @@ int RunImport(const ToolRequest& request, ToolStreams& io) {
   NamedBank bank(files, request.bank, BankAccess::Write);
   const long first = bank.ActiveRecords() + 1;
   const bool made = !bank.Existed();
+  // Past the records kept no bank has room: the count says by how many.
+  if (fitting > static_cast<long>(read.records.size())) bank.FailTooMany(bank.ActiveRecords() + fitting);
   bank.Append(read.records);
   const std::string leftOut = read.leftOut == 0 ? ""
                               : "; " + std::to_string(read.leftOut) +

@@ -251,6 +251,19 @@ TEST(Tools, ANamedEncodingIsReadAndAnUnknownOneIsBadUsage) {
   EXPECT_EQ(Tool(folder, {"export", "CAFE", "--partial"}).status, 2);
 }
 
+TEST(Tools, AFileOfMoreQuestionsThanAnyBankHoldsIsRefusedWithItsCount) {
+  TempFolder folder;
+  std::string text = kHeader;
+  for (int k = 0; k < 1000; ++k) text += "1,,q" + std::to_string(k) + ",,,,,,,,,x\r\n";
+  folder.Write("many.csv", text);
+  for (const char* partial : {"--partial", "--format=csv"}) {
+    const ToolRun run = Tool(folder, {"import", "MANY", "many.csv", partial});
+    EXPECT_EQ(run.status, 1) << partial;
+    EXPECT_EQ(run.err, "kwizomatic: MANY would hold 1000 questions; a bank holds at most 300\n") << partial;
+  }
+  EXPECT_FALSE(folder.Exists("MANY.FIL"));
+}
+
 TEST(Tools, ABankNeverGrowsPast300Records) {
   TempFolder folder;
   std::vector<QuestionRecord> many(299, Record({{1, "Q"}, {10, "X"}}));
