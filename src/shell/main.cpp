@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "bank/bank_undo.h"
 #include "kernel/context.h"
 #include "platform/base/failure.h"
 #include "platform/files/files.h"
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
     kwz::Machine machine{screen, *terminal, *terminal, clock, *printer, files, *terminal};
     kwz::Context context(machine);
     try {
+      kwz::PutBanksRight(files);  // what a killed import left, before any listing shows it
       kwz::RunMenuLoop(context);
     } catch (const kwz::TerminalStop& stop) {
       stopSignal = stop.signalNumber;

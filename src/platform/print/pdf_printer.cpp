@@ -273,7 +273,7 @@ void PdfPrinter::Deliver(const std::string& job) {
   const std::string stem = JobName().empty() ? kUnnamedJob : JobName();
   NewFile file = CreateFreeFile(folder_, stem);
   Sink sink{file.fd.Get()};
-  std::string failed = WritePdf(sink, JobLines(job), paper, stem);
+  std::string failed = WritePdf(sink, JobLines(job), paper, JobTitle().empty() ? stem : JobTitle());
   if (const int e = file.fd.Close(); e != 0 && failed.empty()) failed = std::strerror(e);
   if (!failed.empty()) {
     // A half-written PDF is no use to anybody.
