@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 
+#include "bank/bank_undo.h"
 #include "interchange/exchange_text.h"
 #include "interchange/text_encoding.h"
 #include "platform/base/failure.h"
@@ -186,6 +187,11 @@ int RunTool(const std::vector<std::string>& arguments, const std::filesystem::pa
     }
     request = ReadArguments(arguments);
     ToolStreams io{folder, out, err};
+    {
+      // What a killed import left is put right before any bank is read.
+      FileTable files(folder);
+      PutBanksRight(files);
+    }
     if (request.command == "export") return RunExport(request, io);
     if (request.command == "import") return RunImport(request, io);
     return RunCheck(request, io);

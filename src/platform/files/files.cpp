@@ -727,6 +727,25 @@ void FileTable::ReplaceWhole(std::string_view dosName, std::string_view bytes) c
   ReplaceWholeFile(PathFor(0, dosName), bytes, steps_);
 }
 
+void FileTable::PutBackTail(std::string_view dosName, long offset, std::string_view bytes) const {
+  const fs::path path = PathFor(0, dosName);
+  const FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+  if (!fd.IsOpen()) FailOn(errno, 0, path);
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::pwrite(fd.Get(), bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) FailOn(errno, 0, path);
+    done += static_cast<std::size_t>(n);
+  }
+  if (::ftruncate(fd.Get(), offset + static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd.Get()) != 0)
+    FailOn(errno, 0, path);
+}
+
+void FileTable::Sync(int number) {
+  OpenFile& file = Opened(number, Mode::Random);
+  if (::fsync(file.fd.Get()) != 0) FailOn(errno, number, file.finalPath);
+}
+
 void FileTable::Remove(std::string_view dosName) const {
   const fs::path path = PathFor(0, dosName);
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) FailOn(errno, 0, path);
