@@ -19,7 +19,7 @@ set(KWIZ_FOLDERS
   "assembly=bank,input,kernel,platform/base,platform/files,platform/paper"
   "grading=input,kernel,platform/base,platform/files,platform/print"
   "tools=assembly,bank,grading,interchange,kernel,platform/base,platform/files,platform/paper,platform/print"
-  "shell=assembly,editor,grading,initialize,kernel,platform/base,platform/files,platform/print,platform/terminal,tools"
+  "shell=assembly,bank,editor,grading,initialize,kernel,platform/base,platform/files,platform/print,platform/terminal,tools"
 )
 string(JOIN "|" KWIZ_FOLDER_LIST ${KWIZ_FOLDERS})
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "bank/bank_undo.h"
 #include "kernel/file_numbers.h"
 #include "kernel/number_text.h"
 #include "platform/base/failure.h"
@@ -22,6 +23,8 @@ BankLock LockBank(FileTable& files, std::string_view bankName, BankLock::Absent 
   const std::filesystem::path path = files.PathFor(FILE_BANK, WithExtension(bankName, ".FIL"));
   BankLock lock(path, absent);
   if (lock.Created()) files.NoteCreated(path);
+  // Questions a killed import was adding go back before the bank is used.
+  if (lock.Held()) PutBankRight(files, bankName, true);
   return lock;
 }
 

@@ -13,7 +13,8 @@
 namespace kwz {
 
 // Keeps other programs off the bank while the activity uses it: the lock on
-// <bankName>.FIL, or failure 75 ("in use") at once.
+// <bankName>.FIL, or failure 75 ("in use") at once. What a killed import
+// left half done is then put right (bank_undo.h).
 BankLock LockBank(FileTable& files, std::string_view bankName, BankLock::Absent absent);
 // Opens <bankName>.FIL as file 2 (created when absent, never shortened).
 void OpenBank(FileTable& files, std::string_view bankName);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "bank/bank_files.h"
+#include "bank/bank_undo.h"
+#include "kernel/number_text.h"
 #include "kernel/file_numbers.h"
 #include "platform/base/failure.h"
 #include "platform/files/files.h"
@@ -13,6 +15,12 @@ namespace {
 constexpr long kInitialCount = 1;  // the count file of a new bank, as Initialize writes it
 
 bool Exists(const FileTable& files, const std::string& name) { return !files.Find(name).empty(); }
+
+// A record file that is empty and has no count file is no bank: what a
+// killed start of a new one left.
+bool IsBank(const FileTable& files, const std::string& bankName) {
+  return Exists(files, bankName + ".FIL") && (files.SizeOf(bankName + ".FIL") != 0 || Exists(files, bankName + ".REC"));
+}
 
 // The one way the tools take a bank for writing: the lock that keeps other
 // programs off the bank (failure 75 at once when one of them uses it), then
@@ -26,7 +34,9 @@ void OpenBankForWriting(FileTable& files, const std::string& bankName, BankLock&
 
 NamedBank::NamedBank(FileTable& files, std::string bankName, BankAccess access)
     : files_(files), name_(std::move(bankName)) {
-  existed_ = Exists(files_, name_ + ".FIL");
+  // Held from before anything is read, so that what a killed import left is put right first.
+  if (access == BankAccess::Write) lock_ = LockBank(files_, name_, BankLock::Absent::LockNothing);
+  existed_ = IsBank(files_, name_);
   if (!existed_ && access == BankAccess::Read) Fail(FAIL_FILE_NOT_FOUND, "No bank " + name_ + " here (" + name_ + ".FIL)");
   if (existed_ && !Exists(files_, name_ + ".REC"))
     Fail(FAIL_FILE_NOT_FOUND, "The count file " + name_ + ".REC of the bank " + name_ + " is missing");
@@ -65,15 +75,39 @@ void NamedBank::Append(const std::vector<QuestionRecord>& records) {
     OpenBankForWriting(files_, name_, lock_);
     open_ = true;
   }
-  long n = active_;
-  for (const QuestionRecord& record : records) WriteRecord(files_, ++n, record);
-  if (!existed_) {
-    const QuestionRecord blank;
-    while (n < kMaxBankRecords) WriteRecord(files_, ++n, blank);
+  const long newCount = std::max(count, existed_ ? count : kInitialCount);
+  // What puts the bank back if the records are not all in when the count is
+  // written: the bytes they go over, or that the bank is new.
+  BankUndo undo;
+  undo.newBank = !existed_;
+  undo.offset = active_ * kRecordLength;
+  const std::string old = files_.ReadWhole(name_ + ".FIL").value_or(std::string());
+  if (static_cast<std::size_t>(undo.offset) < old.size()) undo.tail = old.substr(static_cast<std::size_t>(undo.offset));
+  undo.newCountFile = NumberText(newCount) + "\r\n";
+  files_.ReplaceWhole(UndoFileName(name_), UndoFileText(undo));
+  try {
+    long n = active_;
+    for (const QuestionRecord& record : records) WriteRecord(files_, ++n, record);
+    if (!existed_) {
+      const QuestionRecord blank;
+      while (n < kMaxBankRecords) WriteRecord(files_, ++n, blank);
+    }
+    files_.Sync(FILE_BANK);
+    files_.Close(FILE_BANK);
+    open_ = false;
+    WriteCountFile(files_, name_, newCount);
+  } catch (const Failure&) {
+    // The bank as it was (a new one not at all), as after a kill; the undo
+    // file stays for the next time if even that fails.
+    if (open_) files_.AbandonAll();
+    open_ = false;
+    try {
+      PutBankRight(files_, name_, false);
+    } catch (const Failure&) {
+    }
+    throw;
   }
-  files_.Close(FILE_BANK);
-  open_ = false;
-  WriteCountFile(files_, name_, std::max(count, existed_ ? count : kInitialCount));
+  files_.Remove(UndoFileName(name_));
   active_ = count;
   existed_ = true;
 }

@@ -151,7 +151,7 @@ KeyCode RunRecordField(Context& c, EditorState& e, int k, bool displayOnly) {
                         .displayOnly = displayOnly};
   std::optional<FieldAnswer> edited;
   try {
-    edited = PromptField(c, HelpTopic::EditorField, field, FieldLabel(k), std::move(text));
+    edited = PromptField(c, EditorFieldTopic(k), field, FieldLabel(k), std::move(text));
   } catch (const TerminalStop& stop) {
     if (!displayOnly && stop.changedFieldText) {
       e.buffer.SetField(k, *stop.changedFieldText);

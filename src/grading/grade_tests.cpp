@@ -50,7 +50,7 @@ void PrintMarks(Context& c, int side) {
 void CheckSide(Context& c, int side, int testsToCheck) {
   for (int sheet = 1; sheet <= testsToCheck; ++sheet) {
     ShowMessage(c.screen, side == 1 ? kCheckingSide1 : kCheckingSide2);
-    c.printer.NameJob(MarksJobName(c.setup.bookletNumber, sheet, side));
+    c.printer.NameJob(MarksJobName(c.setup.bookletNumber, sheet, side), MarksJobTitle(c.setup.bookletNumber, sheet, side));
     PrintMarks(c, side);
     // Also after the last sheet: the teacher takes it out of the printer.
     ShowMessage(c.screen, kInsertNext);

@@ -10,4 +10,10 @@ namespace kwz {
 std::string SheetJobName(const std::string& booklet, bool teacherKey, int side);
 std::string MarksJobName(const std::string& booklet, int sheet, int side);
 
+// The titles of the same jobs, as a print queue shows them: "Booklet 12:
+// teacher's key", "Booklet 12: answer sheet, side 2", "Booklet 12: marks,
+// sheet 3"; a test without a booklet number is "Test: ...".
+std::string SheetJobTitle(const std::string& booklet, bool teacherKey, int side);
+std::string MarksJobTitle(const std::string& booklet, int sheet, int side);
+
 }  // namespace kwz

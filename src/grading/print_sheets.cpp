@@ -95,7 +95,7 @@ bool PrintPass(Context& c, SheetKind kind) {
 void PrintSide(Printer& printer, FileTable& files, SheetKind kind, int side, const TestSetup& setup,
                const AnswerList& answers, SheetState& sheets, const std::function<void()>& deliver) {
   const bool key = kind == SheetKind::TeacherKey;
-  printer.NameJob(SheetJobName(setup.bookletNumber, key, side));
+  printer.NameJob(SheetJobName(setup.bookletNumber, key, side), SheetJobTitle(setup.bookletNumber, key, side));
   PrintLines(printer, SideHeaderLines(kind, side, setup.testHeading, setup.bookletNumber));
   if (key && side == 1) WriteAnswerKey(files, setup.bookletNumber, answers, sheets);
   PrintLines(printer, SideRowLines(side, sheets.sheetCell));

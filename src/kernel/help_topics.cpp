@@ -109,6 +109,127 @@ PgDn: one question of each type.
 {EXAMPLES}
 )"},
 
+    {HelpTopic::EditorQuestionLine1, "EDITING QUESTIONS: QUESTION LINE 1", R"(Q.Pt 1 holds the first line of the question: up to 70 characters.
+The test prints it after the question's number; a question whose line 1
+is empty has no text on the test.
+
+It decides nothing about the type of the question: choice A and the
+answer do.
+
+PgDn: the keys of the editor, how the type of a question is decided and
+one question of each type.
+)"},
+
+    {HelpTopic::EditorQuestionLine2, "EDITING QUESTIONS: QUESTION LINE 2", R"(Q.Pt 2 holds the second line of the question, or nothing: up to 70
+characters. The test prints it under line 1. An empty line 2 (or one
+that begins with a blank) ends the question's text: lines 3 and 4 are
+then not printed either.
+
+It decides nothing about the type of the question: choice A and the
+answer do.
+
+PgDn: the keys of the editor, how the type of a question is decided and
+one question of each type.
+)"},
+
+    {HelpTopic::EditorQuestionLine3, "EDITING QUESTIONS: QUESTION LINE 3", R"(Q.Pt 3 holds the third line of the question, or nothing: up to 70
+characters. The test prints it under line 2, when line 2 is printed. An
+empty line 3 (or one that begins with a blank) ends the question's text:
+line 4 is then not printed either.
+
+It decides nothing about the type of the question: choice A and the
+answer do.
+
+PgDn: the keys of the editor, how the type of a question is decided and
+one question of each type.
+)"},
+
+    {HelpTopic::EditorQuestionLine4, "EDITING QUESTIONS: QUESTION LINE 4", R"(Q.Pt 4 holds the last line of the question, or nothing: up to 70
+characters. The test prints it under line 3, when line 3 is printed.
+
+It decides nothing about the type of the question: choice A and the
+answer do.
+
+PgDn: the keys of the editor, how the type of a question is decided and
+one question of each type.
+)"},
+
+    {HelpTopic::EditorChoiceA, "EDITING QUESTIONS: CHOICE A", R"(Choi A holds the first choice: up to 70 characters. It decides the type
+of the question, with the answer:
+  begins with "+"   TRUE/FALSE, whatever else is typed (+ stands for
+                    True); the answer is T or F
+  empty             FILL-IN-THE-BLANK: the answer is the missing word;
+                    with the answer X alone, SHORT ANSWER
+  anything else     MULTIPLE CHOICE: the answer is the letter of the
+                    right choice; with the answer X alone, SHORT ANSWER
+The test prints "True or False" for a true/false question, and each
+choice that does not begin with a blank as A. to E. for the others.
+
+PgDn: the keys of the editor, how the type of a question is decided and
+one question of each type.
+)"},
+
+    {HelpTopic::EditorChoiceB, "EDITING QUESTIONS: CHOICE B", R"(Choi B holds the second choice: up to 70 characters, or nothing. For a
+true/false question it holds "-" (for False), though it is not needed.
+A multiple-choice question prints it as B. when it does not begin with a
+blank.
+
+It decides nothing about the type of the question: choice A and the
+answer do.
+
+PgDn: the keys of the editor, how the type of a question is decided and
+one question of each type.
+)"},
+
+    {HelpTopic::EditorChoiceC, "EDITING QUESTIONS: CHOICE C", R"(Choi C holds the third choice: up to 70 characters, or nothing. A
+multiple-choice question prints it as C. when it does not begin with a
+blank; leave it empty for a true/false question.
+
+It decides nothing about the type of the question: choice A and the
+answer do.
+
+PgDn: the keys of the editor, how the type of a question is decided and
+one question of each type.
+)"},
+
+    {HelpTopic::EditorChoiceD, "EDITING QUESTIONS: CHOICE D", R"(Choi D holds the fourth choice: up to 70 characters, or nothing. A
+multiple-choice question prints it as D. when it does not begin with a
+blank; leave it empty for a true/false question.
+
+It decides nothing about the type of the question: choice A and the
+answer do.
+
+PgDn: the keys of the editor, how the type of a question is decided and
+one question of each type.
+)"},
+
+    {HelpTopic::EditorChoiceE, "EDITING QUESTIONS: CHOICE E", R"(Choi E holds the fifth and last choice: up to 70 characters, or
+nothing. A multiple-choice question prints it as E. when it does not
+begin with a blank; leave it empty for a true/false question.
+
+It decides nothing about the type of the question: choice A and the
+answer do.
+
+PgDn: the keys of the editor, how the type of a question is decided and
+one question of each type.
+)"},
+
+    {HelpTopic::EditorAnswer, "EDITING QUESTIONS: THE ANSWER", R"(Answer holds the right answer: up to 12 characters. With choice A it
+decides the type of the question:
+  X alone            SHORT ANSWER (x or X), unless choice A begins
+                     with "+"; it is answered on paper
+  T or F             TRUE/FALSE, with choice A beginning with "+"
+  a letter A to E    MULTIPLE CHOICE: the letter of the right choice
+  a word or phrase   FILL-IN-THE-BLANK, with choice A empty: 2 to 12
+                     characters, printed on the teacher's key
+Small and capital letters count the same. The key marks T, F and the
+letters A to E, and G prints an X over them; a true/false or multiple-
+choice question with any other answer gets no X when sheets are graded.
+
+PgDn: the keys of the editor, how the type of a question is decided and
+one question of each type.
+)"},
+
     {HelpTopic::EditorSearch, "SEARCHING THE BANK (F3)", R"(Type a piece of text (up to 20 characters) and press Enter or any key
 that leaves a field. The bank is searched from its first question for
 one that holds the text anywhere, in small or capital letters.
@@ -250,6 +371,7 @@ Printed pages go to {PRINTER}.
 The setting KWIZOMATIC_PRINTER, given before KWIZOMATIC starts, says where
 pages go:
   lp or lp:QUEUE   the default print queue, or that queue (through lp)
+  pdf:FOLDER       a PDF file for each printed side, in that folder
   a file name      that file or device; pages are added at its end
   not set          the default print queue, or else the file LPT1.PRN
                    in the folder of the banks
@@ -320,6 +442,12 @@ Printed pages go to {PRINTER}.
 )"},
 };
 
+bool IsEditorFieldTopic(HelpTopic topic) {
+  for (int k = 1; k <= 10; ++k)
+    if (EditorFieldTopic(k) == topic) return true;
+  return false;
+}
+
 const TopicText& Topic(HelpTopic topic) {
   for (const TopicText& t : kTopics)
     if (t.topic == topic) return t;
@@ -365,9 +493,22 @@ std::string HelpPageNumber(std::size_t page, std::size_t pages) {
   return "Page " + std::to_string(page) + " of " + std::to_string(pages);
 }
 
+HelpTopic EditorFieldTopic(int k) {
+  constexpr HelpTopic kFieldTopics[] = {
+      HelpTopic::EditorQuestionLine1, HelpTopic::EditorQuestionLine2, HelpTopic::EditorQuestionLine3,
+      HelpTopic::EditorQuestionLine4, HelpTopic::EditorChoiceA,       HelpTopic::EditorChoiceB,
+      HelpTopic::EditorChoiceC,       HelpTopic::EditorChoiceD,       HelpTopic::EditorChoiceE,
+      HelpTopic::EditorAnswer,
+  };
+  return k >= 1 && k <= 10 ? kFieldTopics[k - 1] : HelpTopic::EditorField;
+}
+
 std::vector<std::string> HelpLines(HelpTopic topic, const HelpFacts& facts) {
   std::vector<std::string> lines;
-  std::string_view text = Topic(topic).text;
+  std::string all(Topic(topic).text);
+  // A field's own page comes first; the editor's pages follow it.
+  if (IsEditorFieldTopic(topic)) all += "<PAGE>\n" + std::string(Topic(HelpTopic::EditorField).text);
+  std::string_view text = all;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string line(text.substr(0, end));
@@ -384,7 +525,9 @@ std::vector<std::string> HelpLines(HelpTopic topic, const HelpFacts& facts) {
   return lines;
 }
 
-std::string PrinterInWords(std::string_view filePath, bool printQueue, std::string_view queue) {
+std::string PrinterInWords(std::string_view filePath, bool printQueue, std::string_view queue,
+                           std::string_view pdfFolder) {
+  if (!pdfFolder.empty()) return "PDF files in " + std::string(pdfFolder);
   if (printQueue) return queue.empty() ? "the default print queue (lp)" : "the print queue " + std::string(queue);
   if (!filePath.empty()) return "the file " + std::string(filePath);
   return "the printer";

@@ -13,6 +13,17 @@ enum class HelpTopic {
   Initialize,
   EditorBankName,
   EditorField,
+  // The editor's ten fields, each with its own page before EditorField's.
+  EditorQuestionLine1,
+  EditorQuestionLine2,
+  EditorQuestionLine3,
+  EditorQuestionLine4,
+  EditorChoiceA,
+  EditorChoiceB,
+  EditorChoiceC,
+  EditorChoiceD,
+  EditorChoiceE,
+  EditorAnswer,
   EditorSearch,
   EditorGoTo,
   EditorQuit,
@@ -34,11 +45,17 @@ enum class HelpTopic {
 
 constexpr HelpTopic kAllHelpTopics[] = {
     HelpTopic::MainMenu,        HelpTopic::Initialize,      HelpTopic::EditorBankName,  HelpTopic::EditorField,
+    HelpTopic::EditorQuestionLine1, HelpTopic::EditorQuestionLine2, HelpTopic::EditorQuestionLine3,
+    HelpTopic::EditorQuestionLine4, HelpTopic::EditorChoiceA, HelpTopic::EditorChoiceB, HelpTopic::EditorChoiceC,
+    HelpTopic::EditorChoiceD, HelpTopic::EditorChoiceE, HelpTopic::EditorAnswer,
     HelpTopic::EditorSearch,    HelpTopic::EditorGoTo,      HelpTopic::EditorQuit,      HelpTopic::EditorDelete,    HelpTopic::AssemblyNames,
     HelpTopic::AssemblyPath,    HelpTopic::AssemblyHeading, HelpTopic::AssemblyCount,   HelpTopic::AssemblyBooklet,
     HelpTopic::AssemblyPoints,  HelpTopic::AssemblyShuffle, HelpTopic::AssemblyGrading, HelpTopic::AssemblyPrinter, HelpTopic::GradingBooklet,
     HelpTopic::GradingCount,    HelpTopic::GradingSheets,   HelpTopic::Failures,
 };
+
+// The help topic of editor field k (1 to 10).
+HelpTopic EditorFieldTopic(int k);
 
 // Lines of help text are at most this long, so that they fit inside the frame.
 constexpr std::size_t kHelpTextWidth = 75;
@@ -76,6 +93,8 @@ struct HelpExample {
 const std::vector<HelpExample>& HelpExamples();
 
 // Where printed pages go, in words, for the help pages.
-std::string PrinterInWords(std::string_view filePath, bool printQueue, std::string_view queue);
+// `pdfFolder`, when given, is the folder of a PDF printer.
+std::string PrinterInWords(std::string_view filePath, bool printQueue, std::string_view queue,
+                           std::string_view pdfFolder = {});
 
 }  // namespace kwz

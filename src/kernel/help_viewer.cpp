@@ -6,6 +6,7 @@
 #include "platform/base/cp437.h"
 #include "platform/files/files.h"
 #include "platform/base/keyboard.h"
+#include "platform/print/pdf_printer.h"
 #include "platform/print/printer.h"
 #include "platform/base/screen.h"
 
@@ -82,6 +83,8 @@ HelpFacts HelpFactsOf(const FileTable& files, const Printer& printer) {
     facts.printer = Utf8ToCp437(PrinterInWords(file->Path(), false, ""));
   } else if (const auto* queue = dynamic_cast<const CupsPrinter*>(shown)) {
     facts.printer = Utf8ToCp437(PrinterInWords("", true, queue->Queue()));
+  } else if (const auto* pdf = dynamic_cast<const PdfPrinter*>(shown)) {
+    facts.printer = Utf8ToCp437(PrinterInWords("", false, "", pdf->Folder()));
   } else {
     facts.printer = PrinterInWords("", false, "");
   }

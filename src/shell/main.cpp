@@ -14,8 +14,10 @@
 #include <string>
 #include <string_view>
 
+#include "bank/bank_undo.h"
 #include "kernel/context.h"
 #include "platform/base/failure.h"
+#include "platform/base/failure_words.h"
 #include "platform/files/files.h"
 #include "platform/base/machine.h"
 #include "platform/print/printer.h"
@@ -130,7 +132,9 @@ int main(int argc, char** argv) {
     try {
       printer->MakeReady();
     } catch (const kwz::Failure& failure) {
-      std::fprintf(stderr, "kwizomatic: %s\n", failure.reason.empty() ? failure.what() : failure.reason.c_str());
+      // The setting is shown escaped: a control character in it would drive the terminal.
+      const std::string reason = kwz::ShownName(failure.reason.empty() ? failure.what() : failure.reason);
+      std::fprintf(stderr, "kwizomatic: %s\n", reason.c_str());
       return 1;
     }
     kwz::Screen screen;
@@ -146,6 +150,7 @@ int main(int argc, char** argv) {
     kwz::Machine machine{screen, *terminal, *terminal, clock, *printer, files, *terminal};
     kwz::Context context(machine);
     try {
+      kwz::PutBanksRight(files);  // what a killed import left, before any listing shows it
       kwz::RunMenuLoop(context);
     } catch (const kwz::TerminalStop& stop) {
       stopSignal = stop.signalNumber;

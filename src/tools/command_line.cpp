@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 
+#include "bank/bank_undo.h"
 #include "interchange/exchange_text.h"
 #include "interchange/text_encoding.h"
 #include "platform/base/failure.h"
@@ -79,7 +80,7 @@ std::string BankName(const std::string& typed) {
   const Cp437Text name = ConvertToCp437(typed);
   if (!name.ok() || name.bytes.size() > kMaxBankName || name.bytes.find('.') != std::string::npos ||
       !IsDosName(name.bytes))
-    throw UsageError("\"" + ShownName(typed) + "\" is not a bank name: 1 to 8 letters or digits, no extension, no folder");
+    throw UsageError("\"" + typed + "\" is not a bank name: 1 to 8 letters or digits, no extension, no folder");
   return name.bytes;
 }
 
@@ -158,13 +159,16 @@ const char* ToolUsage() { return kToolUsage; }
 
 void ReportProblems(std::ostream& err, const std::string& file, const char* kind, const std::vector<Refusal>& listed,
                     long notListed) {
+  const std::string shown = ShownName(file);
   for (const Refusal& r : listed)
-    err << "kwizomatic: " << kind << file << ":" << r.place.line << ":" << r.place.column << ": " << r.reason << "\n";
-  if (notListed > 0) err << "kwizomatic: " << kind << file << ": and " << notListed << " more\n";
+    err << "kwizomatic: " << kind << shown << ":" << r.place.line << ":" << r.place.column << ": "
+        << ShownName(r.reason) << "\n";
+  if (notListed > 0) err << "kwizomatic: " << kind << shown << ": and " << notListed << " more\n";
 }
 
 // The one place where a tool's failures end: the message on standard error
-// and the exit status.
+// (a typed value in it shown with its control characters escaped, so that
+// it never drives the terminal) and the exit status.
 int RunTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder, std::ostream& out,
             std::ostream& err) {
   if (arguments.empty() || !IsToolCommand(arguments.front())) {
@@ -183,11 +187,16 @@ int RunTool(const std::vector<std::string>& arguments, const std::filesystem::pa
     }
     request = ReadArguments(arguments);
     ToolStreams io{folder, out, err};
+    {
+      // What a killed import left is put right before any bank is read.
+      FileTable files(folder);
+      PutBanksRight(files);
+    }
     if (request.command == "export") return RunExport(request, io);
     if (request.command == "import") return RunImport(request, io);
     return RunCheck(request, io);
   } catch (const UsageError& e) {
-    err << "kwizomatic: " << e.what() << "\n" << kHelpHint << "\n";
+    err << "kwizomatic: " << ShownName(e.what()) << "\n" << kHelpHint << "\n";
     return kExitBadUsage;
   } catch (const ImportRefused& refused) {
     ReportProblems(err, request.file, "", refused.refusals, refused.notListed);
@@ -199,10 +208,10 @@ int RunTool(const std::vector<std::string>& arguments, const std::filesystem::pa
     }
     return kExitBadInput;
   } catch (const Failure& failure) {
-    err << "kwizomatic: " << (failure.reason.empty() ? failure.what() : failure.reason.c_str()) << "\n";
+    err << "kwizomatic: " << ShownName(failure.reason.empty() ? failure.what() : failure.reason) << "\n";
     return kExitBadInput;
   } catch (const std::exception& e) {
-    err << "kwizomatic: " << e.what() << "\n";
+    err << "kwizomatic: " << ShownName(e.what()) << "\n";
     return kExitBadInput;
   }
 }

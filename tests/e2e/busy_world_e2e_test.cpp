@@ -226,6 +226,13 @@ TEST(BusyWorldEndToEnd, ThePdfPrintersFolderIsMadeAtStartOrTheStartIsRefused) {
   // The terminal was never taken: no alternate screen, no menu.
   EXPECT_EQ(kwiz.Output().find("\x1b[?1049h"), std::string::npos) << kwiz.Output();
   EXPECT_EQ(folder.Read("notes"), "a file, not a folder");
+  // A setting with a control character is named escaped, never sent to the terminal as it is.
+  options.environment = {{"KWIZOMATIC_PRINTER", "pdf:notes/\x1b[2J"}};
+  TmuxSession escaped(options);
+  ASSERT_TRUE(escaped.WaitForExit()) << escaped.Dump();
+  EXPECT_EQ(escaped.ExitStatus(), 1);
+  EXPECT_NE(escaped.Output().find("/notes/\\x1B[2J (Not a directory)"), std::string::npos) << escaped.Output();
+  EXPECT_EQ(escaped.Output().find("\x1b[2J"), std::string::npos) << escaped.Output();
 }
 
 }  // namespace

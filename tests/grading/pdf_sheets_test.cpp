@@ -62,7 +62,7 @@ TEST(PdfSheets, TheKeyAndTheSheetReadBackAsPrinted) {
     const char* paperSetting;
     int linesPerPage;
   };
-  for (const Case& c : {Case{"a4", 67}, Case{"letter", 63}}) {
+  for (const Case& c : {Case{"a4", 69}, Case{"letter", 63}}) {
     PdfRig r(c.paperSetting);
     r.PrintKeyAndSheet("7", test::Biology20());
     ASSERT_EQ(r.printer.files.size(), 2u);
@@ -104,13 +104,14 @@ TEST(PdfSheets, EveryXOfTheMarksLiesOnItsLetterOfTheSheet) {
   ASSERT_EQ(sheet.size(), 1u);
   ASSERT_EQ(marks.size(), 1u);
   ASSERT_EQ(marks[0].words.size(), 150u) << "one X for each question";
+  const PdfPageFrame frame = test::FrameOfPage(sheet[0]);
   double firstRowTop = marks[0].words[0].yMin;
   for (const PdfWord& x : marks[0].words) firstRowTop = std::min(firstRowTop, x.yMin);
   for (const PdfWord& x : marks[0].words) {
     ASSERT_EQ(x.text, "X");
     // Question q of side 1 stands in row (q - 1) % 30 + 1 of column group (q - 1) / 30.
-    const int row = static_cast<int>(std::lround((x.yMin - firstRowTop) / 24.0)) + 1;  // rows are two lines apart
-    const int group = static_cast<int>(std::lround((x.xMin - 12.0) / test::kPdfColumn)) / 20;
+    const int row = static_cast<int>(std::lround((x.yMin - firstRowTop) / (24.0 * frame.scale))) + 1;  // rows are two lines apart
+    const int group = static_cast<int>(std::lround((x.xMin - frame.left) / (test::kPdfColumn * frame.scale))) / 20;
     ASSERT_TRUE(row >= 1 && row <= 30 && group >= 0 && group < 5) << x.xMin << "," << x.yMin;
     const std::size_t q = static_cast<std::size_t>(group * 30 + row);
     const PdfWord* letter = WordUnder(sheet[0].words, x);

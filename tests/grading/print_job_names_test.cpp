@@ -18,14 +18,16 @@ namespace {
 
 using test::TestRig;
 
-// Keeps the name each job had when it was delivered.
+// Keeps the name and the title each job had when it was delivered.
 class NamingPrinter : public test::CapturePrinter {
  public:
   std::vector<std::string> names;
+  std::vector<std::string> titles;
 
  protected:
   void Deliver(const std::string& job) override {
     names.push_back(JobName());
+    titles.push_back(JobTitle());
     CapturePrinter::Deliver(job);
   }
 };
@@ -51,15 +53,21 @@ TEST(PrintJobNames, TheKeyAndTheSheetAreNamedForTheBookletAndSide) {
     const char* booklet;
     std::vector<std::string> answers;
     std::vector<std::string> names;
+    std::vector<std::string> titles;
   } cases[] = {
-      {"12", test::Chemistry151(), {"12-key", "12-key-side2", "12-sheet", "12-sheet-side2"}},
-      {"7", test::Biology20(), {"7-key", "7-sheet"}},
-      {"", test::Biology20(), {"test-key", "test-sheet"}},
+      {"12",
+       test::Chemistry151(),
+       {"12-key", "12-key-side2", "12-sheet", "12-sheet-side2"},
+       {"Booklet 12: teacher's key", "Booklet 12: teacher's key, side 2", "Booklet 12: answer sheet",
+        "Booklet 12: answer sheet, side 2"}},
+      {"7", test::Biology20(), {"7-key", "7-sheet"}, {"Booklet 7: teacher's key", "Booklet 7: answer sheet"}},
+      {"", test::Biology20(), {"test-key", "test-sheet"}, {"Test: teacher's key", "Test: answer sheet"}},
   };
   for (const auto& c : cases) {
     NamingRig r;
     r.PrintKeyAndSheet(c.booklet, c.answers);
     EXPECT_EQ(r.printer.names, c.names) << "booklet '" << c.booklet << "'";
+    EXPECT_EQ(r.printer.titles, c.titles) << "booklet '" << c.booklet << "'";
   }
 }
 
@@ -70,6 +78,9 @@ TEST(PrintJobNames, TheMarksAreNamedForTheBookletSheetAndSide) {
   GradeTests(r.context);
   EXPECT_EQ(r.printer.names,
             (std::vector<std::string>{"12-marks-1-side1", "12-marks-2-side1", "12-marks-1-side2", "12-marks-2-side2"}));
+  EXPECT_EQ(r.printer.titles,
+            (std::vector<std::string>{"Booklet 12: marks, sheet 1", "Booklet 12: marks, sheet 2",
+                                      "Booklet 12: marks, sheet 1, side 2", "Booklet 12: marks, sheet 2, side 2"}));
 }
 
 }  // namespace

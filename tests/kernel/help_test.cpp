@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -16,6 +19,7 @@
 #include "kernel/help_topics.h"
 #include "kernel/help_viewer.h"
 #include "platform/base/failure.h"
+#include "platform/print/pdf_printer.h"
 #include "platform/print/printer.h"
 #include "shell/main_menu.h"
 #include "support/test_rig.h"
@@ -138,7 +142,11 @@ std::vector<HelpCase> Cases() {
       {"the editor's bank question", Text("eQU"), Join({Text("IZ\n"), {KEY_F10}, Text("Y"), quit}),
        HelpTopic::EditorBankName},
       {"an editor field in overwrite mode", Join({editorOpen, {KEY_F1, KEY_INSERT}, Text("ab"), {KEY_LEFT}}),
-       Join({Text("X"), {KEY_INSERT, KEY_F10}, Text("Y"), quit}), HelpTopic::EditorField},
+       Join({Text("X"), {KEY_INSERT, KEY_F10}, Text("Y"), quit}), HelpTopic::EditorQuestionLine1},
+      {"choice A", Join({editorOpen, {KEY_F1, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN}}),
+       Join({{KEY_F10}, Text("Y"), quit}), HelpTopic::EditorChoiceA},
+      {"the answer field", Join({editorOpen, {KEY_F1, KEY_UP}}), Join({{KEY_F10}, Text("Y"), quit}),
+       HelpTopic::EditorAnswer},
       {"the search prompt", Join({editorOpen, {KEY_F3}, Text("ear")}), Join({Text("th\n"), {KEY_F10}, Text("Y"), quit}),
        HelpTopic::EditorSearch},
       {"the go-to prompt", Join({editorOpen, {KEY_F6}, Text("0")}), Join({Text("2\n"), {KEY_F10}, Text("Y"), quit}),
@@ -267,6 +275,59 @@ TEST(HelpKey, PagesTurnWithPgDnAndUpAndStopAtTheEnds) {
   const std::string of = " of " + std::to_string(pages.size());
   EXPECT_NE(watch.keys25[0].find("Page 1" + of), std::string::npos) << watch.keys25[0];
   EXPECT_NE(watch.keys25[1].find("Page 2" + of), std::string::npos) << watch.keys25[1];
+}
+
+// Each of the editor's ten fields has a page of its own, with its width,
+// before the editor's pages; only choice A and the answer decide the type.
+TEST(HelpText, EveryEditorFieldHasItsOwnPageFirst) {
+  const HelpFacts facts{"/f", "the printer"};
+  const auto editorPages = HelpPages(HelpTopic::EditorField, facts);
+  std::vector<std::string> titles;
+  for (int k = 1; k <= 10; ++k) {
+    SCOPED_TRACE(k);
+    const HelpTopic topic = EditorFieldTopic(k);
+    titles.emplace_back(HelpTitle(topic));
+    const auto pages = HelpPages(topic, facts);
+    ASSERT_EQ(pages.size(), editorPages.size() + 1);
+    std::string own;
+    for (const std::string& line : pages[0]) own += line + "\n";
+    EXPECT_NE(own.find(k == 10 ? "up to 12 characters" : "up to 70"), std::string::npos) << own;
+    const bool decides = k == 5 || k == 10;
+    EXPECT_EQ(own.find("decides nothing about the type") == std::string::npos, decides) << own;
+    EXPECT_EQ(std::vector(pages.begin() + 1, pages.end()), editorPages);
+  }
+  std::sort(titles.begin(), titles.end());
+  EXPECT_EQ(std::unique(titles.begin(), titles.end()), titles.end());
+}
+
+// The printer's pages say where pages go, for a PDF folder and a named
+// queue too, and list every value of the setting.
+TEST(HelpText, ThePrinterPagesKnowEveryKindOfPrinter) {
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<Printer>()> printer;
+    const char* said;
+  };
+  const std::vector<Case> cases = {
+      {"a PDF folder", [] { return std::make_unique<PdfPrinter>("/srv/prints"); }, "PDF files in /srv/prints"},
+      {"a named queue", [] { return std::make_unique<CupsPrinter>("office"); }, "the print queue office"},
+      {"the default queue", [] { return std::make_unique<CupsPrinter>(""); }, "the default print queue (lp)"},
+      {"a file", [] { return std::make_unique<FilePrinter>("/dev/lp0"); }, "the file /dev/lp0"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    TestRig rig;
+    const auto printer = k.printer();
+    for (HelpTopic topic : {HelpTopic::AssemblyPrinter, HelpTopic::GradingCount, HelpTopic::GradingSheets}) {
+      std::string text;
+      for (const std::string& line : HelpLines(topic, HelpFactsOf(rig.files, *printer))) text += line + "\n";
+      EXPECT_NE(text.find(" to " + std::string(k.said) + ".\n"), std::string::npos) << text;
+    }
+  }
+  std::string settings;
+  for (const std::string& line : HelpLines(HelpTopic::AssemblyPrinter, HelpFacts{})) settings += line + "\n";
+  for (const char* value : {"lp or lp:QUEUE", "pdf:FOLDER", "a file name", "not set"})
+    EXPECT_NE(settings.find("  " + std::string(value)), std::string::npos) << value;
 }
 
 TEST(HelpText, EveryTopicHasATitleAndFitsInsideTheFrame) {

@@ -38,7 +38,10 @@ std::string XmlUnescaped(const std::string& text) {
 bool HavePdftotext() { return std::system("command -v pdftotext >/dev/null 2>&1") == 0; }
 
 std::vector<std::vector<std::string>> PdfPageLines(const std::filesystem::path& pdf) {
-  const std::string text = CommandOutput("pdftotext -layout -fixed 6 -enc UTF-8 " + ShellQuoted(pdf.string()) + " -");
+  const std::vector<PdfPage> boxes = PdfWordBoxes(pdf);
+  const double pitch = kPdfColumn * (boxes.empty() ? 1.0 : FrameOfPage(boxes.front()).scale);
+  const std::string text = CommandOutput("pdftotext -layout -fixed " + std::to_string(pitch) + " -enc UTF-8 " +
+                                         ShellQuoted(pdf.string()) + " -");
   std::vector<std::vector<std::string>> pages;
   std::vector<std::string> lines;
   std::string line;

@@ -9,14 +9,15 @@
 
 namespace kwz::test {
 
-// One printer column in points (12 characters per inch), and the columns of
-// the left margin before column 1.
+// One printer column in points (12 characters per inch) before the frame's
+// scale, and the columns of the left margin before column 1.
 constexpr double kPdfColumn = 6.0;
-constexpr int kPdfMarginColumns = 2;
+constexpr int kPdfMarginColumns = 3;
 
 bool HavePdftotext();
 
-// Each page of the PDF as `pdftotext -layout -fixed 6` reads it, one column a
+// Each page of the PDF as `pdftotext -layout -fixed PITCH` reads it, PITCH
+// being one printer column on the PDF's paper (PageFrameOf), one column a
 // character counted from the paper's left edge: its lines without trailing
 // blanks, and without the empty lines before its first and after its last text.
 std::vector<std::vector<std::string>> PdfPageLines(const std::filesystem::path& pdf);
@@ -37,6 +38,9 @@ struct PdfPage {
 
 // The pages of `pdftotext -bbox`: the page size and every word's box, in points.
 std::vector<PdfPage> PdfWordBoxes(const std::filesystem::path& pdf);
+
+// Where the PDF printer put its page on the paper of `page`.
+inline PdfPageFrame FrameOfPage(const PdfPage& page) { return PageFrameOf({page.width, page.height}); }
 
 // A PDF printer that also keeps the jobs it was handed (CP437, CR LF).
 class KeepingPdfPrinter : public PdfPrinter {

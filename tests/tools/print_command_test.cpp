@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -242,6 +243,28 @@ TEST(PrintCommand, ThePdfPrintersFolderIsMadeOrRefusedBeforeTheFirstFile) {
   EXPECT_EQ(run.err, "kwizomatic: Folder not found and cannot be made: " + (folder.Path() / "notes/prints").string() +
                          " (Not a directory)\n");
   EXPECT_EQ(Names(folder.Path()), before);
+}
+
+// A value with a control character is refused, and the refusal shows it
+// escaped: a message never sends the terminal a command.
+TEST(PrintCommand, ValuesWithControlCharactersAreRefusedAndShownEscaped) {
+  const std::map<std::string, std::string> base = {{"--output", "EXAM"}, {"--heading", "H"}, {"--count", "5"},
+                                                   {"--points", "1,1,1,1"}, {"--booklet", "1"}};
+  for (const auto& [option, value] : base) {
+    TempFolder folder;
+    WriteBankFolder(folder, BigBank());
+    const std::vector<std::string> before = Names(folder.Path());
+    std::vector<std::string> arguments = {"print", "QUIZ", "--no-grading"};
+    for (const auto& [o, v] : base) {
+      arguments.push_back(o);
+      arguments.push_back(o == option ? v + "\x1b[2J" : v);
+    }
+    const ToolRun run = Tool(folder, arguments);
+    EXPECT_EQ(run.status, 2) << option << ": " << run.err;
+    EXPECT_NE(run.err.find(value + "\\x1B[2J"), std::string::npos) << option << ": " << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << option << ": " << run.err;
+    EXPECT_EQ(Names(folder.Path()), before) << option;
+  }
 }
 
 TEST(PrintCommand, ABankInUseIsRefused) {

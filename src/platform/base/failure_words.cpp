@@ -124,6 +124,18 @@ std::string UnstorableCharacterNotice(char32_t ch) {
   return "Character " + std::string(code) + " cannot be stored: code page 437 has no such character";
 }
 
+std::string FolderInPlaceReason(std::string_view kind, std::string_view path) {
+  return Phrase(std::string(kind) + " is a folder", path);
+}
+
+std::string LinkLoopReason(std::string_view kind, std::string_view path) {
+  return Phrase(std::string(kind) + " is a loop of symbolic links", path);
+}
+
+std::string ReadOnlyFileReason(std::string_view kind, std::string_view path) {
+  return Phrase(std::string(kind) + " may not be written (read-only)", path);
+}
+
 std::string BankInUseReason(std::string_view bankName) {
   return "Bank in use by another program: " + std::string(bankName);
 }

@@ -32,6 +32,13 @@ std::string PrinterFileReason(std::string_view path);
 std::string PrintCommandMissingReason(std::string_view command);
 std::string PrintQueueRefusedReason(std::string_view command, std::string_view queue);
 
+// What is wrong with the file itself: a folder where the file belongs (75),
+// a symbolic link that leads round in a loop (57), a file that may not be
+// written (75: its owner made it read-only, or it is not ours to write).
+std::string FolderInPlaceReason(std::string_view kind, std::string_view path);
+std::string LinkLoopReason(std::string_view kind, std::string_view path);
+std::string ReadOnlyFileReason(std::string_view kind, std::string_view path);
+
 // 75: the bank is being used by another program (or another terminal).
 std::string BankInUseReason(std::string_view bankName);
 // 64: a bank, test or key name that would reach into another folder.

@@ -24,7 +24,12 @@ BankLock::BankLock(const std::filesystem::path& recordFile, Absent absent) : pat
     fd = FileDescriptor(::open(recordFile.c_str(), O_RDWR | O_CLOEXEC));
   if (!fd.IsOpen()) {
     if (errno == ENOENT && absent == Absent::LockNothing) return;
-    Fail(FailureForErrno(errno));
+    // The bank's record file is file 2.
+    const int e = errno;
+    const int failure = FailureForErrno(e);
+    if (e == EISDIR) Fail(failure, FolderInPlaceReason(FileKind(2), recordFile.string()));
+    if (e == ELOOP) Fail(failure, LinkLoopReason(FileKind(2), recordFile.string()));
+    Fail(failure, FileFailureReason(failure, FileKind(2), recordFile.string()));
   }
   switch (TryLockFile(fd.Get())) {
     case LockTry::Taken:

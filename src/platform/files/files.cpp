@@ -28,6 +28,8 @@ namespace {
 // with what failed on what in plain words.
 [[noreturn]] void FailOn(int errnoValue, int fileNumber, const fs::path& path) {
   const int failure = FailureForErrno(errnoValue);
+  if (errnoValue == EISDIR) Fail(failure, FolderInPlaceReason(FileKind(fileNumber), path.string()));
+  if (errnoValue == ELOOP) Fail(failure, LinkLoopReason(FileKind(fileNumber), path.string()));
   Fail(failure, FileFailureReason(failure, FileKind(fileNumber), path.string()));
 }
 
@@ -84,16 +86,28 @@ void SplitName(std::string_view name, std::string_view& base, std::string_view& 
 
 // A symbolic link is replaced through: the file it points at (over any
 // chain of links) gets the new contents, and the link stays.
-fs::path FollowLinks(fs::path path) {
+fs::path FollowLinks(const fs::path& named, int fileNumber) {
   constexpr int kMaxLinks = 40;  // as many as the system itself follows
+  fs::path path = named;
   for (int hop = 0; hop < kMaxLinks; ++hop) {
     std::error_code ec;
     if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
     fs::path target = fs::read_symlink(path, ec);
-    if (ec) Fail(FailureForErrno(ec.value()));
+    if (ec) FailOn(ec.value(), fileNumber, named);
     path = target.is_absolute() ? target : path.parent_path() / target;
   }
-  Fail(FailureForErrno(ELOOP));
+  FailOn(ELOOP, fileNumber, named);
+}
+
+// A file about to be replaced that is a folder, or that may not be written
+// (the rename of the replacement would not ask), is refused before anything
+// is written.
+void RefuseUnwritable(const fs::path& target, int fileNumber) {
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0) return;  // a new file
+  if (S_ISDIR(st.st_mode)) FailOn(EISDIR, fileNumber, target);
+  if (S_ISREG(st.st_mode) && (::access(target.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0))
+    Fail(FAIL_ACCESS_DENIED, ReadOnlyFileReason(FileKind(fileNumber), target.string()));
 }
 
 // The temporary file of a replacement of `leaf` is "." + leaf + "." and six
@@ -149,7 +163,8 @@ mode_t NewFileMode() {
 // its descriptor and sets `tempPath`.
 FileDescriptor CreateTemporary(const fs::path& target, fs::path& tempPath) {
   struct stat old {};
-  const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
+  const bool existed = ::stat(target.c_str(), &old) == 0;
+  const mode_t mode = existed ? (old.st_mode & 07777) : NewFileMode();
   const std::string pattern =
       (target.parent_path() / ("." + target.filename().string() + "." + std::string(kTempSuffixLength, 'X')))
           .string();
@@ -169,6 +184,10 @@ FileDescriptor CreateTemporary(const fs::path& target, fs::path& tempPath) {
     const bool stillThere = ::fstat(fd.Get(), &mine) == 0 && ::stat(name.data(), &there) == 0 &&
                             mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
     if (lock != LockTry::HeldElsewhere && stillThere) {
+      // The old file's owner and group, where this program may give them
+      // (an owner only by the superuser; a group it belongs to), before its
+      // permissions, which a change of owner may take set-id bits from.
+      if (existed && ::fchown(fd.Get(), old.st_uid, old.st_gid) != 0) (void)::fchown(fd.Get(), static_cast<uid_t>(-1), old.st_gid);
       if (::fchmod(fd.Get(), mode) != 0) {
         const int e = errno;
         ::unlink(name.data());
@@ -246,7 +265,8 @@ void ReplaceWholeFile(const fs::path& path, std::string_view bytes, ReplacementS
 }
 
 FileDescriptor ReplaceWholeFileHeldOpen(const fs::path& path, std::string_view bytes, ReplacementSteps& steps) {
-  const fs::path finalPath = FollowLinks(path);
+  const fs::path finalPath = FollowLinks(path, 0);
+  RefuseUnwritable(finalPath, 0);
   RemoveLeftoverTemporaries(finalPath);
   fs::path tempPath;
   FileDescriptor fd = CreateTemporary(finalPath, tempPath);
@@ -462,7 +482,7 @@ void FileTable::OpenForWriting(int number, const fs::path& path, bool atomic) {
   file.mode = Mode::Output;
   file.finalPath = path;
   if (atomic) {
-    file.finalPath = FollowLinks(path);
+    file.finalPath = FollowLinks(path, number);
     RemoveLeftoverTemporaries(file.finalPath);
     file.fd = CreateTemporary(file.finalPath, file.tempPath);
   } else {
@@ -628,6 +648,16 @@ void FileTable::CloseFile(int number, OpenFile& file, bool commit) {
     if (const int e = file.fd.Close(); e != 0 && commit) FailOn(e, number, file.finalPath);
     return;
   }
+  if (commit) {
+    // Looked at as the new file takes the old one's place: a key file is
+    // written while its side prints, and the side is printed all the same.
+    try {
+      RefuseUnwritable(file.finalPath, number);
+    } catch (const Failure&) {
+      CloseFile(number, file, false);
+      throw;
+    }
+  }
   if (!commit) {
     file.fd.Close();
     ::unlink(file.tempPath.c_str());
@@ -725,6 +755,25 @@ std::optional<std::string> FileTable::ReadWhole(std::string_view dosName) const 
 
 void FileTable::ReplaceWhole(std::string_view dosName, std::string_view bytes) const {
   ReplaceWholeFile(PathFor(0, dosName), bytes, steps_);
+}
+
+void FileTable::PutBackTail(std::string_view dosName, long offset, std::string_view bytes) const {
+  const fs::path path = PathFor(0, dosName);
+  const FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+  if (!fd.IsOpen()) FailOn(errno, 0, path);
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::pwrite(fd.Get(), bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) FailOn(errno, 0, path);
+    done += static_cast<std::size_t>(n);
+  }
+  if (::ftruncate(fd.Get(), offset + static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd.Get()) != 0)
+    FailOn(errno, 0, path);
+}
+
+void FileTable::Sync(int number) {
+  OpenFile& file = Opened(number, Mode::Random);
+  if (::fsync(file.fd.Get()) != 0) FailOn(errno, number, file.finalPath);
 }
 
 void FileTable::Remove(std::string_view dosName) const {

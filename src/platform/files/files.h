@@ -140,6 +140,12 @@ class FileTable {
   std::optional<std::string> ReadWhole(std::string_view dosName) const;
   void ReplaceWhole(std::string_view dosName, std::string_view bytes) const;
   void Remove(std::string_view dosName) const;
+  // Puts `bytes` at `offset` of the named file and cuts it off after them,
+  // on the disk before this returns: a file put back as it was.
+  void PutBackTail(std::string_view dosName, long offset, std::string_view bytes) const;
+  // The records written to the random file `number` are on the disk, not
+  // only with the operating system, before this returns.
+  void Sync(int number);
 
   // The path on this machine for a DOS name of a file in the program's
   // folder (an existing entry matched without regard to case). Failure 64

@@ -25,14 +25,23 @@
 namespace kwz {
 namespace {
 
-// The page the CUPS queue is given too (PageLayout), so a marks page lands on
+// The printer's page of PageLayout's columns and lines, drawn inside the
+// frame of PageFrameOf, so a marks page lands on
 // its sheet however each of them was printed.
 constexpr double kPointsPerInch = 72.0;
 constexpr double kColumnWidth = kPointsPerInch / PageLayout::kCharactersPerInch;
 constexpr double kLineHeight = kPointsPerInch / PageLayout::kLinesPerInch;
-constexpr double kLeftMargin = PageLayout::kLeftPoints;
-constexpr double kTopMargin = PageLayout::kTopPoints;
-constexpr double kBottomMargin = PageLayout::kBottomPoints;
+// The frame starts at the first column and line: the margins are the frame's.
+constexpr double kLeftMargin = 0;
+constexpr double kTopMargin = 0;
+// Inside the printable area of common printers.
+constexpr double kEdgeDistance = 6 * kPointsPerInch / 25.4;
+// The widest and longest page the program prints is a side of a sheet.
+constexpr int kWidestLine = 97;
+constexpr int kLongestPage = 62;
+constexpr int kLeftMarginColumns = 3;
+// The font's tallest letters reach this far above their line.
+constexpr double kAboveFirstLine = 1.0;
 // From the top of a line to the foot of its letters.
 constexpr double kBaselineDrop = 9.0;
 // Fontconfig's monospace font of the system (DejaVu Sans Mono on Debian).
@@ -74,9 +83,6 @@ bool BlankLine(const std::u32string& line) {
   return true;
 }
 
-int LinesPerPage(PaperSize paper) {
-  return std::max(1, static_cast<int>((paper.height - kTopMargin - kBottomMargin) / kLineHeight));
-}
 
 // A file of the job's name that did not exist before: opening it exclusively
 // both finds a free name and keeps another program from taking it meanwhile.
@@ -200,12 +206,15 @@ std::string WritePdf(Sink& sink, const std::vector<std::u32string>& lines, Paper
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "KWIZOMATIC");
   cairo_t* cr = cairo_create(surface);
+  const PdfPageFrame frame = PageFrameOf(paper);
+  cairo_translate(cr, frame.left, frame.top);
+  cairo_scale(cr, frame.scale, frame.scale);
   {
     PageWriter writer(cr);
     // Blank lines at the end of a job print nothing: they make no page of their own.
     std::size_t used = lines.size();
     while (used > 0 && BlankLine(lines[used - 1])) --used;
-    const std::size_t perPage = static_cast<std::size_t>(LinesPerPage(paper));
+    const std::size_t perPage = static_cast<std::size_t>(frame.linesPerPage);
     const std::size_t pages = std::max<std::size_t>(1, (used + perPage - 1) / perPage);
     for (std::size_t page = 0; page < pages; ++page) {
       for (std::size_t i = page * perPage; i < std::min(used, (page + 1) * perPage); ++i)
@@ -235,6 +244,16 @@ void PdfPrinter::MakeReady() {
   Fail(FAIL_PATH_NOT_FOUND, FolderNotMadeReason(folder_, error.message()));
 }
 
+PdfPageFrame PageFrameOf(PaperSize paper) {
+  const double width = (kLeftMarginColumns + kWidestLine) * kColumnWidth;
+  const double height = kLongestPage * kLineHeight;
+  const double tall = paper.height - 2 * kEdgeDistance - kAboveFirstLine;
+  const double scale = std::min({1.0, (paper.width - kEdgeDistance) / width, tall / height});
+  const double left = std::max(kEdgeDistance, kLeftMarginColumns * kColumnWidth * scale);
+  const int lines = static_cast<int>(tall / (kLineHeight * scale));
+  return {scale, left, kEdgeDistance + kAboveFirstLine, std::max(1, lines)};
+}
+
 PaperSize ReadPaperSetting(const std::string& settingFile) {
   std::ifstream in(settingFile);
   std::string line;
@@ -254,7 +273,7 @@ void PdfPrinter::Deliver(const std::string& job) {
   const std::string stem = JobName().empty() ? kUnnamedJob : JobName();
   NewFile file = CreateFreeFile(folder_, stem);
   Sink sink{file.fd.Get()};
-  std::string failed = WritePdf(sink, JobLines(job), paper, stem);
+  std::string failed = WritePdf(sink, JobLines(job), paper, JobTitle().empty() ? stem : JobTitle());
   if (const int e = file.fd.Close(); e != 0 && failed.empty()) failed = std::strerror(e);
   if (!failed.empty()) {
     // A half-written PDF is no use to anybody.

@@ -1,8 +1,8 @@
 #pragma once
 // Printing to PDF files: each job becomes a PDF of its own in a folder, laid
 // out as the line printer would print it (12 characters and 6 lines per inch,
-// the same fixed margins as the CUPS queue) with its text as real, searchable
-// text. A marks page printed onto a filled-in answer sheet therefore puts
+// scaled a little where the paper needs it to keep the page 6 mm from its
+// edges, PageFrameOf) with its text as real, searchable text. A marks page printed onto a filled-in answer sheet therefore puts
 // each X on its letter.
 #include <string>
 #include <utility>
@@ -22,6 +22,20 @@ struct PaperSize {
 
 inline constexpr PaperSize kA4Paper{595.276, 841.890};
 inline constexpr PaperSize kLetterPaper{612.0, 792.0};
+
+// Where the printer's page goes on the paper: its columns (12 an inch) and
+// lines (6 an inch) scaled by `scale` (at most 1) from `left` and `top`, in
+// points, so that a sheet side's 97 columns after a margin of 3 columns, and
+// its 62 lines, keep at least 6 mm from every edge of the paper, inside the
+// printable area of common printers. Every job on the same paper has the same
+// frame, so the marks printed onto a filled-in sheet fall on its letters.
+struct PdfPageFrame {
+  double scale;
+  double left;
+  double top;
+  int linesPerPage;
+};
+PdfPageFrame PageFrameOf(PaperSize paper);
 
 // The paper the setting file names: Letter for "letter", A4 for "a4", for
 // any other name and when the file is missing or empty.

@@ -47,12 +47,14 @@ void Printer::EndJob() {
   column_ = 0;
   Deliver(job);
   jobName_.clear();
+  jobTitle_.clear();
 }
 
 void Printer::Abandon() {
   pending_.clear();
   column_ = 0;
   jobName_.clear();
+  jobTitle_.clear();
 }
 
 namespace {
@@ -282,6 +284,10 @@ void CupsPrinter::Deliver(const std::string& job) {
   if (!queue_.empty()) {
     argv.push_back("-d");
     argv.push_back(queue_);
+  }
+  if (!JobTitle().empty()) {
+    argv.push_back("-t");
+    argv.push_back(JobTitle());
   }
   // The fixed page of every job (see PageLayout).
   using L = PageLayout;

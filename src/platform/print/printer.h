@@ -44,8 +44,14 @@ class Printer {
   // What the job being printed is, for printers that keep each job apart
   // (for example "12-key", "12-sheet", "12-marks-3-side1"); kept until the
   // job is delivered or abandoned.
-  void NameJob(std::string name) { jobName_ = std::move(name); }
+  // `title` is what a person reads of it ("Booklet 12: teacher's key"): a
+  // CUPS queue shows it (lp -t), and a queue that files PDFs names them by it.
+  void NameJob(std::string name, std::string title = {}) {
+    jobName_ = std::move(name);
+    jobTitle_ = std::move(title);
+  }
   const std::string& JobName() const { return jobName_; }
+  const std::string& JobTitle() const { return jobTitle_; }
   // The file the last delivered job was written to; empty when it went to a
   // print queue.
   const std::string& LastJobFile() const { return lastJobFile_; }
@@ -58,6 +64,7 @@ class Printer {
  private:
   std::string pending_;
   std::string jobName_;
+  std::string jobTitle_;
   std::string lastJobFile_;
   int width_ = 0;  // 0: no line break
   int column_ = 0;

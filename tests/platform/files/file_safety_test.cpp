@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/base/failure.h"
+#include "platform/files/bank_lock.h"
 #include "platform/files/files.h"
 #include "support/test_rig.h"
 
@@ -131,6 +133,83 @@ TEST(AtomicReplacement, KeepsTheOldFilesPermissions) {
     EXPECT_EQ(folder.Read("M.REC"), " 2 \r\n");
     EXPECT_EQ(ModeOf(folder.Path() / "M.REC"), mode);
   }
+}
+
+TEST(AtomicReplacement, KeepsTheOldFilesOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser may give a file another owner";
+  TempFolder folder;
+  folder.Write("X5.ANS", "old key");
+  ASSERT_EQ(::chown((folder.Path() / "X5.ANS").c_str(), 4242, 4343), 0);
+  FileTable files(folder.Path());
+  files.OpenOutputAtomic(3, "X5.ANS");
+  files.WriteLine(3, "new key");
+  files.Close(3);
+  struct stat st {};
+  ASSERT_EQ(::stat((folder.Path() / "X5.ANS").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4242u);
+  EXPECT_EQ(st.st_gid, 4343u);
+  EXPECT_EQ(folder.Read("X5.ANS"), "new key\r\n");
+}
+
+// A replacement would go through (the rename asks only the folder), so a
+// file that may not be written is refused with its reason, and stays.
+TEST(AtomicReplacement, AReadOnlyFileIsRefusedWithItsReasonAndKept) {
+  struct Case {
+    int number;
+    const char* name;
+    const char* kind;
+  };
+  for (const Case& k : {Case{1, "TEST1.TXT", "Test text file"}, Case{3, "X5.ANS", "Answer key file"}}) {
+    SCOPED_TRACE(k.name);
+    TempFolder folder;
+    folder.Write(k.name, "kept");
+    ASSERT_EQ(::chmod((folder.Path() / k.name).c_str(), 0444), 0);
+    FileTable files(folder.Path());
+    files.OpenOutputAtomic(k.number, k.name);
+    files.WriteLine(k.number, "new");
+    try {
+      files.Close(k.number);
+      ADD_FAILURE() << "replaced";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.failureNumber, FAIL_ACCESS_DENIED);
+      EXPECT_EQ(f.reason, std::string(k.kind) + " may not be written (read-only): " + (folder.Path() / k.name).string());
+    }
+    EXPECT_EQ(folder.Read(k.name), "kept");
+    EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{k.name}) << "a temporary was left";
+    EXPECT_FALSE(files.IsOpen(k.number));
+  }
+  TempFolder folder;
+  folder.Write("PATH.WP", "kept");
+  ASSERT_EQ(::chmod((folder.Path() / "PATH.WP").c_str(), 0444), 0);
+  EXPECT_EQ(FailureNumberOf([&] { ReplaceWholeFile(folder.Path() / "PATH.WP", "new"); }), FAIL_ACCESS_DENIED);
+  EXPECT_EQ(folder.Read("PATH.WP"), "kept");
+}
+
+// Failures of the file itself say what is wrong with it.
+TEST(FileReasons, ALinkLoopAndAFolderInTheFilesPlace) {
+  TempFolder folder;
+  fs::create_symlink("B.TXT", folder.Path() / "A.TXT");
+  fs::create_symlink("A.TXT", folder.Path() / "B.TXT");
+  fs::create_directory(folder.Path() / "MATH.FIL");
+  FileTable files(folder.Path());
+  auto reasonOf = [](const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const Failure& failure) {
+      return std::to_string(failure.failureNumber) + " " + failure.reason;
+    }
+    return std::string("no failure");
+  };
+  const std::string loop = (folder.Path() / "A.TXT").string();
+  const std::string bank = (folder.Path() / "MATH.FIL").string();
+  EXPECT_EQ(reasonOf([&] { files.OpenOutputAtomic(1, "A.TXT"); }),
+            "57 Test text file is a loop of symbolic links: " + loop);
+  EXPECT_EQ(reasonOf([&] { files.OpenRandom(2, "A.TXT", 642); }), "57 Bank file is a loop of symbolic links: " + loop);
+  EXPECT_EQ(reasonOf([&] { files.OpenRandom(2, "MATH.FIL", 642); }), "75 Bank file is a folder: " + bank);
+  EXPECT_EQ(reasonOf([&] { BankLock lock(folder.Path() / "MATH.FIL", BankLock::Absent::Create); }),
+            "75 Bank file is a folder: " + bank);
+  EXPECT_EQ(reasonOf([&] { BankLock lock(folder.Path() / "A.TXT", BankLock::Absent::Create); }),
+            "57 Bank file is a loop of symbolic links: " + loop);
 }
 
 TEST(AtomicReplacement, ANewFileGetsTheUsualPermissions) {

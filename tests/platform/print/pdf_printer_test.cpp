@@ -63,7 +63,7 @@ TEST(PdfPrinter, TheTextReadsBackAsPrintedPageForPageOnThePaperOfTheSetting) {
     PaperSize paper;
     int linesPerPage;
   };
-  for (const Case& c : {Case{"a4\n", kA4Paper, 67}, Case{"letter\n", kLetterPaper, 63}}) {
+  for (const Case& c : {Case{"a4\n", kA4Paper, 69}, Case{"letter\n", kLetterPaper, 63}}) {
     TempFolder folder;
     folder.Write("papersize", c.setting);
     KeepingPdfPrinter p(folder.Path().string(), (folder.Path() / "papersize").string());
@@ -84,8 +84,8 @@ TEST(PdfPrinter, TheTextReadsBackAsPrintedPageForPageOnThePaperOfTheSetting) {
     const auto pages = test::PdfPageLines(p.files[0]);
     EXPECT_EQ(pages, test::ExpectedPageLines(p.jobs[0], c.linesPerPage)) << c.setting;
     ASSERT_EQ(pages.size(), 2u) << c.setting;
-    EXPECT_EQ(pages[0][0], "  ╔═╗ été ¢ 1/2=½");
-    EXPECT_EQ(pages[1][0], "  " + lines[static_cast<std::size_t>(c.linesPerPage)]);
+    EXPECT_EQ(pages[0][0], "   ╔═╗ été ¢ 1/2=½");
+    EXPECT_EQ(pages[1][0], "   " + lines[static_cast<std::size_t>(c.linesPerPage)]);
 
     const auto boxes = PdfWordBoxes(p.files[0]);
     ASSERT_EQ(boxes.size(), 2u);
@@ -96,36 +96,53 @@ TEST(PdfPrinter, TheTextReadsBackAsPrintedPageForPageOnThePaperOfTheSetting) {
   }
 }
 
-// 12 characters and 6 lines per inch from the paper's left edge and top:
-// a character in column c of line n stands where the printer puts it, and a
-// long line does not drift from the columns.
-TEST(PdfPrinter, EveryCharacterStandsInItsColumnAndLine) {
+// 12 characters to 6 lines, at one scale, at least 6 mm inside every edge of
+// the paper (the printable area of common printers), on A4 and Letter alike:
+// a character in column c of line n stands where the printer puts it, a long
+// line does not drift from the columns, and the widest line of a sheet fits.
+TEST(PdfPrinter, EveryCharacterStandsInItsColumnAndLineInsideThePrintableArea) {
   if (!test::HavePdftotext()) GTEST_SKIP() << "no pdftotext: install poppler-utils";
-  TempFolder folder;
-  KeepingPdfPrinter p(folder.Path().string(), (folder.Path() / "papersize").string());
-  std::string ruler;
-  for (int column = 1; column <= 97; ++column) ruler += static_cast<char>('A' + column % 26);
-  PrintLines(p, {"X", "", "", "", "", "", std::string(40, ' ') + "Y", ruler});
-  p.EndJob();
-  ASSERT_EQ(p.files.size(), 1u);
-  const auto pages = PdfWordBoxes(p.files[0]);
-  ASSERT_EQ(pages.size(), 1u);
-  ASSERT_EQ(pages[0].words.size(), 3u);
-  const test::PdfWord& x = pages[0].words[0];
-  const test::PdfWord& y = pages[0].words[1];
-  const test::PdfWord& long_ = pages[0].words[2];
-  ASSERT_EQ(x.text, "X");
-  ASSERT_EQ(y.text, "Y");
-  ASSERT_EQ(long_.text, ruler);
-  EXPECT_NEAR(x.xMin, 12.0, kTolerance);                 // a left margin of two columns
-  EXPECT_NEAR(x.xMax - x.xMin, kPdfColumn, kTolerance);  // one character, one column
-  EXPECT_NEAR(y.xMin - x.xMin, 40 * kPdfColumn, kTolerance);
-  EXPECT_NEAR(y.yMin - x.yMin, 72.0, kTolerance);  // six lines are an inch
-  EXPECT_NEAR(long_.yMin - y.yMin, 12.0, kTolerance);
-  EXPECT_NEAR(long_.xMin, 12.0, kTolerance);
-  EXPECT_NEAR(long_.xMax, 12.0 + 97 * kPdfColumn, kTolerance);
-  // Line 1 is the first line below the top margin of 18 points.
-  EXPECT_NEAR((x.yMin + x.yMax) / 2, 18.0 + 6.0, 3.0);
+  constexpr double kSixMm = 6 * 72 / 25.4;
+  for (const char* paper : {"a4", "letter"}) {
+    TempFolder folder;
+    folder.Write("papersize", paper);
+    KeepingPdfPrinter p(folder.Path().string(), (folder.Path() / "papersize").string());
+    std::string ruler;
+    for (int column = 1; column <= 97; ++column) ruler += static_cast<char>('A' + column % 26);
+    std::vector<std::string> lines = {"X", "", "", "", "", "", std::string(40, ' ') + "Y", ruler};
+    lines.resize(62);
+    lines.back() = "Z";  // the last line of a sheet side
+    PrintLines(p, lines);
+    p.EndJob();
+    ASSERT_EQ(p.files.size(), 1u);
+    const auto pages = PdfWordBoxes(p.files[0]);
+    ASSERT_EQ(pages.size(), 1u) << paper;
+    ASSERT_EQ(pages[0].words.size(), 4u);
+    const test::PdfWord& x = pages[0].words[0];
+    const test::PdfWord& y = pages[0].words[1];
+    const test::PdfWord& long_ = pages[0].words[2];
+    const test::PdfWord& z = pages[0].words[3];
+    ASSERT_EQ(x.text, "X");
+    ASSERT_EQ(y.text, "Y");
+    ASSERT_EQ(long_.text, ruler);
+    ASSERT_EQ(z.text, "Z");
+    const double column = (long_.xMax - long_.xMin) / 97;
+    const double line = long_.yMin - y.yMin;
+    EXPECT_NEAR(line, 2 * column, kTolerance) << paper;        // 12 characters to 6 lines
+    EXPECT_GT(column, 0.95 * kPdfColumn) << paper;             // scaled little if at all
+    EXPECT_NEAR(x.xMax - x.xMin, column, kTolerance) << paper;  // one character, one column
+    EXPECT_NEAR(y.xMin - x.xMin, 40 * column, kTolerance) << paper;
+    EXPECT_NEAR(y.yMin - x.yMin, 6 * line, kTolerance) << paper;
+    EXPECT_NEAR(z.yMin - x.yMin, 61 * line, kTolerance) << paper;
+    EXPECT_NEAR(x.xMin, long_.xMin, kTolerance) << paper;
+    EXPECT_NEAR(x.xMin, 3 * column, kTolerance) << paper;  // a left margin of three columns
+    for (const test::PdfWord& w : pages[0].words) {
+      EXPECT_GE(w.xMin, kSixMm) << paper << " " << w.text;
+      EXPECT_GE(w.yMin, kSixMm) << paper << " " << w.text;
+      EXPECT_LE(w.xMax, pages[0].width - kSixMm) << paper << " " << w.text;
+      EXPECT_LE(w.yMax, pages[0].height - kSixMm) << paper << " " << w.text;
+    }
+  }
 }
 
 TEST(PdfPrinter, EachJobIsANewFileNamedForTheJobAndNoFileIsOverwritten) {
@@ -154,7 +171,7 @@ TEST(PdfPrinter, EachJobIsANewFileNamedForTheJobAndNoFileIsOverwritten) {
   EXPECT_EQ(folder.Read("12-key.pdf"), "the teacher's own file");
   if (test::HavePdftotext()) {
     EXPECT_EQ(test::PdfPageLines(folder.Path() / "12-key-3.pdf"),
-              (std::vector<std::vector<std::string>>{{"  page of 12-key"}}));
+              (std::vector<std::vector<std::string>>{{"   page of 12-key"}}));
   }
 }
 

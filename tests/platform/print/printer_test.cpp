@@ -99,6 +99,21 @@ TEST(Printer, CupsJobsGoThroughLpAsUtf8WithTheQueueAndPitch) {
   EXPECT_EQ(folder.Read("job"), "╔ \"$(x)\"\r\n");
 }
 
+// The job's title goes to lp as one argument, whatever it holds; a job
+// without one gets none, and a title is the job's own.
+TEST(Printer, ACupsJobCarriesItsTitle) {
+  TempFolder folder;
+  CupsPrinter p("", FakeLp(folder, 0));
+  p.NameJob("3-key", "Booklet 3: teacher's key; $(rm -rf)");
+  p.Print("x");
+  p.EndJob();
+  const std::string title = "-t\nBooklet 3: teacher's key; $(rm -rf)\n-o\n";
+  EXPECT_EQ(folder.Read("args").substr(0, title.size()), title);
+  p.Print("y");
+  p.EndJob();
+  EXPECT_EQ(folder.Read("args").substr(0, 10), "-o\ncpi=12\n");
+}
+
 TEST(Printer, AQueueThatRefusesTheJobFails24) {
   TempFolder folder;
   CupsPrinter refusing("none", FakeLp(folder, 1));

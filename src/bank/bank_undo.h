@@ -1,0 +1,39 @@
+#pragma once
+// What puts a bank back when questions added to it were not wholly added
+// (the import was killed, the disk was full): the undo file <bankName>.UND,
+// written before the first record and removed once the count file holds the
+// new count. The count file is the mark: a count other than the new one
+// means the records go back as they were, a new bank goes away.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kwz {
+
+class FileTable;
+
+struct BankUndo {
+  bool newBank = false;
+  long offset = 0;           // where the added records start in <bankName>.FIL
+  std::string tail;          // the bytes from there to the old end of the file
+  std::string newCountFile;  // the count file as it is once the records are in
+};
+
+std::string UndoFileName(std::string_view bankName);
+std::string UndoFileText(const BankUndo& undo);
+// nullopt for a text that is not a whole undo file.
+std::optional<BankUndo> ParseUndoFile(std::string_view text);
+
+// With the bank held (its lock), finishes what its undo file says was not
+// finished: the records put back (or a new bank's files removed, or with
+// `keepBankFile` cut to nothing, for a caller that holds the file's lock and
+// goes on to use the name), then the undo file removed. Nothing when there is
+// no undo file, or one that is not whole.
+void PutBankRight(FileTable& files, std::string_view bankName, bool keepBankFile);
+
+// What killed work left in the folder, put right for every bank no other
+// program holds: banks with an undo file, and record files of no bank (empty,
+// with no count file) that a killed start of a new bank left.
+void PutBanksRight(FileTable& files);
+
+}  // namespace kwz

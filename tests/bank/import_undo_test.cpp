@@ -1,0 +1,286 @@
+// Questions added to a bank (the import) are all in, or the bank is as it
+// was: a failure at any step, a full disk or a kill at any moment leaves
+// the old bank or the new one, never a bank nobody can open, records past
+// the count that changed, or temporary files that no later run removes.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bank/bank_store.h"
+#include "bank/bank_undo.h"
+#include "interchange/csv_questions.h"
+#include "platform/base/failure.h"
+#include "platform/files/files.h"
+#include "platform/files/replacement_steps.h"
+#include "support/test_rig.h"
+#include "tools/command_line.h"
+
+namespace kwz {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempFolder;
+
+QuestionRecord Question(const std::string& text) {
+  QuestionRecord r;
+  r.SetField(1, text);
+  r.SetField(10, "X");
+  return r;
+}
+
+std::vector<QuestionRecord> Questions(const std::string& stem, int n) {
+  std::vector<QuestionRecord> records;
+  for (int i = 1; i <= n; ++i) records.push_back(Question(stem + " " + std::to_string(i)));
+  return records;
+}
+
+std::string Bytes(const std::vector<QuestionRecord>& records) {
+  std::string bytes;
+  for (const QuestionRecord& r : records) bytes += r.Bytes();
+  return bytes;
+}
+
+// Every name in the folder, hidden ones (temporaries) too.
+std::vector<std::string> Names(const TempFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder.Path())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A bank of three questions in use and two records past the count, which an
+// import goes over.
+struct OldBank {
+  std::string records = Bytes(Questions("old", 3)) + Bytes(Questions("past the count", 2));
+  std::string count = " 3 \r\n";
+  void MakeIn(const TempFolder& folder) const {
+    folder.Write("QUIZ.FIL", records);
+    folder.Write("QUIZ.REC", count);
+  }
+};
+
+// The real steps, but the rename of the named file's replacement fails.
+class FailingRename : public ReplacementSteps {
+ public:
+  explicit FailingRename(std::string leaf) : leaf_(std::move(leaf)) {}
+  int Rename(const fs::path& from, const fs::path& to) override {
+    if (to.filename() == leaf_) {
+      errno = EIO;
+      return -1;
+    }
+    return ReplacementSteps::Rename(from, to);
+  }
+
+ private:
+  std::string leaf_;
+};
+
+TEST(ImportUndo, AFailureAtAnyReplacementLeavesTheBankAsItWas) {
+  for (const char* failing : {"QUIZ.UND", "QUIZ.REC"}) {
+    for (const bool existing : {true, false}) {
+      SCOPED_TRACE(std::string(failing) + (existing ? " into a bank" : " into a new bank"));
+      TempFolder folder;
+      const OldBank old;
+      if (existing) old.MakeIn(folder);
+      FailingRename steps(failing);
+      {
+        FileTable files(folder.Path(), steps);
+        NamedBank bank(files, "QUIZ", BankAccess::Write);
+        EXPECT_NE(test::FailureNumberOf([&] { bank.Append(Questions("new", 4)); }), 0);
+      }
+      if (existing) {
+        EXPECT_EQ(folder.Read("QUIZ.FIL"), old.records);
+        EXPECT_EQ(folder.Read("QUIZ.REC"), old.count);
+        EXPECT_EQ(Names(folder), (std::vector<std::string>{"QUIZ.FIL", "QUIZ.REC"}));
+      } else {
+        EXPECT_EQ(Names(folder), std::vector<std::string>{}) << "a half bank was left";
+      }
+      // And the same import then goes through.
+      FileTable files(folder.Path());
+      NamedBank bank(files, "QUIZ", BankAccess::Write);
+      bank.Append(Questions("new", 4));
+      EXPECT_EQ(folder.Read("QUIZ.REC"), existing ? " 7 \r\n" : " 4 \r\n");
+      EXPECT_EQ(folder.Read("QUIZ.FIL").substr(0, existing ? 3 * 642 : 0), old.records.substr(0, existing ? 3 * 642 : 0));
+      EXPECT_EQ(folder.Read("QUIZ.FIL").substr(existing ? 3 * 642 : 0, 4 * 642), Bytes(Questions("new", 4)));
+    }
+  }
+}
+
+// Files may grow to `bytes` at most while it lives: writes beyond fail as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    ::signal(SIGXFSZ, SIG_DFL);
+  }
+
+ private:
+  rlimit old_{};
+};
+
+TEST(ImportUndo, AFullDiskLeavesNoTornRecordAndNoHalfBank) {
+  TempFolder folder;
+  {
+    FileTable files(folder.Path());
+    NamedBank bank(files, "NEWB", BankAccess::Write);
+    FileSizeLimit limit(159'744);  // inside record 249 of the 300 a new bank is made of
+    EXPECT_EQ(test::FailureNumberOf([&] { bank.Append(Questions("new", 20)); }), FAIL_DISK_FULL);
+  }
+  EXPECT_EQ(Names(folder), std::vector<std::string>{});
+
+  const OldBank old;
+  old.MakeIn(folder);
+  {
+    FileTable files(folder.Path());
+    NamedBank bank(files, "QUIZ", BankAccess::Write);
+    FileSizeLimit limit(old.records.size() + 642 + 100);  // the second new record is torn
+    EXPECT_EQ(test::FailureNumberOf([&] { bank.Append(Questions("new", 4)); }), FAIL_DISK_FULL);
+  }
+  EXPECT_EQ(folder.Read("QUIZ.FIL"), old.records);
+  EXPECT_EQ(folder.Read("QUIZ.REC"), old.count);
+  EXPECT_EQ(Names(folder), (std::vector<std::string>{"QUIZ.FIL", "QUIZ.REC"}));
+}
+
+// What a killed import left, as the next run finds it: put right whether the
+// count was written (the new bank kept) or not (the old one back).
+TEST(ImportUndo, TheNextRunFinishesOrUndoesWhatAKilledImportLeft) {
+  const OldBank old;
+  const std::string added = Bytes(Questions("new", 2));
+  struct Case {
+    const char* name;
+    bool newBank;
+    bool countWritten;
+  };
+  for (const Case& k : {Case{"records written, count not", false, false}, Case{"count written", false, true},
+                        Case{"new bank, count not", true, false}, Case{"new bank, count written", true, true}}) {
+    SCOPED_TRACE(k.name);
+    TempFolder folder;
+    BankUndo undo;
+    undo.newBank = k.newBank;
+    undo.offset = k.newBank ? 0 : 3 * 642;
+    if (!k.newBank) undo.tail = old.records.substr(3 * 642);
+    undo.newCountFile = k.newBank ? " 2 \r\n" : " 5 \r\n";
+    const std::string after = k.newBank ? added + std::string(298 * 642, ' ') : old.records.substr(0, 3 * 642) + added;
+    folder.Write("QUIZ.FIL", after.substr(0, after.size() - 100));  // the last record torn unless counted
+    if (k.countWritten) folder.Write("QUIZ.FIL", after);
+    if (k.countWritten) folder.Write("QUIZ.REC", undo.newCountFile);
+    if (!k.newBank && !k.countWritten) folder.Write("QUIZ.REC", old.count);
+    folder.Write("QUIZ.UND", UndoFileText(undo));
+    FileTable files(folder.Path());
+    PutBanksRight(files);
+    if (k.countWritten) {
+      EXPECT_EQ(folder.Read("QUIZ.FIL"), after);
+      EXPECT_EQ(Names(folder), (std::vector<std::string>{"QUIZ.FIL", "QUIZ.REC"}));
+    } else if (k.newBank) {
+      EXPECT_EQ(Names(folder), std::vector<std::string>{});
+    } else {
+      EXPECT_EQ(folder.Read("QUIZ.FIL"), old.records);
+      EXPECT_EQ(folder.Read("QUIZ.REC"), old.count);
+      EXPECT_EQ(Names(folder), (std::vector<std::string>{"QUIZ.FIL", "QUIZ.REC"}));
+    }
+  }
+}
+
+TEST(ImportUndo, AnUndoFileThatIsNotWholeIsLeftAloneAndABankInUseIsNotTouched) {
+  BankUndo undo;
+  undo.offset = 642;
+  undo.tail = "abc";
+  undo.newCountFile = " 2 \r\n";
+  const std::string text = UndoFileText(undo);
+  ASSERT_TRUE(ParseUndoFile(text));
+  EXPECT_EQ(ParseUndoFile(text)->tail, "abc");
+  for (std::size_t cut = 0; cut < text.size(); ++cut) EXPECT_FALSE(ParseUndoFile(text.substr(0, cut))) << cut;
+
+  TempFolder folder;
+  folder.Write("QUIZ.FIL", std::string(642 * 2, 'q'));
+  folder.Write("QUIZ.REC", " 1 \r\n");
+  folder.Write("QUIZ.UND", text);
+  {
+    const BankLock other(folder.Path() / "QUIZ.FIL", BankLock::Absent::LockNothing);  // an import under way
+    FileTable files(folder.Path());
+    PutBanksRight(files);
+    EXPECT_EQ(folder.Read("QUIZ.FIL"), std::string(642 * 2, 'q'));
+    EXPECT_TRUE(folder.Exists("QUIZ.UND"));
+  }
+  FileTable files(folder.Path());
+  PutBanksRight(files);
+  EXPECT_EQ(folder.Read("QUIZ.FIL"), std::string(642, 'q') + "abc");
+  EXPECT_FALSE(folder.Exists("QUIZ.UND"));
+}
+
+// The import as the teacher runs it, killed at moments spread over its run:
+// after each kill the next run sees the old bank or the new one whole, and
+// the same import then goes through and leaves no temporary behind.
+TEST(ImportUndo, AKillAtAnyMomentLeavesTheOldBankOrTheNewOne) {
+  const std::string csv = QuestionsToCsv(Questions("imported", 30));
+  const OldBank old;
+  std::mt19937 random(21);
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "into a bank" : "into a new bank");
+    // How long one whole import takes here, to spread the kills over it.
+    TempFolder timing;
+    timing.Write("q.csv", csv);
+    if (existing) old.MakeIn(timing);
+    const auto start = std::chrono::steady_clock::now();
+    std::ostringstream out, err;
+    ASSERT_EQ(RunTool({"import", "QUIZ", "q.csv"}, timing.Path(), out, err), 0) << err.str();
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const std::string newRecords = timing.Read("QUIZ.FIL");
+    const std::string newCount = timing.Read("QUIZ.REC");
+    std::uniform_int_distribution<long> delay(0, 2 * took.count() + 200);
+    int killedMidway = 0;
+    for (int trial = 0; trial < 40; ++trial) {
+      TempFolder folder;
+      folder.Write("q.csv", csv);
+      if (existing) old.MakeIn(folder);
+      const pid_t child = ::fork();
+      if (child == 0) {
+        std::ostringstream o, e;
+        ::_exit(RunTool({"import", "QUIZ", "q.csv"}, folder.Path(), o, e));
+      }
+      ::usleep(static_cast<useconds_t>(delay(random)));
+      ::kill(child, SIGKILL);
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      if (WIFSIGNALED(status)) ++killedMidway;
+      // The next run (a check of the bank) puts right what the kill left.
+      std::ostringstream o, e;
+      RunTool({"check", "QUIZ"}, folder.Path(), o, e);
+      const bool isNew = folder.Exists("QUIZ.FIL") && folder.Read("QUIZ.FIL") == newRecords &&
+                         folder.Exists("QUIZ.REC") && folder.Read("QUIZ.REC") == newCount;
+      const bool isOld = existing ? folder.Exists("QUIZ.FIL") && folder.Read("QUIZ.FIL") == old.records &&
+                                        folder.Exists("QUIZ.REC") && folder.Read("QUIZ.REC") == old.count
+                                  : !folder.Exists("QUIZ.FIL") && !folder.Exists("QUIZ.REC");
+      ASSERT_TRUE(isNew || isOld) << "trial " << trial;
+      EXPECT_FALSE(folder.Exists("QUIZ.UND")) << "trial " << trial;
+      // Imported again (when the first did not finish), and nothing is left over.
+      if (!isNew) {
+        std::ostringstream o2, e2;
+        ASSERT_EQ(RunTool({"import", "QUIZ", "q.csv"}, folder.Path(), o2, e2), 0) << "trial " << trial << e2.str();
+        EXPECT_EQ(folder.Read("QUIZ.FIL"), newRecords) << "trial " << trial;
+        EXPECT_EQ(folder.Read("QUIZ.REC"), newCount) << "trial " << trial;
+      }
+      EXPECT_EQ(Names(folder), (std::vector<std::string>{"QUIZ.FIL", "QUIZ.REC", "q.csv"})) << "trial " << trial;
+    }
+    // The kills fell inside the import often enough to test something.
+    EXPECT_GT(killedMidway, 0);
+  }
+}
+
+}  // namespace
+}  // namespace kwz
