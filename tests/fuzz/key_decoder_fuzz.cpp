@@ -8,6 +8,7 @@
 //   0x80 to 0xFC    the character that CP437 byte shows
 //   0x00 to 0x7F    that character
 // After every command the keys decoded are taken, as the terminal does.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -85,9 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       decoder.FeedCharacter(ch);
       const int taken = TakeAll(decoder, last);
-      // The ellipsis is typed as three dots.
+      // The ellipsis is typed as three dots; a character that breaks off a
+      // sequence comes after the one unknown key the sequence was.
       const std::size_t lookAlike = kwz::UnicodeToCp437(ch) < 0 ? kwz::Cp437LookAlike(ch).size() : 0;
-      Check(taken <= 3);
+      Check(taken <= 1 + static_cast<int>(std::max<std::size_t>(lookAlike, 1)));
       if (!waiting && ch != 27) {
         // Outside a sequence every character but Esc is exactly one key (the
         // no-break space, CP437's "no key", none at all; a typographic one
