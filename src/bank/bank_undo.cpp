@@ -89,6 +89,8 @@ void PutBanksRight(FileTable& files) {
     try {
       const BankLock lock(files.Resolve(WithExtension(entry.name, ".FIL")), BankLock::Absent::LockNothing);
       PutBankRight(files, entry.name, false);
+      files.RemoveLeftoversOf(UndoFileName(entry.name));
+      files.RemoveLeftoversOf(WithExtension(entry.name, ".REC"));
     } catch (const Failure&) {
       // In use by another program, which puts it right itself; or not ours to touch.
     }
@@ -96,6 +98,9 @@ void PutBanksRight(FileTable& files) {
   for (const DirectoryEntry& entry : files.Find("*.FIL")) {
     if (entry.isDirectory) continue;
     try {
+      // Temporaries of an undo or count file that a kill cut short.
+      files.RemoveLeftoversOf(UndoFileName(entry.name));
+      files.RemoveLeftoversOf(WithExtension(entry.name, ".REC"));
       const std::string recordFile = WithExtension(entry.name, ".FIL");
       if (files.SizeOf(recordFile) != 0 || files.ReadWhole(WithExtension(entry.name, ".REC"))) continue;
       const BankLock lock(files.Resolve(recordFile), BankLock::Absent::LockNothing);

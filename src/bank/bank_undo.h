@@ -32,8 +32,9 @@ std::optional<BankUndo> ParseUndoFile(std::string_view text);
 void PutBankRight(FileTable& files, std::string_view bankName, bool keepBankFile);
 
 // What killed work left in the folder, put right for every bank no other
-// program holds: banks with an undo file, and record files of no bank (empty,
-// with no count file) that a killed start of a new bank left.
+// program holds: banks with an undo file, record files of no bank (empty,
+// with no count file) that a killed start of a new bank left, and the
+// temporaries of undo and count files that a kill cut short.
 void PutBanksRight(FileTable& files);
 
 }  // namespace kwz

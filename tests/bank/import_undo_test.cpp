@@ -268,6 +268,7 @@ TEST(ImportUndo, AKillAtAnyMomentLeavesTheOldBankOrTheNewOne) {
                                   : !folder.Exists("QUIZ.FIL") && !folder.Exists("QUIZ.REC");
       ASSERT_TRUE(isNew || isOld) << "trial " << trial;
       EXPECT_FALSE(folder.Exists("QUIZ.UND")) << "trial " << trial;
+      for (const std::string& name : Names(folder)) EXPECT_NE(name[0], '.') << "trial " << trial << ": " << name;
       // Imported again (when the first did not finish), and nothing is left over.
       if (!isNew) {
         std::ostringstream o2, e2;

@@ -776,6 +776,10 @@ void FileTable::Sync(int number) {
   if (::fsync(file.fd.Get()) != 0) FailOn(errno, number, file.finalPath);
 }
 
+void FileTable::RemoveLeftoversOf(std::string_view dosName) const {
+  RemoveLeftoverTemporaries(FollowLinks(PathFor(0, dosName), 0));
+}
+
 void FileTable::Remove(std::string_view dosName) const {
   const fs::path path = PathFor(0, dosName);
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) FailOn(errno, 0, path);

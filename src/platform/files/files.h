@@ -140,6 +140,9 @@ class FileTable {
   std::optional<std::string> ReadWhole(std::string_view dosName) const;
   void ReplaceWhole(std::string_view dosName, std::string_view bytes) const;
   void Remove(std::string_view dosName) const;
+  // Removes the temporaries that killed replacements of the named file left
+  // (none that a live writer holds), as the next replacement would.
+  void RemoveLeftoversOf(std::string_view dosName) const;
   // Puts `bytes` at `offset` of the named file and cuts it off after them,
   // on the disk before this returns: a file put back as it was.
   void PutBackTail(std::string_view dosName, long offset, std::string_view bytes) const;
