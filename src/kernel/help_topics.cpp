@@ -334,12 +334,14 @@ row then shows the number that counts. When every type has its points,
 the total is shown and written into the test.
 
 Then the test is written as NAME.TXT in the word processor's folder:
-the directions, then one part for each type of question.
+the directions, then one part for each type of question; beside it the
+same test as NAME.PDF to hand out and NAME.ODT for the word processor.
 )"},
 
     {HelpTopic::AssemblyShuffle, "THE ORDER OF THE QUESTIONS", R"(The test is being written as NAME.TXT in the word processor's folder:
 the directions, then one part for each type of question (true/false,
-multiple choice, fill-in-the-blank, short answer).
+multiple choice, fill-in-the-blank, short answer). NAME.PDF (to hand
+out) and NAME.ODT (for the word processor) follow with the same order.
 
 Y  puts the questions of each part in a random order; each booklet
    printed this way can get another order (give each its own number).
