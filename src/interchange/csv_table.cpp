@@ -1,5 +1,6 @@
 #include "interchange/csv_table.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -132,10 +133,11 @@ std::size_t CsvReader::OffsetOf(const CsvField& field, std::size_t offset) const
   std::size_t at = field.start;
   if (field.quoted) ++at;
   for (std::size_t k = 0; k < offset && at < text_.size(); ++k) {
-    if (field.quoted && text_[at] == '"') ++at;  // the first of a doubled quote
+    // The first of a doubled quote; the closing quote of a field with text after it.
+    if (field.quoted && text_[at] == '"') ++at;
     ++at;
   }
-  return at;
+  return std::min(at, text_.size());
 }
 
 std::vector<CsvRow> ReadCsv(std::string_view text, char separator) {
@@ -147,6 +149,8 @@ std::vector<CsvRow> ReadCsv(std::string_view text, char separator) {
 }
 
 std::string CsvRowText(const std::vector<std::string>& fields, char separator) {
+  // One empty field is written as "" so that it is no empty line.
+  if (fields.size() == 1 && fields.front().empty()) return "\"\"\r\n";
   std::string line;
   const char special[] = {separator, '"', '\r', '\n', '\0'};
   for (std::size_t i = 0; i < fields.size(); ++i) {

@@ -219,12 +219,13 @@ decides the type of the question:
   X alone            SHORT ANSWER (x or X), unless choice A begins
                      with "+"; it is answered on paper
   T or F             TRUE/FALSE, with choice A beginning with "+"
-  a letter A to E    MULTIPLE CHOICE: the letter of the right choice
+  a letter A to E    MULTIPLE CHOICE, with choice A filled: the letter
+                     of the right choice
   a word or phrase   FILL-IN-THE-BLANK, with choice A empty: 2 to 12
                      characters, printed on the teacher's key
-Small and capital letters count the same. The key marks T, F and the
-letters A to E, and G prints an X over them; a true/false or multiple-
-choice question with any other answer gets no X when sheets are graded.
+Small and capital letters count the same. When sheets are graded, an X
+is printed over the answer T, F or A to E; a true/false or multiple-
+choice question with any other answer gets no X.
 
 PgDn: the keys of the editor, how the type of a question is decided and
 one question of each type.
@@ -334,12 +335,14 @@ row then shows the number that counts. When every type has its points,
 the total is shown and written into the test.
 
 Then the test is written as NAME.TXT in the word processor's folder:
-the directions, then one part for each type of question.
+the directions, then one part for each type of question; beside it the
+same test as NAME.PDF to hand out and NAME.ODT for the word processor.
 )"},
 
     {HelpTopic::AssemblyShuffle, "THE ORDER OF THE QUESTIONS", R"(The test is being written as NAME.TXT in the word processor's folder:
 the directions, then one part for each type of question (true/false,
-multiple choice, fill-in-the-blank, short answer).
+multiple choice, fill-in-the-blank, short answer). NAME.PDF (to hand
+out) and NAME.ODT (for the word processor) follow with the same order.
 
 Y  puts the questions of each part in a random order; each booklet
    printed this way can get another order (give each its own number).

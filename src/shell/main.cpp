@@ -32,6 +32,9 @@
 // paper and the PDF printer) keeps its caches for the life of the process,
 // linked by offsets the leak checker cannot follow.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Without its table of the suppressions used on standard error, which the
+// program's own output there (the tools' messages) would otherwise end in.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
 namespace {

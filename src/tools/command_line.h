@@ -1,6 +1,7 @@
 #pragma once
 // The command-line tools beside the full-screen program: export, import and
-// check of a bank in the current folder. They need no terminal.
+// check of a bank in the current folder, and print of a test's booklets.
+// They need no terminal.
 #include <filesystem>
 #include <iosfwd>
 #include <string>

@@ -23,6 +23,7 @@
 #include "grading/print_sheets.h"
 #include "grading/sheet_lines.h"
 #include "interchange/exchange_text.h"
+#include "kernel/console_entry.h"
 #include "kernel/file_numbers.h"
 #include "kernel/program_state.h"
 #include "platform/base/clock.h"
@@ -160,6 +161,10 @@ PrintRequest ReadPrintArguments(const std::vector<std::string>& arguments) {
     if (!*given) throw UsageError(std::string("print needs ") + name);
   request.bank = BankName(words[0]);
   request.heading = Cp437Of("--heading", *heading);
+  // No longer than P takes it from the keyboard.
+  if (request.heading.size() > kMaxEntryLength)
+    throw UsageError("--heading is " + std::to_string(request.heading.size()) + " characters long; at most " +
+                     std::to_string(kMaxEntryLength) + " are taken");
   const auto n = WholeNumber(*count, 0, kMaxQuestions);
   if (!n) throw UsageError("--count \"" + *count + "\" is not a number of questions 0 to 300");
   request.count = static_cast<int>(*n);

@@ -4,6 +4,7 @@
 // longer than its maximum length, the window shows that text from some
 // position on, and the cursor stands in the window. F10 is always an exit
 // key and ends the edit once the keys run out.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -69,8 +70,18 @@ class CheckingKeyboard : public kwz::Keyboard {
     const std::size_t first = static_cast<std::size_t>((field_.row - 1) * kwz::kScreenColumns + field_.column - 1);
     const std::size_t end = first + static_cast<std::size_t>(field_.width);
     static_assert(sizeof(kwz::Cell) == 2, "cells compare as bytes");
-    Check(std::memcmp(cells.data(), before_.data(), first * sizeof(kwz::Cell)) == 0);
-    Check(std::memcmp(cells.data() + end, before_.data() + end, (cells.size() - end) * sizeof(kwz::Cell)) == 0);
+    // While the field names a character it could not store, the row of the
+    // words (25, or 24 for a field on row 25) is theirs; it is back as it was
+    // at the next key and when the edit is over.
+    std::array<kwz::Cell, kwz::kScreenCells> expected = before_;
+    if (editing && noticeUp_) {
+      const int row = field_.row == kwz::kScreenRows ? kwz::kScreenRows - 1 : kwz::kScreenRows;
+      const std::size_t from = static_cast<std::size_t>((row - 1) * kwz::kScreenColumns);
+      std::copy(cells.begin() + static_cast<std::ptrdiff_t>(from),
+                cells.begin() + static_cast<std::ptrdiff_t>(from + kwz::kScreenColumns), expected.begin() + static_cast<std::ptrdiff_t>(from));
+    }
+    Check(std::memcmp(cells.data(), expected.data(), first * sizeof(kwz::Cell)) == 0);
+    Check(std::memcmp(cells.data() + end, expected.data() + end, (cells.size() - end) * sizeof(kwz::Cell)) == 0);
     // The window is drawn by the time the field asks for a second key, and
     // always when it returns.
     if (editing && asked_ == 0) return;
@@ -123,8 +134,10 @@ class CheckingKeyboard : public kwz::Keyboard {
     ++asked_;
     while (next_ < keys_.size()) {
       const KeyCode key = keys_[next_++];
+      if (key != kwz::KEY_NONE) noticeUp_ = kwz::IsUnstorableKey(key);
       if (key != kwz::KEY_NONE || poll) return lastHandedOut_ = key;  // a wait never returns "no key"
     }
+    noticeUp_ = false;
     return lastHandedOut_ = kLastKey;
   }
 
@@ -135,6 +148,7 @@ class CheckingKeyboard : public kwz::Keyboard {
   std::size_t next_ = 0;
   int asked_ = 0;
   KeyCode lastHandedOut_ = kwz::KEY_NONE;
+  bool noticeUp_ = false;  // the last key handed out was a character CP437 lacks
   const std::array<kwz::Cell, kwz::kScreenCells> before_;
 };
 
@@ -143,6 +157,7 @@ KeyCode TakeKey(FuzzedDataProvider& in) {
   if (kind < 0x60) return in.ConsumeIntegralInRange<KeyCode>(32, 126);                   // plain text
   if (kind < 0xA0) return in.PickValueInArray(kEditingKeys);                             // named keys
   if (kind < 0xD0) return in.ConsumeIntegralInRange<KeyCode>(1, 254);                    // any character
+  if (kind < 0xE0) return kwz::UnstorableKey(in.ConsumeIntegralInRange<char32_t>(0x80, 0x10FFFF));  // not in CP437 (mostly)
   if (kind < 0xF0) {
     // Any extended key but Alt-H, which opens the help over the whole screen
     // (and puts it back) before the field sees a key; its tests are its own.

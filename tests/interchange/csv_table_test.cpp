@@ -70,6 +70,13 @@ TEST(CsvTable, EveryByteKnowsItsLineAndColumn) {
   EXPECT_EQ(place(quoted, 2).column, 1);
   EXPECT_EQ(place(quoted, 4).column, 4);  // "c", after the doubled quote
   EXPECT_EQ(lines.PlaceOf(rows[2].start).line, 4);
+  // A field whose text runs past its closing quote names no place past the end.
+  const std::string broken = "\"a\"b\"";
+  CsvReader brokenReader(broken, ',');
+  CsvRow row;
+  ASSERT_TRUE(brokenReader.Next(row));
+  for (std::size_t k = 0; k <= row.fields[0].text.size(); ++k)
+    EXPECT_LE(brokenReader.OffsetOf(row.fields[0], k), broken.size()) << k;
 }
 
 TEST(CsvTable, TheSeparatorIsTheOneTheHeaderLineUses) {
@@ -147,6 +154,7 @@ TEST(CsvTable, WritesQuotesOnlyWhereNeededAndReadsItBack) {
   const std::vector<std::string> awkward = {"", ",", "\"", "\"\"", "a\r\nb", " ", "{x}", "\xE2\x96\x91"};
   EXPECT_EQ(Texts(ReadCsv(CsvRowText(awkward) + CsvRowText(awkward))), (Table{awkward, awkward}));
   EXPECT_EQ(CsvRowText({"a;b", "c,d"}, ';'), "\"a;b\";c,d\r\n");
+  EXPECT_EQ(Texts(ReadCsv(CsvRowText({""}))), (Table{{""}}));
   EXPECT_EQ(Texts(ReadCsv(CsvRowText(awkward, '\t'), '\t')), (Table{awkward}));
 }
 

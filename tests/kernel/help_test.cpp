@@ -22,6 +22,7 @@
 #include "platform/print/pdf_printer.h"
 #include "platform/print/printer.h"
 #include "shell/main_menu.h"
+#include "support/screen_picture.h"
 #include "support/test_rig.h"
 
 namespace kwz {
@@ -298,6 +299,40 @@ TEST(HelpText, EveryEditorFieldHasItsOwnPageFirst) {
   }
   std::sort(titles.begin(), titles.end());
   EXPECT_EQ(std::unique(titles.begin(), titles.end()), titles.end());
+}
+
+// Alt-H in the answer field shows the answer's own page first.
+TEST(HelpKey, TheAnswerFieldShowsItsOwnPage) {
+  ProgramRun run;
+  RunKeys(run, Join({Text("eQUIZ\n"), {KEY_F1, KEY_UP, KEY_ALT_H, KEY_ESC, KEY_F10}, Text("Yq")}));
+  ASSERT_TRUE(run.watching->helpShown);
+  EXPECT_TRUE(test::ScreenShows(*run.watching->helpShown, R"(
+╔═════════════════════════════════════════════════════════════════════════════╗
+║                     HELP: EDITING QUESTIONS: THE ANSWER                     ║
+╠═════════════════════════════════════════════════════════════════════════════╣
+║ Answer holds the right answer: up to 12 characters. With choice A it        ║
+║ decides the type of the question:                                           ║
+║   X alone            SHORT ANSWER (x or X), unless choice A begins          ║
+║                      with "+"; it is answered on paper                      ║
+║   T or F             TRUE/FALSE, with choice A beginning with "+"           ║
+║   a letter A to E    MULTIPLE CHOICE, with choice A filled: the letter      ║
+║                      of the right choice                                    ║
+║   a word or phrase   FILL-IN-THE-BLANK, with choice A empty: 2 to 12        ║
+║                      characters, printed on the teacher's key               ║
+║ Small and capital letters count the same. When sheets are graded, an X      ║
+║ is printed over the answer T, F or A to E; a true/false or multiple-        ║
+║ choice question with any other answer gets no X.                            ║
+║                                                                             ║
+║ PgDn: the keys of the editor, how the type of a question is decided and     ║
+║ one question of each type.                                                  ║
+║                                                                             ║
+║                                                                             ║
+║                                                                             ║
+║                                                                             ║
+║                                                                             ║
+╚═════════════════════════════════════════════════════════════════════════════╝
+Esc F10 Alt-H>LEAVE   PgUp PgDn Up Down>PAGE   Page 1 of 4
+)"));
 }
 
 // The printer's pages say where pages go, for a PDF folder and a named

@@ -53,15 +53,13 @@ TEST(PrintChoice, TheTestPaperIsWrittenBesideTheTestTextFile) {
   rig.Line("1").Line("3").Line("2").Line("10").Type("NNQ");
   RunMenuLoop(rig.context);
   const std::vector<test::PdfPage> pages = test::PdfWordBoxes(rig.folder.Path() / "WP" / "EXAM1.PDF");
-  ASSERT_EQ(pages.size(), 2u);  // the last part and its question need the room of a page of their own
-  std::string text;
-  for (const test::PdfPage& page : pages)
-    for (const test::PdfWord& word : page.words) text += word.text + " ";
+  ASSERT_EQ(pages.size(), 1u);
+  const std::string text = test::ReadingText(pages[0]);
   for (const char* expected :
        {"Unit 4, part 2 Booklet 42 Name: Date: Class: Directions (GENERAL):", "There are 17 points possible",
         "PART 1 TRUE/FALSE", "1. The earth is round. <T>rue or <F>alse 2. Fish can fly.", "PART 2 MULTIPLE CHOICE",
-        "3. 2 + 2 = ? A. 3 B. 4", "Page 1 of 2 Unit 4, part 2 Booklet 42 PART 4 SHORT ANSWER",
-        "5. Why is the sky blue? Use two sentences. Page 2 of 2"})
+        "3. 2 + 2 = ? A. 3 B. 4", "PART 3 FILL IN THE BLANK", "4. Water boils at ___ degrees C. PART 4 SHORT ANSWER",
+        "5. Why is the sky blue? Use two sentences. Page 1 of 1"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " in " << text;
 }
 

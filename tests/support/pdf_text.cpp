@@ -1,5 +1,6 @@
 #include "support/pdf_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
@@ -104,6 +105,23 @@ std::vector<PdfPage> PdfWordBoxes(const std::filesystem::path& pdf) {
     }
   }
   return pages;
+}
+
+std::string ReadingText(const PdfPage& page) {
+  std::vector<PdfWord> words = page.words;
+  auto middle = [](const PdfWord& w) { return (w.yMin + w.yMax) / 2; };
+  std::sort(words.begin(), words.end(), [&](const PdfWord& a, const PdfWord& b) { return middle(a) < middle(b); });
+  std::vector<std::vector<PdfWord>> lines;
+  for (const PdfWord& w : words) {
+    if (lines.empty() || middle(w) - middle(lines.back().front()) > 3.0) lines.emplace_back();
+    lines.back().push_back(w);
+  }
+  std::string text;
+  for (std::vector<PdfWord>& line : lines) {
+    std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
+    for (const PdfWord& w : line) text += (text.empty() ? "" : " ") + w.text;
+  }
+  return text;
 }
 
 }  // namespace kwz::test

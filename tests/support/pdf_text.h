@@ -39,6 +39,11 @@ struct PdfPage {
 // The pages of `pdftotext -bbox`: the page size and every word's box, in points.
 std::vector<PdfPage> PdfWordBoxes(const std::filesystem::path& pdf);
 
+// The page's words as a reader takes them: line by line from the top (words
+// whose middles are within 3 points of each other make one line), each line
+// from the left, one blank between words.
+std::string ReadingText(const PdfPage& page);
+
 // Where the PDF printer put its page on the paper of `page`.
 inline PdfPageFrame FrameOfPage(const PdfPage& page) { return PageFrameOf({page.width, page.height}); }
 

@@ -204,6 +204,12 @@ TEST(PrintCommand, RefusalsComeBeforeAnythingIsWritten) {
        2, "--points \"1,-1,1,1\""},
       {{"print", "QUIZ", "--heading", "H", "--points", "1,2,3", "--output", "E", "--count", "5", "--booklet", "1"},
        2, "--points \"1,2,3\""},
+      {{"print", "QUIZ", "--heading", std::string(256, 'h'), "--points", "1,2,3,4", "--output", "E", "--count", "5",
+        "--booklet", "1"},
+       2, "--heading is 256 characters long; at most 255"},
+      {{"print", "QUIZ", "--heading", "\xe2\x82\xac", "--points", "1,2,3,4", "--output", "E", "--count", "5",
+        "--booklet", "1"},
+       2, "--heading \"\xe2\x82\xac\""},
       {{"print", "NONE", "--heading", "H", "--points", "1,2,3,4", "--output", "E", "--count", "5", "--booklet", "1"},
        1, "There is no bank NONE"},
   };

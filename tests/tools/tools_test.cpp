@@ -218,6 +218,25 @@ TEST(Tools, PartialImportTakesWhatFitsAndListsEveryProblemOfWhatDoesNot) {
   EXPECT_EQ(folder.Read("QUIZ.REC"), " 7 \r\n");
 }
 
+TEST(Tools, GiftAsPlatformsWriteItComesInWithItsNotesAndWarnings) {
+  TempFolder folder;
+  folder.Write("platform.gift",
+               "// exported\n$CATEGORY: $course$/top\n\n::Intro::[html]<p>Read the map first.</p>\n\n"
+               "::Q1::[html]<p>The {=Nile} is the longest river.</p>\n\n"
+               "::Q2::Who\u2019s buried in Grant\u2019s tomb?{=no one =nobody}\n");
+  const ToolRun run = Tool(folder, {"import", "GEO", "platform.gift"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Imported 2 questions into the new bank GEO as records 1 to 2\n");
+  EXPECT_EQ(run.err,
+            "kwizomatic: note: platform.gift:4:1: no answer in braces {...}: a description or an instruction, passed "
+            "over\n"
+            "kwizomatic: warning: platform.gift:8:36: the answer is \"no one\"; the other answers the file accepts are "
+            "not kept: \"nobody\"\n");
+  EXPECT_EQ(folder.Read("GEO.FIL").substr(0, 2 * 642),
+            Record({{1, "The _____ is the longest river."}, {10, "Nile"}}).Bytes() +
+                Record({{1, "Who's buried in Grant's tomb?"}, {10, "no one"}}).Bytes());
+}
+
 TEST(Tools, RefusalsPastTheCapAreCounted) {
   TempFolder folder;
   std::string text = kHeader;

@@ -41,7 +41,7 @@ constexpr const char* kNamespaces =
     R"( xmlns:dc="http://purl.org/dc/elements/1.1/")"
     R"( office:version="1.2")";
 
-// The paragraph styles: the body in DejaVu Sans 11 pt as on the PDF paper; a
+// The paragraph styles: the body in DejaVu Sans 12 pt as on the PDF paper; a
 // question's paragraphs are kept with the next one up to its last, which
 // carries the space below the question.
 std::string Styles(const PaperDocument& document, PaperSize paper) {
@@ -56,7 +56,7 @@ std::string Styles(const PaperDocument& document, PaperSize paper) {
  <office:styles>
   <style:default-style style:family="paragraph">
    <style:paragraph-properties fo:orphans="2" fo:widows="2"/>
-   <style:text-properties style:font-name="DejaVu Sans" fo:font-size="11pt" fo:language="en" fo:country="US"/>
+   <style:text-properties style:font-name="DejaVu Sans" fo:font-size="12pt" fo:language="en" fo:country="US"/>
   </style:default-style>
   <style:style style:name="Standard" style:family="paragraph" style:class="text"/>
   <style:style style:name="Header" style:family="paragraph" style:parent-style-name="Standard" style:class="extra">
@@ -64,7 +64,7 @@ std::string Styles(const PaperDocument& document, PaperSize paper) {
     <style:tab-stops><style:tab-stop style:position=")" +
                     textWidth + R"(" style:type="right"/></style:tab-stops>
    </style:paragraph-properties>
-   <style:text-properties fo:font-size="12pt" fo:font-weight="bold"/>
+   <style:text-properties fo:font-size="13pt" fo:font-weight="bold"/>
   </style:style>
   <style:style style:name="Footer" style:family="paragraph" style:parent-style-name="Standard" style:class="extra">
    <style:paragraph-properties fo:text-align="center"/>
@@ -85,7 +85,7 @@ std::string Styles(const PaperDocument& document, PaperSize paper) {
   </style:style>
   <style:style style:name="Heading_20_1" style:display-name="Heading 1" style:family="paragraph" style:parent-style-name="Standard" style:default-outline-level="1" style:class="text">
    <style:paragraph-properties fo:margin-top="0.3cm" fo:margin-bottom="0.1cm" fo:padding-top="0.15cm" fo:border-top="0.5pt solid #000000" fo:keep-with-next="always"/>
-   <style:text-properties fo:font-size="12.5pt" fo:font-weight="bold"/>
+   <style:text-properties fo:font-size="13.5pt" fo:font-weight="bold"/>
   </style:style>
   <style:style style:name="PartDirections" style:family="paragraph" style:parent-style-name="Standard">
    <style:paragraph-properties fo:margin-bottom="0.4cm" fo:padding-bottom="0.15cm" fo:border-bottom="0.5pt solid #000000" fo:keep-with-next="always"/>

@@ -14,12 +14,12 @@
 namespace kwz {
 namespace {
 
-// Sizes in points. The body is 11 pt, which reads well at arm's length, with
+// Sizes in points. The body is 12 pt, which reads well at arm's length, with
 // room between the blocks so each question stands apart.
 constexpr const char* kFamily = "DejaVu Sans,Sans";
-constexpr double kBodySize = 11.0;
-constexpr double kHeadingSize = 12.0;
-constexpr double kPartTitleSize = 12.5;
+constexpr double kBodySize = 12.0;
+constexpr double kHeadingSize = 13.0;
+constexpr double kPartTitleSize = 13.5;
 constexpr double kFooterSize = 9.0;
 constexpr double kLineHeight = 15.0;      // one empty line of answer room
 constexpr double kNumberColumn = 30.0;    // the question numbers, right-aligned in it
@@ -60,7 +60,8 @@ class Typesetter {
                                     PangoAlignment align = PANGO_ALIGN_LEFT, bool italic = false) {
     PangoLayout* layout = pango_cairo_create_layout(cr_);
     PangoFontDescription* font = pango_font_description_from_string(kFamily);
-    pango_font_description_set_size(font, static_cast<int>(size * PANGO_SCALE));
+    // In points of the page: Pango's own sizes assume a 96 dpi screen.
+    pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
     pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     if (italic) pango_font_description_set_style(font, PANGO_STYLE_ITALIC);
     pango_layout_set_font_description(layout, font);

@@ -63,12 +63,7 @@ std::vector<test::PdfPage> Typeset(const test::TempFolder& folder, const PaperDo
   return test::PdfWordBoxes(folder.Path() / "paper.pdf");
 }
 
-// The page's words in reading order, one blank between them.
-std::string PageText(const test::PdfPage& page) {
-  std::string text;
-  for (const test::PdfWord& word : page.words) text += (text.empty() ? "" : " ") + word.text;
-  return text;
-}
+std::string PageText(const test::PdfPage& page) { return test::ReadingText(page); }
 
 int PageOf(const std::vector<test::PdfPage>& pages, const std::string& word) {
   int found = -1;
