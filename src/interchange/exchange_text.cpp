@@ -13,6 +13,7 @@ namespace kwz {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr int kMostAccents = 8;
 
 std::string SummaryOf(const std::vector<Refusal>& refusals) {
   if (refusals.empty()) return "nothing to import";
@@ -171,11 +172,19 @@ Cp437Text ConvertToCp437(std::string_view utf8, NoBreakSpace noBreak) {
       out.reason = "the text is not UTF-8 here";
       return out;
     }
-    // The letter and the accents that follow it, to be composed.
+    // The letter and the accents that follow it, to be composed. No letter
+    // of CP437 has more than two; a long run of them is refused uncomposed
+    // (composing sorts them, which takes the square of their number).
     std::size_t end = at + ch.length;
+    int marks = 0;
     while (end < utf8.size()) {
       const Utf8Char mark = DecodeUtf8At(utf8, end);
       if (mark.length == 0 || !IsCombining(mark.code)) break;
+      if (++marks > kMostAccents) {
+        out.badByte = end;
+        out.reason = NoCp437Reason(mark.code);
+        return out;
+      }
       end += mark.length;
     }
     if (end == at + ch.length && AppendCp437(out.bytes, ch.code, noBreak)) {

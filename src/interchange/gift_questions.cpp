@@ -352,17 +352,15 @@ class QuestionReader {
   std::vector<Span> SpanLines(const std::vector<Range>& parts, const std::vector<std::string_view>& between,
                               std::uint32_t where, bool& refused) {
     std::vector<Span> out(1);
-    bool html = false;
     std::size_t size = 0;
-    for (const Range& p : parts) {
-      html = html || AsHtml(p);
-      size += p.to - p.from;
-    }
+    for (const Range& p : parts) size += p.to - p.from;
     if (size > kLongestRawText) {
       Refuse(where, "the question is too long for four lines of 70 characters");
       refused = true;
       return {};
     }
+    bool html = false;
+    for (const Range& p : parts) html = html || AsHtml(p);
     if (html) {
       std::string markup;
       for (std::size_t n = 0; n < parts.size(); ++n) {
@@ -515,8 +513,9 @@ class QuestionReader {
       Refuse(C()[r.from].at, "a line break inside " + what + " (one field is one line)");
       return std::nullopt;
     }
-    for (std::size_t k = r.from; k < r.to; ++k)
-      if (Is(C()[k], U'\n') && !AsHtml(r)) {
+    const bool html = AsHtml(r);
+    for (std::size_t k = r.from; k < r.to && !html; ++k)
+      if (Is(C()[k], U'\n')) {
         Refuse(C()[k].at, "a line break inside " + what + " (one field is one line)");
         return std::nullopt;
       }

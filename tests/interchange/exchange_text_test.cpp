@@ -46,6 +46,11 @@ TEST(ExchangeText, ACharacterWithoutALookAlikeIsRefusedByNameAtItsFirstByte) {
       {"e with ogonek, decomposed", "xe\u0328", 1, "U+0119"},
       {"a mark with no letter", "\u0301", 0, "U+0301"},
       {"not UTF-8", "ok\xFF", 2, "not UTF-8"},
+      {"more accents than any letter has", "ae" + [] {
+         std::string marks;
+         for (int k = 0; k < 100000; ++k) marks += k % 2 ? "\u0301" : "\u0323";
+         return marks;
+       }(), 18, "U+0323"},
   };
   for (const auto& c : cases) {
     const Cp437Text text = ConvertToCp437(c.utf8);
