@@ -39,12 +39,13 @@ bool HasLineEnd(std::string_view text) { return text.find_first_of("\r\n") != st
 // Runs one reader. A damaged file may end before the reader has what it
 // wants (62), but no other failure may come from reading a file that is
 // there; a reader that succeeds has closed its file.
+// A reader of numbers may also find one that is no number: damage (72).
 template <typename Read>
-void Reading(Context& c, int fileNumber, Read read) {
+void Reading(Context& c, int fileNumber, Read read, bool numbers = false) {
   try {
     read();
   } catch (const kwz::Failure& f) {
-    Check(f.failureNumber == kwz::FAIL_PAST_END);
+    Check(f.failureNumber == kwz::FAIL_PAST_END || (numbers && f.failureNumber == kwz::FAIL_MEDIA_ERROR));
     c.files.AbandonAll();  // what the failure handler does
   }
   Check(!c.files.IsOpen(fileNumber));
@@ -70,7 +71,7 @@ void ReadCount(Context& c) {
   Reading(c, kwz::FILE_COUNT, [&] {
     const int count = kwz::ReadCountFile(c.files, kBank);
     Check(count >= 0 && count <= 32767);
-  });
+  }, true);
 }
 
 void ReadPath(Context& c, std::string_view bytes) {
@@ -128,7 +129,9 @@ void ReadItemByItem(Context& c, std::string_view bytes) {
         Check(!HasLineEnd(c.files.ReadQuotedItem(kwz::FILE_ANSWER_KEY)));
       }
     } catch (const kwz::Failure& f) {
-      // Only blanks and line ends were left: the reader stopped at the end.
+      // An item that is no number, read as one, is damage and is passed;
+      // else only blanks and line ends were left: the reader stopped at the end.
+      if (choice == 0 && f.failureNumber == kwz::FAIL_MEDIA_ERROR) continue;
       Check(f.failureNumber == kwz::FAIL_PAST_END);
       Check(c.files.AtEnd(kwz::FILE_ANSWER_KEY));
     }
