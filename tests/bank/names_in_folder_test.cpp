@@ -33,6 +33,15 @@ bool ShowedError64(const test::TestRig& rig) {
   return false;
 }
 
+// Runs I from the menu with the bank's name typed as given, one question and
+// no path; the bank `name` then holds that blank question, in use.
+void InitializeOneAndExpect(test::TestRig& rig, const std::string& typed, const std::string& name) {
+  rig.Type("I").Line(typed).Line("1").Line("").Type("Q");
+  RunMenuLoop(rig.context);
+  EXPECT_EQ(rig.folder.Read(name + ".FIL"), std::string(642, ' '));
+  EXPECT_EQ(rig.folder.Read(name + ".REC"), " 1 \r\n");
+}
+
 const std::vector<std::string> kNamesWithFolders = {"C:\\X5", "\\X9", "..\\X1", "../X2", "\\ETC\\PW", "sub/B"};
 
 TEST(NamesInTheirFolder, ABankNameWithAFolderIsRefusedByEveryActivity) {
@@ -76,20 +85,14 @@ TEST(NamesInTheirFolder, AnOutputNameWithAFolderIsRefusedBeforeThePathIsAsked) {
 
 TEST(NamesInTheirFolder, ADrivePrefixAloneIsDropped) {
   test::TestRig rig;
-  rig.Type("I").Line("C:MATH").Line("1").Line("").Type("Q");
-  RunMenuLoop(rig.context);
-  EXPECT_EQ(rig.folder.Read("MATH.FIL"), std::string(642, ' '));
-  EXPECT_EQ(rig.folder.Read("MATH.REC"), " 1 \r\n");
+  InitializeOneAndExpect(rig, "C:MATH", "MATH");
 }
 
 // Blanks typed before or after a name are no part of it, in each activity.
 TEST(NamesInTheirFolder, BlanksAroundATypedNameAreDropped) {
   {
     test::TestRig rig;
-    rig.Type("I").Line("  MIX  ").Line("1").Line("").Type("Q");
-    RunMenuLoop(rig.context);
-    EXPECT_EQ(rig.folder.Read("MIX.FIL"), std::string(642, ' '));
-    EXPECT_EQ(rig.folder.Read("MIX.REC"), " 1 \r\n");
+    InitializeOneAndExpect(rig, "  MIX  ", "MIX");
     EXPECT_EQ(FilesUnder(rig.folder.Path()).size(), 3u);  // MIX.FIL, MIX.REC, PATH.WP
   }
   {
