@@ -167,11 +167,7 @@ TEST(BusyWorldEndToEnd, ASecondProgramOnTheSameBankIsRefused75) {
   ASSERT_TRUE(first.WaitForText(kMenu)) << first.Dump();
   ASSERT_TRUE(second.WaitForText(kMenu)) << second.Dump();
 
-  first.SendText("e");
-  ASSERT_TRUE(first.WaitForText("(8 characters...no extension)?")) << first.Dump();
-  first.SendText("MATH");
-  first.SendKey("Enter");
-  ASSERT_TRUE(first.WaitForText("F0>QUIT")) << first.Dump();
+  ASSERT_TRUE(first.OpenInTheEditor("MATH")) << first.Dump();
 
   second.SendText("e");
   ASSERT_TRUE(second.WaitForText("(8 characters...no extension)?")) << second.Dump();
@@ -189,10 +185,7 @@ TEST(BusyWorldEndToEnd, ASecondProgramOnTheSameBankIsRefused75) {
   ASSERT_TRUE(first.WaitForText("ARE YOU SURE (Y/N) ?")) << first.Dump();
   first.SendText("y");
   ASSERT_TRUE(first.WaitForText(kMenu)) << first.Dump();
-  second.SendText("e");
-  ASSERT_TRUE(second.WaitForText("(8 characters...no extension)?")) << second.Dump();
-  second.SendText("MATH");
-  second.SendKey("Enter");
+  ASSERT_TRUE(second.OpenInTheEditor("MATH")) << second.Dump();
   ASSERT_TRUE(second.WaitForText("What is seven times six?")) << second.Dump();
   EXPECT_EQ(second.Row(24), "");
 }

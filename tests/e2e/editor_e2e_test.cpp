@@ -11,29 +11,50 @@
 namespace kwz::test {
 namespace {
 
+const std::string kBlank(642, ' ');
+const char kMenu[] = "Alt-H is your on line HELP hot key";
+const std::string kRecordOne = std::string(34, ' ') + "Record # 1";
+const std::string kRecordTwo = std::string(34, ' ') + "Record # 2";
+
 std::string Field(const std::string& cp437, std::size_t width) {
   std::string s = cp437;
   s.resize(width, ' ');
   return s;
 }
 
+// A bank QUIZ of `records` blank questions, one in use, and a session on
+// its folder.
+TmuxSession::Options QuizOf(const TempFolder& folder, int records) {
+  std::string bank;
+  for (int k = 0; k < records; ++k) bank += kBlank;
+  folder.Write("QUIZ.FIL", bank);
+  folder.Write("QUIZ.REC", " 1 \r\n");
+  TmuxSession::Options options;
+  options.folder = folder.Path();
+  return options;
+}
+
+// F10 and Y in the editor, then Q at the menu: true once the program ended.
+bool KeepAndQuit(TmuxSession& kwiz) {
+  kwiz.SendKey("F10");
+  if (!kwiz.WaitForText("ARE YOU SURE (Y/N) ?")) return false;
+  kwiz.SendText("y");
+  if (!kwiz.WaitForText(kMenu)) return false;
+  kwiz.SendText("q");
+  return kwiz.WaitForExit();
+}
+
 TEST(EditorEndToEnd, AQuestionTypedIsStoredAndTheCountRaised) {
   if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed: the end-to-end tests need it";
   TempFolder folder;
-  const std::string blank(642, ' ');
-  folder.Write("QUIZ.FIL", blank + blank + blank);
-  folder.Write("QUIZ.REC", " 1 \r\n");
-
-  TmuxSession::Options options;
-  options.folder = folder.Path();
-  TmuxSession kwiz(options);
-  ASSERT_TRUE(kwiz.WaitForText("Alt-H is your on line HELP hot key")) << kwiz.Dump();
+  TmuxSession kwiz(QuizOf(folder, 3));
+  ASSERT_TRUE(kwiz.WaitForText(kMenu)) << kwiz.Dump();
   kwiz.SendText("e");
   ASSERT_TRUE(kwiz.WaitForText("What is your file name (8 characters...no extension)?")) << kwiz.Dump();
   EXPECT_EQ(kwiz.Row(2), "QUIZ    .FIL");
   kwiz.SendText("QUIZ");
   kwiz.SendKey("Enter");
-  ASSERT_TRUE(kwiz.WaitForRow(2, std::string(34, ' ') + "Record # 1")) << kwiz.Dump();
+  ASSERT_TRUE(kwiz.WaitForRow(2, kRecordOne)) << kwiz.Dump();
   EXPECT_EQ(kwiz.Row(25), "F1>FRST F2>LAST F3>SRCH F4>PREV F5>NEXT F6>GOTO F7>DEL  F8>INS  F9>     F0>QUIT");
 
   kwiz.SendText("Où est le café?");
@@ -52,14 +73,9 @@ TEST(EditorEndToEnd, AQuestionTypedIsStoredAndTheCountRaised) {
   EXPECT_EQ(kwiz.Row(9), "Choi B: Lyon ½");
 
   kwiz.SendKey("F5");
-  ASSERT_TRUE(kwiz.WaitForRow(2, std::string(34, ' ') + "Record # 2")) << kwiz.Dump();
+  ASSERT_TRUE(kwiz.WaitForRow(2, kRecordTwo)) << kwiz.Dump();
   EXPECT_EQ(kwiz.Row(4), "Q.Pt 1:");
-  kwiz.SendKey("F10");
-  ASSERT_TRUE(kwiz.WaitForText("ARE YOU SURE (Y/N) ?")) << kwiz.Dump();
-  kwiz.SendText("y");
-  ASSERT_TRUE(kwiz.WaitForText("Alt-H is your on line HELP hot key")) << kwiz.Dump();
-  kwiz.SendText("q");
-  ASSERT_TRUE(kwiz.WaitForExit()) << kwiz.Dump();
+  ASSERT_TRUE(KeepAndQuit(kwiz)) << kwiz.Dump();
   EXPECT_EQ(kwiz.ExitStatus(), 0);
   EXPECT_EQ(kwiz.Bells(), 0);
 
@@ -67,7 +83,7 @@ TEST(EditorEndToEnd, AQuestionTypedIsStoredAndTheCountRaised) {
                               Field("", 70) + Field("Paris", 70) + Field("Lyon \xAB", 70) + Field("", 70) +
                               Field("", 70) + Field("", 70) + Field("A", 12);
   ASSERT_EQ(record1.size(), 642u);
-  EXPECT_EQ(folder.Read("QUIZ.FIL"), record1 + blank + blank);
+  EXPECT_EQ(folder.Read("QUIZ.FIL"), record1 + kBlank + kBlank);
   EXPECT_EQ(folder.Read("QUIZ.REC"), " 2 \r\n");
 }
 
@@ -79,27 +95,19 @@ TEST(EditorEndToEnd, AClosedWindowKeepsTheQuestionBeingTypedAndTheCount) {
   for (int signalNumber : {SIGHUP, SIGTERM}) {
     SCOPED_TRACE(signalNumber);
     TempFolder folder;
-    const std::string blank(642, ' ');
-    folder.Write("QUIZ.FIL", blank + blank + blank);
-    folder.Write("QUIZ.REC", " 1 \r\n");
-    TmuxSession::Options options;
-    options.folder = folder.Path();
-    TmuxSession kwiz(options);
-    ASSERT_TRUE(kwiz.WaitForText("Alt-H is your on line HELP hot key")) << kwiz.Dump();
-    kwiz.SendText("e");
-    ASSERT_TRUE(kwiz.WaitForText("What is your file name (8 characters...no extension)?")) << kwiz.Dump();
-    kwiz.SendText("QUIZ");
-    kwiz.SendKey("Enter");
-    ASSERT_TRUE(kwiz.WaitForRow(2, std::string(34, ' ') + "Record # 1")) << kwiz.Dump();
+    TmuxSession kwiz(QuizOf(folder, 3));
+    ASSERT_TRUE(kwiz.WaitForText(kMenu)) << kwiz.Dump();
+    ASSERT_TRUE(kwiz.OpenInTheEditor("QUIZ")) << kwiz.Dump();
+    ASSERT_TRUE(kwiz.WaitForRow(2, kRecordOne)) << kwiz.Dump();
     kwiz.SendText("first");
     kwiz.SendKey("F5");
-    ASSERT_TRUE(kwiz.WaitForRow(2, std::string(34, ' ') + "Record # 2")) << kwiz.Dump();
+    ASSERT_TRUE(kwiz.WaitForRow(2, kRecordTwo)) << kwiz.Dump();
     kwiz.SendText("half typed");
     ASSERT_TRUE(kwiz.WaitForRow(4, "Q.Pt 1: half typed")) << kwiz.Dump();
     ASSERT_EQ(::kill(kwiz.ProcessId(), signalNumber), 0);
     ASSERT_TRUE(kwiz.WaitForExit()) << kwiz.Dump();
     EXPECT_EQ(kwiz.ExitStatus(), 128 + signalNumber);
-    EXPECT_EQ(folder.Read("QUIZ.FIL"), Field("first", 642) + Field("half typed", 642) + blank);
+    EXPECT_EQ(folder.Read("QUIZ.FIL"), Field("first", 642) + Field("half typed", 642) + kBlank);
     EXPECT_EQ(folder.Read("QUIZ.REC"), " 2 \r\n");
   }
 }
@@ -113,20 +121,12 @@ class EditorOnOldTerminals : public ::testing::TestWithParam<const char*> {};
 TEST_P(EditorOnOldTerminals, FunctionAndEditingKeysWork) {
   if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed: the end-to-end tests need it";
   TempFolder folder;
-  const std::string blank(642, ' ');
-  folder.Write("QUIZ.FIL", blank + blank);
-  folder.Write("QUIZ.REC", " 1 \r\n");
-
-  TmuxSession::Options options;
-  options.folder = folder.Path();
+  TmuxSession::Options options = QuizOf(folder, 2);
   options.term = GetParam();
   TmuxSession kwiz(options);
-  ASSERT_TRUE(kwiz.WaitForText("Alt-H is your on line HELP hot key")) << kwiz.Dump();
-  kwiz.SendText("e");
-  ASSERT_TRUE(kwiz.WaitForText("What is your file name (8 characters...no extension)?")) << kwiz.Dump();
-  kwiz.SendText("QUIZ");
-  kwiz.SendKey("Enter");
-  ASSERT_TRUE(kwiz.WaitForRow(2, std::string(34, ' ') + "Record # 1")) << kwiz.Dump();
+  ASSERT_TRUE(kwiz.WaitForText(kMenu)) << kwiz.Dump();
+  ASSERT_TRUE(kwiz.OpenInTheEditor("QUIZ")) << kwiz.Dump();
+  ASSERT_TRUE(kwiz.WaitForRow(2, kRecordOne)) << kwiz.Dump();
   kwiz.SendText("xabc");
   kwiz.SendKey("Home");
   kwiz.SendKey("DC");
@@ -134,16 +134,11 @@ TEST_P(EditorOnOldTerminals, FunctionAndEditingKeysWork) {
   kwiz.SendText("d");
   ASSERT_TRUE(kwiz.WaitForRow(4, "Q.Pt 1: abcd")) << kwiz.Dump();
   kwiz.SendKey("F5");
-  ASSERT_TRUE(kwiz.WaitForRow(2, std::string(34, ' ') + "Record # 2")) << kwiz.Dump();
-  kwiz.SendKey("F10");
-  ASSERT_TRUE(kwiz.WaitForText("ARE YOU SURE (Y/N) ?")) << kwiz.Dump();
-  kwiz.SendText("y");
-  ASSERT_TRUE(kwiz.WaitForText("Alt-H is your on line HELP hot key")) << kwiz.Dump();
-  kwiz.SendText("q");
-  ASSERT_TRUE(kwiz.WaitForExit()) << kwiz.Dump();
+  ASSERT_TRUE(kwiz.WaitForRow(2, kRecordTwo)) << kwiz.Dump();
+  ASSERT_TRUE(KeepAndQuit(kwiz)) << kwiz.Dump();
   EXPECT_EQ(kwiz.ExitStatus(), 0);
   EXPECT_EQ(kwiz.Bells(), 0);
-  EXPECT_EQ(folder.Read("QUIZ.FIL"), Field("abcd", 70) + std::string(642 - 70, ' ') + blank);
+  EXPECT_EQ(folder.Read("QUIZ.FIL"), Field("abcd", 70) + std::string(642 - 70, ' ') + kBlank);
   EXPECT_EQ(folder.Read("QUIZ.REC"), " 2 \r\n");
 }
 

@@ -28,11 +28,7 @@ class FieldEndToEnd : public ::testing::Test {
     options.folder = folder_.Path();
     kwiz_ = std::make_unique<TmuxSession>(options);
     ASSERT_TRUE(kwiz_->WaitForText("Alt-H is your on line HELP hot key")) << kwiz_->Dump();
-    kwiz_->SendText("e");
-    ASSERT_TRUE(kwiz_->WaitForText("(8 characters...no extension)?")) << kwiz_->Dump();
-    kwiz_->SendText("QUIZ");
-    kwiz_->SendKey("Enter");
-    ASSERT_TRUE(kwiz_->WaitForText("F0>QUIT")) << kwiz_->Dump();
+    ASSERT_TRUE(kwiz_->OpenInTheEditor("QUIZ")) << kwiz_->Dump();
     start_ = Barrier();
     ASSERT_NE(start_, std::string::npos) << kwiz_->Dump();
   }

@@ -121,11 +121,7 @@ void RunThroughTheEditor(TmuxSession& kwiz) {
   ASSERT_TRUE(kwiz.WaitForText(menu, kWait)) << kwiz.Dump();
   kwiz.SendText("x");
   ASSERT_TRUE(kwiz.WaitForBells(1, kWait));
-  kwiz.SendText("e");
-  ASSERT_TRUE(kwiz.WaitForText("(8 characters...no extension)?", kWait)) << kwiz.Dump();
-  kwiz.SendText("QUIZ");
-  kwiz.SendKey("Enter");
-  ASSERT_TRUE(kwiz.WaitForText("F0>QUIT", kWait)) << kwiz.Dump();
+  ASSERT_TRUE(kwiz.OpenInTheEditor("QUIZ", kWait)) << kwiz.Dump();
 
   TypeSlowly(kwiz, 4, "Q.Pt 1:", "Where is the cafe?");  // insert mode
   kwiz.SendKey("Left");

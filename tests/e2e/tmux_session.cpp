@@ -275,6 +275,14 @@ bool TmuxSession::WaitForRow(int row, std::string_view text, Timeout timeout) co
   }
 }
 
+bool TmuxSession::OpenInTheEditor(std::string_view bank, Timeout timeout) {
+  SendText("e");
+  if (!WaitForText("What is your file name (8 characters...no extension)?", timeout)) return false;
+  SendText(bank);
+  SendKey("Enter");
+  return WaitForText("F0>QUIT", timeout);
+}
+
 std::string TmuxSession::RecordedBytes() const {
   std::ifstream in(outputFile_, std::ios::binary);
   std::ostringstream out;

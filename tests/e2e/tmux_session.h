@@ -120,6 +120,10 @@ class TmuxSession {
   // Waits until the program has read at least `count` bytes of input.
   bool WaitForInputTaken(long count, Timeout timeout = kDefaultTimeout) const;
 
+  // From the main menu into the editor: E, the bank's name and Enter. True
+  // once the editor's key line shows; false when either wait times out.
+  bool OpenInTheEditor(std::string_view bank, Timeout timeout = kDefaultTimeout);
+
   void Resize(int columns, int rows);
 
   bool Exited() const;
