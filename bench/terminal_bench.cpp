@@ -112,6 +112,19 @@ kwz::Screen FormScreen(int fieldEnd = kEditorFieldEnd) {
   return s;
 }
 
+// Shows `model`, the writer putting what it sends into `out`: the bytes sent.
+std::size_t Shown(kwz::TerminalWriter& writer, const kwz::Screen& model, std::string& out) {
+  out.clear();
+  writer.Show(model, out);
+  return out.size();
+}
+
+// Items (shows or keys, one an iteration) a second, and the bytes sent for each.
+void ReportBytes(benchmark::State& state, const char* counter, std::size_t bytes) {
+  state.SetItemsProcessed(state.iterations());
+  state.counters[counter] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
+}
+
 void ShowMenuFrame(benchmark::State& state) {
   if (TerminalMissing(state)) return;
   const kwz::Screen menu = MenuScreen();
@@ -121,13 +134,10 @@ void ShowMenuFrame(benchmark::State& state) {
   for (auto _ : state) {
     // The menu on a terminal whose contents are unknown: cleared and drawn whole.
     writer.Forget();
-    out.clear();
-    writer.Show(menu, out);
-    bytes += out.size();
+    bytes += Shown(writer, menu, out);
     benchmark::DoNotOptimize(out.data());
   }
-  state.SetItemsProcessed(state.iterations());
-  state.counters["bytes_per_show"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
+  ReportBytes(state, "bytes_per_show", bytes);
   state.SetLabel("per item: one frame");
 }
 BENCHMARK(ShowMenuFrame);
@@ -145,13 +155,10 @@ void ShowOneChangedCell(benchmark::State& state) {
     model.PutCell(11 * 80 + 40, ch, 0x70);
     model.SetCursorPosition(11, 41);
     model.SetCursorVisible(true);
-    out.clear();
-    writer.Show(model, out);
-    bytes += out.size();
+    bytes += Shown(writer, model, out);
     ch = ch == 'z' ? 'a' : static_cast<std::uint8_t>(ch + 1);
   }
-  state.SetItemsProcessed(state.iterations());
-  state.counters["bytes_per_show"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
+  ReportBytes(state, "bytes_per_show", bytes);
 }
 BENCHMARK(ShowOneChangedCell);
 
@@ -167,7 +174,6 @@ void TypeIntoField(benchmark::State& state) {
   writer.Show(model, out);
   int column = 8;
   std::size_t bytes = 0;
-  std::size_t keys = 0;
   for (auto _ : state) {
     if (column == 77) {  // the field's end: start again on an empty field
       state.PauseTiming();
@@ -179,13 +185,9 @@ void TypeIntoField(benchmark::State& state) {
     }
     model.PutCell(3 * 80 + column, static_cast<std::uint8_t>('a' + column % 26), 0x70);
     model.SetCursorPosition(3, ++column);
-    out.clear();
-    writer.Show(model, out);
-    bytes += out.size();
-    ++keys;
+    bytes += Shown(writer, model, out);
   }
-  state.SetItemsProcessed(state.iterations());
-  state.counters["bytes_per_key"] = benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(keys));
+  ReportBytes(state, "bytes_per_key", bytes);
 }
 BENCHMARK(TypeIntoField);
 
@@ -201,12 +203,9 @@ void MoveToNextField(benchmark::State& state) {
   for (auto _ : state) {
     row = row == 11 ? 3 : row + 1;
     model.SetCursorPosition(row, 8);
-    out.clear();
-    writer.Show(model, out);
-    bytes += out.size();
+    bytes += Shown(writer, model, out);
   }
-  state.SetItemsProcessed(state.iterations());
-  state.counters["bytes_per_show"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
+  ReportBytes(state, "bytes_per_show", bytes);
 }
 BENCHMARK(MoveToNextField);
 
@@ -232,7 +231,6 @@ void EditInTheMiddle(benchmark::State& state, Edit edit, int fieldEnd) {
   kwz::TerminalWriter writer = Writer();
   std::string out;
   std::size_t bytes = 0;
-  std::size_t keys = 0;
   for (auto _ : state) {
     state.PauseTiming();
     ShowText(model, fieldEnd, text, kCursor);
@@ -253,13 +251,9 @@ void EditInTheMiddle(benchmark::State& state, Edit edit, int fieldEnd) {
         break;
     }
     ShowText(model, fieldEnd, edited, cursor);
-    out.clear();
-    writer.Show(model, out);
-    bytes += out.size();
-    ++keys;
+    bytes += Shown(writer, model, out);
   }
-  state.SetItemsProcessed(state.iterations());
-  state.counters["bytes_per_key"] = benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(keys));
+  ReportBytes(state, "bytes_per_key", bytes);
 }
 BENCHMARK_CAPTURE(EditInTheMiddle, InsertInTheEditor, Edit::Insert, kEditorFieldEnd);
 BENCHMARK_CAPTURE(EditInTheMiddle, BackspaceInTheEditor, Edit::Backspace, kEditorFieldEnd);
@@ -276,12 +270,9 @@ void ShowNothingChanged(benchmark::State& state) {
   writer.Show(model, out);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    out.clear();
-    writer.Show(model, out);
-    bytes += out.size();
+    bytes += Shown(writer, model, out);
   }
-  state.SetItemsProcessed(state.iterations());
-  state.counters["bytes_per_show"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
+  ReportBytes(state, "bytes_per_show", bytes);
 }
 BENCHMARK(ShowNothingChanged);
 

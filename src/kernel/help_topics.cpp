@@ -3,9 +3,10 @@
 namespace kwz {
 namespace {
 
-// {FOLDER}, {PRINTER} and {EXAMPLES} are put in when a page is shown. A line
-// holding only <PAGE> starts a new page; a page holds at most 20 lines, and
-// a longer one goes on on the next page. Each line is at most 75 characters.
+// {FOLDER}, {PRINTER} and {EXAMPLES} are put in when a page is shown, and
+// on a field's page {DECIDES NOTHING}. A line holding only <PAGE> starts a
+// new page; a page holds at most 20 lines, and a longer one goes on on the
+// next page. Each line is at most 75 characters.
 struct TopicText {
   HelpTopic topic;
   std::string_view title;
@@ -113,11 +114,7 @@ PgDn: one question of each type.
 The test prints it after the question's number; a question whose line 1
 is empty has no text on the test.
 
-It decides nothing about the type of the question: choice A and the
-answer do.
-
-PgDn: the keys of the editor, how the type of a question is decided and
-one question of each type.
+{DECIDES NOTHING}
 )"},
 
     {HelpTopic::EditorQuestionLine2, "EDITING QUESTIONS: QUESTION LINE 2", R"(Q.Pt 2 holds the second line of the question, or nothing: up to 70
@@ -125,11 +122,7 @@ characters. The test prints it under line 1. An empty line 2 (or one
 that begins with a blank) ends the question's text: lines 3 and 4 are
 then not printed either.
 
-It decides nothing about the type of the question: choice A and the
-answer do.
-
-PgDn: the keys of the editor, how the type of a question is decided and
-one question of each type.
+{DECIDES NOTHING}
 )"},
 
     {HelpTopic::EditorQuestionLine3, "EDITING QUESTIONS: QUESTION LINE 3", R"(Q.Pt 3 holds the third line of the question, or nothing: up to 70
@@ -137,21 +130,13 @@ characters. The test prints it under line 2, when line 2 is printed. An
 empty line 3 (or one that begins with a blank) ends the question's text:
 line 4 is then not printed either.
 
-It decides nothing about the type of the question: choice A and the
-answer do.
-
-PgDn: the keys of the editor, how the type of a question is decided and
-one question of each type.
+{DECIDES NOTHING}
 )"},
 
     {HelpTopic::EditorQuestionLine4, "EDITING QUESTIONS: QUESTION LINE 4", R"(Q.Pt 4 holds the last line of the question, or nothing: up to 70
 characters. The test prints it under line 3, when line 3 is printed.
 
-It decides nothing about the type of the question: choice A and the
-answer do.
-
-PgDn: the keys of the editor, how the type of a question is decided and
-one question of each type.
+{DECIDES NOTHING}
 )"},
 
     {HelpTopic::EditorChoiceA, "EDITING QUESTIONS: CHOICE A", R"(Choi A holds the first choice: up to 70 characters. It decides the type
@@ -164,9 +149,6 @@ of the question, with the answer:
                     right choice; with the answer X alone, SHORT ANSWER
 The test prints "True or False" for a true/false question, and each
 choice that does not begin with a blank as A. to E. for the others.
-
-PgDn: the keys of the editor, how the type of a question is decided and
-one question of each type.
 )"},
 
     {HelpTopic::EditorChoiceB, "EDITING QUESTIONS: CHOICE B", R"(Choi B holds the second choice: up to 70 characters, or nothing. For a
@@ -174,44 +156,28 @@ true/false question it holds "-" (for False), though it is not needed.
 A multiple-choice question prints it as B. when it does not begin with a
 blank.
 
-It decides nothing about the type of the question: choice A and the
-answer do.
-
-PgDn: the keys of the editor, how the type of a question is decided and
-one question of each type.
+{DECIDES NOTHING}
 )"},
 
     {HelpTopic::EditorChoiceC, "EDITING QUESTIONS: CHOICE C", R"(Choi C holds the third choice: up to 70 characters, or nothing. A
 multiple-choice question prints it as C. when it does not begin with a
 blank; leave it empty for a true/false question.
 
-It decides nothing about the type of the question: choice A and the
-answer do.
-
-PgDn: the keys of the editor, how the type of a question is decided and
-one question of each type.
+{DECIDES NOTHING}
 )"},
 
     {HelpTopic::EditorChoiceD, "EDITING QUESTIONS: CHOICE D", R"(Choi D holds the fourth choice: up to 70 characters, or nothing. A
 multiple-choice question prints it as D. when it does not begin with a
 blank; leave it empty for a true/false question.
 
-It decides nothing about the type of the question: choice A and the
-answer do.
-
-PgDn: the keys of the editor, how the type of a question is decided and
-one question of each type.
+{DECIDES NOTHING}
 )"},
 
     {HelpTopic::EditorChoiceE, "EDITING QUESTIONS: CHOICE E", R"(Choi E holds the fifth and last choice: up to 70 characters, or
 nothing. A multiple-choice question prints it as E. when it does not
 begin with a blank; leave it empty for a true/false question.
 
-It decides nothing about the type of the question: choice A and the
-answer do.
-
-PgDn: the keys of the editor, how the type of a question is decided and
-one question of each type.
+{DECIDES NOTHING}
 )"},
 
     {HelpTopic::EditorAnswer, "EDITING QUESTIONS: THE ANSWER", R"(Answer holds the right answer: up to 12 characters. With choice A it
@@ -226,9 +192,6 @@ decides the type of the question:
 Small and capital letters count the same. When sheets are graded, an X
 is printed over the answer T, F or A to E; a true/false or multiple-
 choice question with any other answer gets no X.
-
-PgDn: the keys of the editor, how the type of a question is decided and
-one question of each type.
 )"},
 
     {HelpTopic::EditorSearch, "SEARCHING THE BANK (F3)", R"(Type a piece of text (up to 20 characters) and press Enter or any key
@@ -445,6 +408,17 @@ Printed pages go to {PRINTER}.
 )"},
 };
 
+// The words the pages of the fields other than choice A and the answer share.
+constexpr std::string_view kDecidesNothing =
+    "It decides nothing about the type of the question: choice A and the\n"
+    "answer do.\n";
+// How every field's own page ends, before the editor's pages.
+constexpr std::string_view kFieldPageEnd =
+    "\n"
+    "PgDn: the keys of the editor, how the type of a question is decided and\n"
+    "one question of each type.\n"
+    "<PAGE>\n";
+
 bool IsEditorFieldTopic(HelpTopic topic) {
   for (int k = 1; k <= 10; ++k)
     if (EditorFieldTopic(k) == topic) return true;
@@ -510,7 +484,10 @@ std::vector<std::string> HelpLines(HelpTopic topic, const HelpFacts& facts) {
   std::vector<std::string> lines;
   std::string all(Topic(topic).text);
   // A field's own page comes first; the editor's pages follow it.
-  if (IsEditorFieldTopic(topic)) all += "<PAGE>\n" + std::string(Topic(HelpTopic::EditorField).text);
+  if (IsEditorFieldTopic(topic)) {
+    Replace(all, "{DECIDES NOTHING}\n", kDecidesNothing);
+    all += std::string(kFieldPageEnd) + std::string(Topic(HelpTopic::EditorField).text);
+  }
   std::string_view text = all;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');

@@ -70,40 +70,13 @@ class ProbingKeyboard : public Keyboard {
   std::function<void()> probe_;
 };
 
-const char kKeyLine[] = "F1>FRST F2>LAST F3>SRCH F4>PREV F5>NEXT F6>GOTO F7>DEL  F8>INS  F9>     F0>QUIT";
-
 TEST(EditorDelete, TheQuestionStandsOnRowTwentyFiveInBlinkingWhite) {
   TestRig rig;
   MakeBank(rig, "QUIZ", Questions("ABCD."), " 4 \r\n");
   rig.Line("QUIZ").Press({KEY_F4, KEY_F4, KEY_F7});
   ASSERT_FALSE(RunEditor(rig));
-  EXPECT_TRUE(test::ScreenShows(rig.screen, R"(
-
-                                  Record # 2
-
-Q.Pt 1: Question B
-Q.Pt 2:
-Q.Pt 3:
-Q.Pt 4:
-Choi A:
-Choi B:
-Choi C:
-Choi D:
-Choi E:
-Answer:
-
-
-      ╔═════════════════════════════════════════════════════════════════╗
-      ║    Alt-H is your Help hot key                                   ║
-      ║    True/False   <+ for True & - for False in CHOI field A and B>║
-      ║                 <T or F in ANSWER field>                        ║
-      ║    Multiple Ch.                                                 ║
-      ║    Fill In      <ANSWER field must be more than 1 character>    ║
-      ║    Short Answer <X in ANSWER field>                             ║
-      ╚═════════════════════════════════════════════════════════════════╝
-
-                           DELETE RECORD # 2 (Y/N) ?
-)"));
+  EXPECT_TRUE(test::ScreenShows(rig.screen, test::EditorScreen(test::RecordHeader(2), "Question B",
+                                                               std::string(27, ' ') + "DELETE RECORD # 2 (Y/N) ?")));
   // Blinking white on a row otherwise blank in the normal colours.
   EXPECT_EQ(test::ColourPicture(rig.screen)[24], std::string(27, '.') + std::string(25, 'W') + std::string(27, '.') + "w");
   EXPECT_FALSE(rig.screen.CursorShown());
@@ -120,7 +93,7 @@ TEST(EditorDelete, YTakesTheQuestionOutAndShowsTheOneThatMovedUp) {
   EXPECT_EQ(rig.folder.Read("QUIZ.REC"), " 3 \r\n");
   EXPECT_EQ(rig.Row(2), test::RowOf({{35, "Record # 2"}}));
   EXPECT_EQ(rig.Row(4), "Q.Pt 1: Question C");
-  EXPECT_EQ(rig.Row(25), kKeyLine);
+  EXPECT_EQ(rig.Row(25), test::kEditorKeyLine);
   EXPECT_EQ(test::ColourPicture(rig.screen)[24],
             "hh......hh......hh......hh......hh......hh......hh......hh......hh......hh.....w");
   // Editing goes on at field 1 of the record shown, and F2 finds the new last one.
@@ -164,7 +137,7 @@ TEST(EditorDelete, NAndOtherKeysKeepTheQuestionAndTheTyping) {
   EXPECT_EQ(RecordOnDisk(rig, "QUIZ", 2).Field(1).substr(0, 11), "Question Bx");  // written by F7
   EXPECT_EQ(rig.folder.Read("QUIZ.REC"), " 2 \r\n");
   EXPECT_EQ(rig.Row(4), "Q.Pt 1: Question Bxy");
-  EXPECT_EQ(rig.Row(25), kKeyLine);
+  EXPECT_EQ(rig.Row(25), test::kEditorKeyLine);
 }
 
 TEST(EditorInsert, ABlankQuestionGoesInBeforeTheOneOnScreen) {
@@ -175,33 +148,7 @@ TEST(EditorInsert, ABlankQuestionGoesInBeforeTheOneOnScreen) {
   EXPECT_EQ(LettersOnDisk(rig, "QUIZ"), "A.BC.");
   EXPECT_EQ(rig.folder.Read("QUIZ.REC"), " 4 \r\n");
   EXPECT_EQ(rig.bell.rings, 0);
-  EXPECT_TRUE(test::ScreenShows(rig.screen, R"(
-
-                                  Record # 2
-
-Q.Pt 1:
-Q.Pt 2:
-Q.Pt 3:
-Q.Pt 4:
-Choi A:
-Choi B:
-Choi C:
-Choi D:
-Choi E:
-Answer:
-
-
-      ╔═════════════════════════════════════════════════════════════════╗
-      ║    Alt-H is your Help hot key                                   ║
-      ║    True/False   <+ for True & - for False in CHOI field A and B>║
-      ║                 <T or F in ANSWER field>                        ║
-      ║    Multiple Ch.                                                 ║
-      ║    Fill In      <ANSWER field must be more than 1 character>    ║
-      ║    Short Answer <X in ANSWER field>                             ║
-      ╚═════════════════════════════════════════════════════════════════╝
-
-F1>FRST F2>LAST F3>SRCH F4>PREV F5>NEXT F6>GOTO F7>DEL  F8>INS  F9>     F0>QUIT
-)"));
+  EXPECT_TRUE(test::ScreenShows(rig.screen, test::EditorScreen(test::RecordHeader(2), "")));
 }
 
 TEST(EditorInsert, TheNewQuestionIsTypedIntoAndTheCountKept) {

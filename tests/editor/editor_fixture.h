@@ -4,10 +4,12 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bank/question_record.h"
 #include "editor/question_editor.h"
+#include "support/screen_picture.h"
 #include "support/test_rig.h"
 
 namespace kwz::test {
@@ -63,6 +65,54 @@ inline std::string RowOf(std::initializer_list<std::pair<const int, std::string>
     }
   }
   return row;
+}
+
+// The record header as the editor centres it on row 2 (one- and two-digit
+// numbers from column 35).
+inline std::string RecordHeader(int record) {
+  return RowOf({{record >= 100 ? 34 : 35, "Record # " + std::to_string(record)}});
+}
+
+inline constexpr char kEditorKeyLine[] =
+    "F1>FRST F2>LAST F3>SRCH F4>PREV F5>NEXT F6>GOTO F7>DEL  F8>INS  F9>     F0>QUIT";
+
+// The editor's screen with every field blank: the header, the ten labelled
+// fields, the hint box and the key line.
+inline constexpr std::string_view kEditorScreen = R"(
+
+                                  Record # 1
+
+Q.Pt 1:
+Q.Pt 2:
+Q.Pt 3:
+Q.Pt 4:
+Choi A:
+Choi B:
+Choi C:
+Choi D:
+Choi E:
+Answer:
+
+
+      ╔═════════════════════════════════════════════════════════════════╗
+      ║    Alt-H is your Help hot key                                   ║
+      ║    True/False   <+ for True & - for False in CHOI field A and B>║
+      ║                 <T or F in ANSWER field>                        ║
+      ║    Multiple Ch.                                                 ║
+      ║    Fill In      <ANSWER field must be more than 1 character>    ║
+      ║    Short Answer <X in ANSWER field>                             ║
+      ╚═════════════════════════════════════════════════════════════════╝
+
+F1>FRST F2>LAST F3>SRCH F4>PREV F5>NEXT F6>GOTO F7>DEL  F8>INS  F9>     F0>QUIT
+)";
+
+// The editor's screen with row 2, the text of question line 1 and row 25 as
+// given, the other fields blank.
+inline std::string EditorScreen(std::string_view rowTwo, std::string_view questionLineOne,
+                                std::string_view rowTwentyFive = kEditorKeyLine) {
+  std::string picture = WithRow(kEditorScreen, 2, rowTwo);
+  picture = WithRow(picture, 4, "Q.Pt 1: " + std::string(questionLineOne));
+  return WithRow(picture, 25, rowTwentyFive);
 }
 
 inline std::string Repeat(const std::string& glyph, int n) {

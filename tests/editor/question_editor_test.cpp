@@ -47,33 +47,7 @@ TEST(QuestionEditorScreen, TheFormOfAFreshBank) {
   ASSERT_FALSE(RunEditor(rig));
 
   // The header, the ten labelled fields, the hint box and the key line.
-  EXPECT_TRUE(test::ScreenShows(rig.screen, R"(
-
-                                  Record # 1
-
-Q.Pt 1:
-Q.Pt 2:
-Q.Pt 3:
-Q.Pt 4:
-Choi A:
-Choi B:
-Choi C:
-Choi D:
-Choi E:
-Answer:
-
-
-      ╔═════════════════════════════════════════════════════════════════╗
-      ║    Alt-H is your Help hot key                                   ║
-      ║    True/False   <+ for True & - for False in CHOI field A and B>║
-      ║                 <T or F in ANSWER field>                        ║
-      ║    Multiple Ch.                                                 ║
-      ║    Fill In      <ANSWER field must be more than 1 character>    ║
-      ║    Short Answer <X in ANSWER field>                             ║
-      ╚═════════════════════════════════════════════════════════════════╝
-
-F1>FRST F2>LAST F3>SRCH F4>PREV F5>NEXT F6>GOTO F7>DEL  F8>INS  F9>     F0>QUIT
-)"));
+  EXPECT_TRUE(test::ScreenShows(rig.screen, test::kEditorScreen));
 }
 
 TEST(QuestionEditorScreen, ColoursOfTheForm) {

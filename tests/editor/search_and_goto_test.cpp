@@ -17,13 +17,11 @@ namespace {
 using test::BlankRecords;
 using test::MakeBank;
 using test::Record;
+using test::RecordHeader;
 using test::RecordOnDisk;
 using test::RowOf;
 using test::RunEditor;
 using test::TestRig;
-
-// The record header as LoadRecord centres it (one- and two-digit numbers from column 35).
-std::string Header(int record) { return RowOf({{record >= 100 ? 34 : 35, "Record # " + std::to_string(record)}}); }
 
 // A clock that keeps what row 2 showed while the editor waited.
 class SnapshotClock : public Clock {
@@ -79,7 +77,7 @@ TEST(Search, TheSearchIsShownBeforeTheBankIsRead) {
     const char* typed;
     std::string after;  // row 2 of the next screen shown
   };
-  for (const Case& k : {Case{"cell", Header(2)}, Case{"gene", RowOf({{33, "GENE NOT FOUND!"}})}}) {
+  for (const Case& k : {Case{"cell", RecordHeader(2)}, Case{"gene", RowOf({{33, "GENE NOT FOUND!"}})}}) {
     SCOPED_TRACE(k.typed);
     TestRig rig;
     MakeBank(rig, "BIO", {Record({{1, "Plants"}}), Record({{1, "A CELL wall"}})}, " 1 \r\n");
@@ -90,33 +88,7 @@ TEST(Search, TheSearchIsShownBeforeTheBankIsRead) {
                                                 std::string::npos)
       ++at;
     ASSERT_LT(at + 1, rig.display.shown.size());
-    EXPECT_TRUE(test::RowsMatch(test::PictureRows(R"(
-
-                    Now searching for: )" + UpperAscii(k.typed) + R"( Please wait....
-
-Q.Pt 1: Plants
-Q.Pt 2:
-Q.Pt 3:
-Q.Pt 4:
-Choi A:
-Choi B:
-Choi C:
-Choi D:
-Choi E:
-Answer:
-
-
-      ╔═════════════════════════════════════════════════════════════════╗
-      ║    Alt-H is your Help hot key                                   ║
-      ║    True/False   <+ for True & - for False in CHOI field A and B>║
-      ║                 <T or F in ANSWER field>                        ║
-      ║    Multiple Ch.                                                 ║
-      ║    Fill In      <ANSWER field must be more than 1 character>    ║
-      ║    Short Answer <X in ANSWER field>                             ║
-      ╚═════════════════════════════════════════════════════════════════╝
-
-F1>FRST F2>LAST F3>SRCH F4>PREV F5>NEXT F6>GOTO F7>DEL  F8>INS  F9>     F0>QUIT
-)"),
+    EXPECT_TRUE(test::RowsMatch(test::PictureRows(test::EditorScreen(RowOf({{21, "Now searching for: " + UpperAscii(k.typed) + " Please wait...."}}), "Plants")),
                                 test::PictureRows(rig.display.shown[at])));
     EXPECT_EQ(test::ShownRow(rig.display.shown[at + 1], 2), k.after);
   }
@@ -131,7 +103,7 @@ TEST(Search, FindsTextRunningAcrossAFieldBoundary) {
            " 1 \r\n");
   rig.Line("BIO").Press(KEY_F3).Line("abcd");
   ASSERT_FALSE(RunEditor(rig));
-  EXPECT_EQ(rig.Row(2), Header(2));
+  EXPECT_EQ(rig.Row(2), RecordHeader(2));
 
   TestRig blanks;
   MakeBank(blanks, "BIO",
@@ -141,7 +113,7 @@ TEST(Search, FindsTextRunningAcrossAFieldBoundary) {
   // The blanks that fill line 1, then the start of line 2.
   blanks.Line("BIO").Press(KEY_F3).Line("END       GO");
   ASSERT_FALSE(RunEditor(blanks));
-  EXPECT_EQ(blanks.Row(2), Header(3));
+  EXPECT_EQ(blanks.Row(2), RecordHeader(3));
 }
 
 struct CaseCase {
@@ -159,7 +131,7 @@ TEST_P(SearchCase, OnlyTheLettersAToZIgnoreCase) {
   MakeBank(rig, "BIO", {Record({{1, "first record"}}), Record({{3, s.stored}})}, " 1 \r\n");
   rig.Line("BIO").Press(KEY_F3).Line(s.typed);
   ASSERT_FALSE(RunEditor(rig));
-  EXPECT_EQ(rig.Row(2), Header(s.shown));
+  EXPECT_EQ(rig.Row(2), RecordHeader(s.shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,7 +160,7 @@ TEST(Search, EnterAgainResumesAfterTheMatchUntilNotFound) {
   EXPECT_EQ(clock.waited, 3);
   EXPECT_EQ(rig.bell.rings, 30);
   // The record shown before the search comes back, editing at its first field.
-  EXPECT_EQ(rig.Row(2), Header(3));
+  EXPECT_EQ(rig.Row(2), RecordHeader(3));
   EXPECT_EQ(rig.Row(8), "Choi A: a cell");
   EXPECT_EQ(rig.Row(4), "Q.Pt 1:");
   EXPECT_EQ(rig.screen.Row(), 4);
@@ -202,7 +174,7 @@ TEST(Search, NotFoundAgainWhenNothingChanged) {
   ASSERT_FALSE(RunWatched(rig, clock));
   EXPECT_EQ(clock.rowTwo, (std::vector<std::string>{RowOf({{32, "THREE NOT FOUND!"}}), RowOf({{32, "THREE NOT FOUND!"}})}));
   EXPECT_EQ(rig.bell.rings, 60);
-  EXPECT_EQ(rig.Row(2), Header(2));
+  EXPECT_EQ(rig.Row(2), RecordHeader(2));
   EXPECT_EQ(rig.Row(4), "Q.Pt 1: two");
   EXPECT_EQ(rig.context.search.searchResumePoint, 1);
 }
@@ -218,7 +190,7 @@ TEST(Search, AMatchOnTheLastRecordLeavesNothingForTheNextSearch) {
   EXPECT_EQ(clock.rowTwo, std::vector<std::string>{RowOf({{32, "ZEBRA NOT FOUND!"}})});
   EXPECT_EQ(rig.bell.rings, 30);
   // Record 3 again, as F3 wrote it.
-  EXPECT_EQ(rig.Row(2), Header(3));
+  EXPECT_EQ(rig.Row(2), RecordHeader(3));
   EXPECT_EQ(rig.Row(4), "Q.Pt 1: typed");
   EXPECT_EQ(rig.Row(13), "Answer: ZEBRA");
 }
@@ -238,7 +210,7 @@ TEST_P(SearchRetyped, TheSameTextGoesOnAnyOtherStartsAgain) {
   rig.Line("BIO").Press(KEY_F3).Line("CELL");
   rig.Press(KEY_F3).Press(KEY_CLEAR).Line(t.retyped);
   ASSERT_FALSE(RunEditor(rig));
-  EXPECT_EQ(rig.Row(2), Header(t.shown));
+  EXPECT_EQ(rig.Row(2), RecordHeader(t.shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, SearchRetyped,
@@ -252,7 +224,7 @@ TEST(Search, TheFirstUnchangedSearchOfARunStartsAtRecordOne) {
   MakeBank(rig, "BIO", {Record({{1, "one"}}), Record({{1, "two"}}), Record({{1, "three"}})}, " 3 \r\n");
   rig.Line("BIO").Press(KEY_F3).Press(KEY_ENTER);
   ASSERT_FALSE(RunEditor(rig));
-  EXPECT_EQ(rig.Row(2), Header(1));
+  EXPECT_EQ(rig.Row(2), RecordHeader(1));
   EXPECT_EQ(rig.context.search.searchResumePoint, 2);
   EXPECT_EQ(rig.context.search.lastSearchText, "");
 }
@@ -264,7 +236,7 @@ TEST(Search, AnEmptiedTextMatchesRecordOne) {
   rig.context.search.searchResumePoint = 3;
   rig.Line("BIO").Press(KEY_F3).Press({KEY_CLEAR, KEY_ENTER});
   ASSERT_FALSE(RunEditor(rig));
-  EXPECT_EQ(rig.Row(2), Header(1));
+  EXPECT_EQ(rig.Row(2), RecordHeader(1));
   EXPECT_EQ(rig.context.search.lastSearchText, "");
   EXPECT_EQ(rig.context.search.searchResumePoint, 2);
 }
@@ -274,7 +246,7 @@ TEST(Search, RecordsAboveTheCountAreSearchedAndTheCountStays) {
   MakeBank(rig, "BIO", {Record({{1, "one"}}), Record({{1, "two"}}), Record({{4, "the needle"}})}, " 1 \r\n");
   rig.Line("BIO").Press(KEY_F3).Line("NEEDLE");
   ASSERT_FALSE(RunEditor(rig));
-  EXPECT_EQ(rig.Row(2), Header(3));
+  EXPECT_EQ(rig.Row(2), RecordHeader(3));
   EXPECT_EQ(rig.Row(7), "Q.Pt 4: the needle");
 
   TestRig quit;
@@ -289,7 +261,7 @@ TEST(Search, TheRecordOnScreenIsWrittenBeforeTheSearch) {
   MakeBank(rig, "BIO", BlankRecords(2), " 2 \r\n");
   rig.Line("BIO").Type("fresh text").Press(KEY_F3).Line("FRESH");
   ASSERT_FALSE(RunEditor(rig));
-  EXPECT_EQ(rig.Row(2), Header(2));
+  EXPECT_EQ(rig.Row(2), RecordHeader(2));
   EXPECT_EQ(rig.Row(4), "Q.Pt 1: fresh text");
 }
 
@@ -299,7 +271,7 @@ TEST(Search, AnyEditorExitKeyStartsTheSearchAndF10DoesNotQuit) {
     MakeBank(rig, "BIO", {Record({{1, "one"}}), Record({{1, "two"}})}, " 1 \r\n");
     rig.Line("BIO").Press(KEY_F3).Type("two").Press(ending);
     ASSERT_FALSE(RunEditor(rig)) << ending;
-    EXPECT_EQ(rig.Row(2), Header(2)) << ending;
+    EXPECT_EQ(rig.Row(2), RecordHeader(2)) << ending;
     EXPECT_EQ(rig.bell.rings, 0) << ending;
   }
 }
@@ -316,7 +288,7 @@ TEST(Search, TheTextAndResumePointLastAcrossEditorRunsAndBanks) {
   rig.files.CloseAll();  // that run was cut short with the bank open
   rig.Line("TWO").Press(KEY_F3).Press(KEY_ENTER);
   ASSERT_FALSE(RunEditor(rig));
-  EXPECT_EQ(rig.Row(2), Header(2));  // resumed after record 1 of the first bank
+  EXPECT_EQ(rig.Row(2), RecordHeader(2));  // resumed after record 1 of the first bank
 }
 
 TEST(GoTo, ThePromptReplacesTheHeader) {
@@ -345,7 +317,7 @@ TEST_P(GoToEntry, ShowsTheRecordNamedHeldToTheBank) {
   MakeBank(rig, "BIO", records, " 1 \r\n");
   rig.Line("BIO").Press(KEY_F6).Line(g.typed);
   ASSERT_FALSE(RunEditor(rig));
-  EXPECT_EQ(rig.Row(2), Header(g.shown));
+  EXPECT_EQ(rig.Row(2), RecordHeader(g.shown));
   EXPECT_EQ(rig.Row(4), "Q.Pt 1: question " + std::to_string(g.shown));
   EXPECT_EQ(rig.bell.rings, 0);
 
@@ -368,7 +340,7 @@ TEST(GoTo, OnlyDigitsAndOnlyEnterAreTaken) {
   rig.Line("BIO").Type("typed").Press(KEY_F6).Type("a-").Press({KEY_F5, KEY_UP, KEY_F10, KEY_ESC}).Line("2");
   ASSERT_FALSE(RunEditor(rig));
   EXPECT_EQ(rig.bell.rings, 6);
-  EXPECT_EQ(rig.Row(2), Header(2));
+  EXPECT_EQ(rig.Row(2), RecordHeader(2));
   // F6 wrote the record on screen before asking.
   EXPECT_EQ(RecordOnDisk(rig, "BIO", 5).Field(1).substr(0, 5), "typed");
 }

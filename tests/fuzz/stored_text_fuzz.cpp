@@ -37,14 +37,15 @@ void Check(bool holds) {
 bool HasLineEnd(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
 // Runs one reader. A damaged file may end before the reader has what it
-// wants (62), but no other failure may come from reading a file that is
-// there; a reader that succeeds has closed its file.
+// wants (62), and a count file may hold no count (72), but no other failure
+// may come from reading a file that is there; a reader that succeeds has
+// closed its file.
 template <typename Read>
-void Reading(Context& c, int fileNumber, Read read) {
+void Reading(Context& c, int fileNumber, Read read, int damaged = kwz::FAIL_PAST_END) {
   try {
     read();
   } catch (const kwz::Failure& f) {
-    Check(f.failureNumber == kwz::FAIL_PAST_END);
+    Check(f.failureNumber == kwz::FAIL_PAST_END || f.failureNumber == damaged);
     c.files.AbandonAll();  // what the failure handler does
   }
   Check(!c.files.IsOpen(fileNumber));
@@ -70,7 +71,7 @@ void ReadCount(Context& c) {
   Reading(c, kwz::FILE_COUNT, [&] {
     const int count = kwz::ReadCountFile(c.files, kBank);
     Check(count >= 0 && count <= 32767);
-  });
+  }, kwz::FAIL_MEDIA_ERROR);
 }
 
 void ReadPath(Context& c, std::string_view bytes) {
@@ -128,6 +129,8 @@ void ReadItemByItem(Context& c, std::string_view bytes) {
         Check(!HasLineEnd(c.files.ReadQuotedItem(kwz::FILE_ANSWER_KEY)));
       }
     } catch (const kwz::Failure& f) {
+      // A number read that found a word has passed over the word (72).
+      if (choice == 0 && f.failureNumber == kwz::FAIL_MEDIA_ERROR) continue;
       // Only blanks and line ends were left: the reader stopped at the end.
       Check(f.failureNumber == kwz::FAIL_PAST_END);
       Check(c.files.AtEnd(kwz::FILE_ANSWER_KEY));

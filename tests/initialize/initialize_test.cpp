@@ -24,6 +24,15 @@ void Initialize(TestRig& rig, const std::string& name, const std::string& size, 
   RunMenuLoop(rig.context);
 }
 
+// Runs the menu on the script given so far, leaving the screen as it was
+// when the script ran out.
+void RunMenuUntilTheScriptEnds(TestRig& rig) {
+  try {
+    RunMenuLoop(rig.context);
+  } catch (const test::ScriptExhausted&) {
+  }
+}
+
 TEST(Initialize, WritesBlankRecordsTheCountFileAndThePath) {
   TestRig rig;
   Initialize(rig, "MATH", "3", "C:\\WORDPERF\\EXAMS\\");
@@ -37,10 +46,7 @@ TEST(Initialize, TheDialogueAsTheTeacherSeesIt) {
   TestRig rig;
   rig.folder.Write("OLD.FIL", "");
   rig.Type("I").Line("NEW").Line("2").Type("D:\\WP");
-  try {
-    RunMenuLoop(rig.context);
-  } catch (const test::ScriptExhausted&) {
-  }
+  RunMenuUntilTheScriptEnds(rig);
   EXPECT_EQ(rig.Row(1), "");
   EXPECT_EQ(rig.Row(2), "OLD     .FIL");
   EXPECT_EQ(rig.Row(3).substr(rig.Row(3).size() - 11), " Bytes free");
@@ -68,10 +74,7 @@ TEST(Initialize, ANameOfNineCharactersGivesFifteenAlertsAndAFreshScreen) {
 
   TestRig seen;
   seen.Type("I").Line("NINECHARS");
-  try {
-    RunMenuLoop(seen.context);
-  } catch (const test::ScriptExhausted&) {
-  }
+  RunMenuUntilTheScriptEnds(seen);
   EXPECT_EQ(seen.Row(4), "Danger! Danger!  This routine will destroy files already on disk!");
   EXPECT_EQ(seen.Row(6), "What is your file name (8 characters...no extension)?");
   EXPECT_EQ(seen.Row(7), "");
@@ -87,10 +90,7 @@ TEST(Initialize, SizesAbove300AreRefusedAndAskedAgainOnTheNextLine) {
 
   TestRig seen;
   seen.Type("I").Line("BIG").Line("301");
-  try {
-    RunMenuLoop(seen.context);
-  } catch (const test::ScriptExhausted&) {
-  }
+  RunMenuUntilTheScriptEnds(seen);
   EXPECT_EQ(seen.Row(9), "How many questions will you need (MAX 300)? 301");
   EXPECT_EQ(seen.Row(10), "How many questions will you need (MAX 300)?");
 }
@@ -132,10 +132,7 @@ TEST(Initialize, AnOldBankWithQuestionsIsKeptAsABackupAndRow25SaysWhere) {
   rig.folder.Write("MATH.FBK", "an older backup");
   rig.folder.Write("MATH.RBK", " 9 \r\n");
   rig.Type("I").Line("MATH").Line("2").Type("C:\\WP");
-  try {
-    RunMenuLoop(rig.context);
-  } catch (const test::ScriptExhausted&) {
-  }
+  RunMenuUntilTheScriptEnds(rig);
   EXPECT_EQ(rig.folder.Read("MATH.FBK"), old);
   EXPECT_EQ(rig.folder.Read("MATH.RBK"), " 2 \r\n");
   EXPECT_EQ(rig.Row(25), "Old bank kept as MATH.FBK and MATH.RBK (Alt-H: how to get it back)");
@@ -158,10 +155,7 @@ TEST(Initialize, AnOldBankWithQuestionsIsKeptAsABackupAndRow25SaysWhere) {
   std::filesystem::copy_file(rig.folder.Path() / "MATH.RBK", rig.folder.Path() / "MATH.REC",
                              std::filesystem::copy_options::overwrite_existing);
   rig.Type("E").Line("MATH").Press(KEY_F1);
-  try {
-    RunMenuLoop(rig.context);
-  } catch (const test::ScriptExhausted&) {
-  }
+  RunMenuUntilTheScriptEnds(rig);
   EXPECT_EQ(rig.Row(4), "Q.Pt 1: " + std::string(70, 'Q')) << rig.Dump();
   EXPECT_EQ(rig.Row(2), std::string(34, ' ') + "Record # 1") << rig.Dump();
 }
@@ -177,10 +171,7 @@ TEST(Initialize, ABankOfBlankRecordsOrNoneIsNotKept) {
     if (c.bankFile) rig.folder.Write("MATH.FIL", c.records);
     rig.folder.Write("MATH.FBK", "the last backup");
     rig.Type("I").Line("MATH").Line("1").Type("C:\\WP");
-    try {
-      RunMenuLoop(rig.context);
-    } catch (const test::ScriptExhausted&) {
-    }
+    RunMenuUntilTheScriptEnds(rig);
     EXPECT_EQ(rig.Row(25), "") << c.name;
     EXPECT_EQ(rig.folder.Read("MATH.FBK"), "the last backup") << c.name;
     EXPECT_FALSE(rig.folder.Exists("MATH.RBK")) << c.name;
@@ -241,10 +232,7 @@ TEST(Initialize, AFullDiskIsReportedAndTheOldFilesStayAsTheyWere) {
   seen.Type("I").Line("MATH").Line("300");
   {
     FileSizeLimit limit(10 * 642);
-    try {
-      RunMenuLoop(seen.context);
-    } catch (const test::ScriptExhausted&) {
-    }
+    RunMenuUntilTheScriptEnds(seen);
   }
   EXPECT_EQ(seen.Row(24), "Handler caught run-time error 61 ...press SPACEBAR to resume!");
 }

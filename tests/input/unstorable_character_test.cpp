@@ -19,40 +19,13 @@ namespace {
 using test::TestRig;
 
 const char kNoticeOfATilde[] = "Character U+00E3 cannot be stored: code page 437 has no such character";
-const char kKeyLine[] = "F1>FRST F2>LAST F3>SRCH F4>PREV F5>NEXT F6>GOTO F7>DEL  F8>INS  F9>     F0>QUIT";
 
 TEST(UnstorableCharacter, AnEditorFieldSaysWhichOnRowTwentyFive) {
   TestRig rig;
   test::MakeBank(rig, "CITY", test::BlankRecords(1), " 1 \r\n");
   rig.Line("CITY").Type("Sã");
   ASSERT_FALSE(test::RunEditor(rig));
-  EXPECT_TRUE(test::ScreenShows(rig.screen, R"(
-
-                                  Record # 1
-
-Q.Pt 1: S
-Q.Pt 2:
-Q.Pt 3:
-Q.Pt 4:
-Choi A:
-Choi B:
-Choi C:
-Choi D:
-Choi E:
-Answer:
-
-
-      ╔═════════════════════════════════════════════════════════════════╗
-      ║    Alt-H is your Help hot key                                   ║
-      ║    True/False   <+ for True & - for False in CHOI field A and B>║
-      ║                 <T or F in ANSWER field>                        ║
-      ║    Multiple Ch.                                                 ║
-      ║    Fill In      <ANSWER field must be more than 1 character>    ║
-      ║    Short Answer <X in ANSWER field>                             ║
-      ╚═════════════════════════════════════════════════════════════════╝
-
-Character U+00E3 cannot be stored: code page 437 has no such character
-)"));
+  EXPECT_TRUE(test::ScreenShows(rig.screen, test::EditorScreen(test::RecordHeader(1), "S", kNoticeOfATilde)));
   EXPECT_EQ(test::ColourPicture(rig.screen)[24], std::string(79, 'h') + "w");
   EXPECT_EQ(rig.bell.rings, 1);
   // The cursor waits in the field, after the S.
@@ -71,12 +44,12 @@ TEST(UnstorableCharacter, TheNextKeyGivesTheRowBackAndTheTypingGoesOn) {
   bool shown = false;
   for (const std::string& screen : rig.display.shown) shown |= test::ShownRow(screen, 25) == kNoticeOfATilde;
   EXPECT_TRUE(shown);
-  EXPECT_EQ(test::ShownRow(rig.display.shown.back(), 25), kKeyLine);
+  EXPECT_EQ(test::ShownRow(rig.display.shown.back(), 25), test::kEditorKeyLine);
   TestRig after;
   test::MakeBank(after, "CITY", test::BlankRecords(1), " 1 \r\n");
   after.Line("CITY").Type("Sãx");
   ASSERT_FALSE(test::RunEditor(after));
-  EXPECT_EQ(after.Row(25), kKeyLine);
+  EXPECT_EQ(after.Row(25), test::kEditorKeyLine);
   EXPECT_EQ(test::ColourPicture(after.screen)[24],
             "hh......hh......hh......hh......hh......hh......hh......hh......hh......hh.....w");
   EXPECT_EQ(after.Row(4), "Q.Pt 1: Sx");

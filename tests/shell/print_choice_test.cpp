@@ -17,14 +17,21 @@ namespace {
 
 using test::TestRig;
 
-TEST(PrintChoice, FromTheMenuToTheTestTextFile) {
-  TestRig rig;
+// A bank QUIZ of every type and PATH.WP naming the folder WP, then the keys
+// of P as far as the points: test EXAM1, headed "Unit 4, part 2", booklet 42.
+void PrintUpToThePoints(TestRig& rig) {
   test::WriteBank(rig.folder, "QUIZ.FIL", test::EveryTypeBank());
   rig.folder.Write("QUIZ.REC", " 5 \r\n");
   rig.folder.Write("PATH.WP", "wp\\\r\n");
   std::filesystem::create_directory(rig.folder.Path() / "WP");
   rig.Type("P").Line("quiz").Line("EXAM1").Type("N").Line("\"Unit 4, part 2\"").Line("5").Type("42").Press(KEY_ENTER);
-  rig.Line("1").Line("3").Line("2").Line("10").Type("N");
+  rig.Line("1").Line("3").Line("2").Line("10");
+}
+
+TEST(PrintChoice, FromTheMenuToTheTestTextFile) {
+  TestRig rig;
+  PrintUpToThePoints(rig);
+  rig.Type("N");
   // N to the grading question of the sheets, then Q at the menu.
   rig.Type("NQ");
   RunMenuLoop(rig.context);
@@ -45,12 +52,8 @@ TEST(PrintChoice, FromTheMenuToTheTestTextFile) {
 TEST(PrintChoice, TheTestPaperIsWrittenBesideTheTestTextFile) {
   if (!test::HavePdftotext()) GTEST_SKIP() << "no pdftotext: install poppler-utils";
   TestRig rig;
-  test::WriteBank(rig.folder, "QUIZ.FIL", test::EveryTypeBank());
-  rig.folder.Write("QUIZ.REC", " 5 \r\n");
-  rig.folder.Write("PATH.WP", "wp\\\r\n");
-  std::filesystem::create_directory(rig.folder.Path() / "WP");
-  rig.Type("P").Line("quiz").Line("EXAM1").Type("N").Line("\"Unit 4, part 2\"").Line("5").Type("42").Press(KEY_ENTER);
-  rig.Line("1").Line("3").Line("2").Line("10").Type("NNQ");
+  PrintUpToThePoints(rig);
+  rig.Type("NNQ");
   RunMenuLoop(rig.context);
   const std::vector<test::PdfPage> pages = test::PdfWordBoxes(rig.folder.Path() / "WP" / "EXAM1.PDF");
   ASSERT_EQ(pages.size(), 1u);

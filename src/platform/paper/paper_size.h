@@ -7,11 +7,8 @@
 
 namespace kwz {
 
-// `environmentValue` is PAPERSIZE's value (null when unset): "letter" or "a4"
-// in any case chooses the paper; anything else leaves it to `settingFile`.
-PaperSize ChoosePaper(const char* environmentValue, const std::string& settingFile = kSystemPaperSetting);
-
-// ChoosePaper of this process's environment.
+// ChoosePaper (platform/print) of this process's environment, as the PDF
+// printer chooses it too.
 PaperSize PaperOfThisSystem();
 
 }  // namespace kwz

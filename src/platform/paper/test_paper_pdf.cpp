@@ -33,6 +33,9 @@ constexpr double kRuleWidth = 0.6;
 constexpr double kHeaderGap = 6.0;        // header text to its rule
 constexpr double kBodyGap = 16.0;         // header rule to the first block
 constexpr double kNameLineHeight = 34.0;  // the name, date and class line with the space below it
+constexpr double kNameBaseline = 14.0;    // from the top of the body to the name line's letters
+constexpr double kFieldGap = 12.0;        // between one line to write on and the next label
+constexpr double kFooterGap = 10.0;       // between the body and the page number
 
 struct Piece {
   std::shared_ptr<PangoLayout> layout;
@@ -213,7 +216,7 @@ std::string TestPaperPdf(const PaperDocument& document, PaperSize paper) {
     const double headerRule = kPaperMarginPoints + headerHeight + kHeaderGap;
     const double bodyTop = headerRule + kBodyGap;
     auto footerHeight = Typesetter::Height(set.Text("Page 1 of 1", kFooterSize, false, width));
-    const double bodyBottom = paper.height - kPaperMarginPoints - footerHeight - 10;
+    const double bodyBottom = paper.height - kPaperMarginPoints - footerHeight - kFooterGap;
 
     std::vector<Box> boxes;
     for (const PaperBlock& block : document.blocks) boxes.push_back(set.Lay(block));
@@ -243,7 +246,7 @@ std::string TestPaperPdf(const PaperDocument& document, PaperSize paper) {
       DrawRule(cr, left, right, headerRule, 0.9);
       if (p == 0) {
         // Name, date and class, each a label and a line to write on.
-        const double base = bodyTop + 14;
+        const double base = bodyTop + kNameBaseline;
         double x = left;
         const struct {
           const char* label;
@@ -256,7 +259,8 @@ std::string TestPaperPdf(const PaperDocument& document, PaperSize paper) {
           const double labelWidth = static_cast<double>(w) / PANGO_SCALE;
           cairo_move_to(cr, x, base - static_cast<double>(pango_layout_get_baseline(label.get())) / PANGO_SCALE);
           pango_cairo_show_layout(cr, label.get());
-          const double end = x + width * field.share - (x + width * field.share >= right - 1 ? 0 : 12);
+          const double fieldEnd = x + width * field.share;
+          const double end = fieldEnd >= right - 1 ? right : fieldEnd - kFieldGap;
           DrawRule(cr, x + labelWidth + 4, std::min(end, right), base + 2);
           x += width * field.share;
         }

@@ -254,6 +254,15 @@ PdfPageFrame PageFrameOf(PaperSize paper) {
   return {scale, left, kEdgeDistance + kAboveFirstLine, std::max(1, lines)};
 }
 
+PaperSize ChoosePaper(const char* environmentValue, const std::string& settingFile) {
+  if (environmentValue != nullptr) {
+    const std::string name = UpperAscii(environmentValue);
+    if (name == "LETTER") return kLetterPaper;
+    if (name == "A4") return kA4Paper;
+  }
+  return ReadPaperSetting(settingFile);
+}
+
 PaperSize ReadPaperSetting(const std::string& settingFile) {
   std::ifstream in(settingFile);
   std::string line;
@@ -269,7 +278,7 @@ PaperSize ReadPaperSetting(const std::string& settingFile) {
 }
 
 void PdfPrinter::Deliver(const std::string& job) {
-  const PaperSize paper = ReadPaperSetting(paperSettingFile_);
+  const PaperSize paper = ChoosePaper(paperVariable_ ? paperVariable_->c_str() : nullptr, paperSettingFile_);
   const std::string stem = JobName().empty() ? kUnnamedJob : JobName();
   NewFile file = CreateFreeFile(folder_, stem);
   Sink sink{file.fd.Get()};

@@ -4,6 +4,7 @@
 // scaled a little where the paper needs it to keep the page 6 mm from its
 // edges, PageFrameOf) with its text as real, searchable text. A marks page printed onto a filled-in answer sheet therefore puts
 // each X on its letter.
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -41,14 +42,23 @@ PdfPageFrame PageFrameOf(PaperSize paper);
 // any other name and when the file is missing or empty.
 PaperSize ReadPaperSetting(const std::string& settingFile);
 
+// The paper of the environment's PAPERSIZE (`environmentValue`, null when
+// unset) when it is "a4" or "letter" in any case, else of the setting file.
+PaperSize ChoosePaper(const char* environmentValue, const std::string& settingFile = kSystemPaperSetting);
+
 // Writes each job to FOLDER/<job name>.pdf ("job" when the job has no name),
 // never over an existing file: "12-key-2.pdf", "12-key-3.pdf"... instead.
-// Job names are plain file-name stems. The paper setting is read for every
-// job. Failure 57 (with the reason) when the file cannot be written.
+// Job names are plain file-name stems. The paper is chosen for every job,
+// from `paperVariable` (PAPERSIZE's value, as ChoosePaper takes it) or the
+// paper setting, as for the test paper. Failure 57 (with the reason) when the
+// file cannot be written.
 class PdfPrinter : public Printer {
  public:
-  explicit PdfPrinter(std::string folder, std::string paperSettingFile = kSystemPaperSetting)
-      : folder_(std::move(folder)), paperSettingFile_(std::move(paperSettingFile)) {}
+  explicit PdfPrinter(std::string folder, std::string paperSettingFile = kSystemPaperSetting,
+                      std::optional<std::string> paperVariable = std::nullopt)
+      : folder_(std::move(folder)),
+        paperSettingFile_(std::move(paperSettingFile)),
+        paperVariable_(std::move(paperVariable)) {}
   const std::string& Folder() const { return folder_; }
   // Makes the folder, and the folders it is in, when it is missing; 76 with
   // the reason when it cannot be made (a file in the way, no permission).
@@ -60,6 +70,7 @@ class PdfPrinter : public Printer {
  private:
   std::string folder_;
   std::string paperSettingFile_;
+  std::optional<std::string> paperVariable_;
 };
 
 }  // namespace kwz

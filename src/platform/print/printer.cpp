@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/base/cp437.h"
@@ -324,8 +325,12 @@ std::unique_ptr<Printer> MakePrinter(std::string_view setting, const std::string
   if (setting.empty()) return std::make_unique<DefaultPrinter>(folder, timeout);
   if (setting == "lp") return std::make_unique<CupsPrinter>("", "lp", timeout);
   if (setting.substr(0, 3) == "lp:") return std::make_unique<CupsPrinter>(std::string(setting.substr(3)), "lp", timeout);
-  if (setting.substr(0, 4) == "pdf:")
-    return std::make_unique<PdfPrinter>((std::filesystem::path(folder) / setting.substr(4)).string());
+  if (setting.substr(0, 4) == "pdf:") {
+    const char* paper = std::getenv("PAPERSIZE");
+    return std::make_unique<PdfPrinter>((std::filesystem::path(folder) / setting.substr(4)).string(),
+                                        kSystemPaperSetting,
+                                        paper ? std::optional<std::string>(paper) : std::nullopt);
+  }
   return std::make_unique<FilePrinter>(std::string(setting), timeout);
 }
 

@@ -203,7 +203,13 @@ void KeyDecoder::FeedCharacter(char32_t ch) {
       // sequence: a key when it is one of the known ones, else one key
       // that nobody accepts.
       if (state_ == State::Csi && ch >= 0x20 && ch <= 0x3F) {
-        parameters_ += static_cast<char>(ch);
+        // No key has more; a longer run is kept short and marked as none.
+        constexpr std::size_t kLongestParameters = 16;
+        if (parameters_.size() < kLongestParameters) {
+          parameters_ += static_cast<char>(ch);
+        } else {
+          parameters_.back() = '?';
+        }
         return;
       }
       if (ch >= 0x40 && ch <= 0x7E) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,33 @@ TEST(PaperSetting, NamesThePaperOfEveryPage) {
     const std::string what = c.contents ? c.contents : "(no file)";
     EXPECT_EQ(paper.width, c.paper.width) << what;
     EXPECT_EQ(paper.height, c.paper.height) << what;
+  }
+}
+
+// PAPERSIZE, when it names a paper, goes before the system's setting, as for
+// the test paper, so that the sheets come on the paper of the test.
+TEST(PdfPrinter, ThePaperVariableGoesBeforeTheSetting) {
+  if (!test::HavePdftotext()) GTEST_SKIP() << "no pdftotext: install poppler-utils";
+  struct Case {
+    std::optional<std::string> variable;
+    const char* setting;
+    PaperSize paper;
+  };
+  const Case cases[] = {
+      {"letter", "a4", kLetterPaper}, {"A4", "letter", kA4Paper}, {"legal", "letter", kLetterPaper},
+      {std::nullopt, "letter", kLetterPaper}, {std::nullopt, "a4", kA4Paper},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    folder.Write("papersize", c.setting);
+    KeepingPdfPrinter p(folder.Path().string(), (folder.Path() / "papersize").string(), c.variable);
+    p.Print("x");
+    p.EndJob();
+    ASSERT_EQ(p.files.size(), 1u);
+    const auto pages = PdfWordBoxes(p.files[0]);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NEAR(pages[0].width, c.paper.width, 0.01) << c.variable.value_or("unset") << " over " << c.setting;
+    EXPECT_NEAR(pages[0].height, c.paper.height, 0.01) << c.variable.value_or("unset") << " over " << c.setting;
   }
 }
 

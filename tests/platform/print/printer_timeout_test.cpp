@@ -35,37 +35,53 @@ std::string MakeFifo(const TempFolder& folder) {
   return path;
 }
 
-// Prints `job` to `path` in a child process; its exit code: 0 delivered, the
-// failure number, or 100 + the stop signal. `before` runs in the child first.
+// What a child leaves with once `print` has run: 0 delivered, the failure
+// number (its reason written to `reasonFd` when one is given), or 100 + the
+// stop signal.
+template <typename Print>
+int ExitCodeOf(Print print, int reasonFd = -1) {
+  try {
+    print();
+    return 0;
+  } catch (const Failure& f) {
+    if (reasonFd >= 0) (void)!::write(reasonFd, f.reason.data(), f.reason.size());
+    return f.failureNumber;
+  } catch (const TerminalStop& stop) {
+    return kStoppedBase + stop.signalNumber;
+  }
+}
+
+// How a child ended: its exit code, or the signal it died of.
 struct Outcome {
   int exitCode = -1;
   int signal = 0;  // the child died of it (SIGALRM: the print hung)
 };
 
-Outcome PrintInChild(const std::string& path, const std::string& job, std::chrono::milliseconds timeout,
-                     int readyFd = -1) {
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::alarm(kAlarmSeconds);
-    int code = 0;
-    try {
-      FilePrinter printer(path, timeout);
-      printer.Print(job);
-      if (readyFd >= 0) (void)!::write(readyFd, "r", 1);
-      printer.EndJob();
-    } catch (const Failure& f) {
-      code = f.failureNumber;
-    } catch (const TerminalStop& stop) {
-      code = kStoppedBase + stop.signalNumber;
-    }
-    ::_exit(code);
-  }
+Outcome Collect(pid_t pid) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   Outcome out;
   if (WIFEXITED(status)) out.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) out.signal = WTERMSIG(status);
   return out;
+}
+
+// Prints `job` to `path` in a child process and says how it ended. Once the
+// job is handed over, the child writes a byte to `readyFd` when given.
+
+Outcome PrintInChild(const std::string& path, const std::string& job, std::chrono::milliseconds timeout,
+                     int readyFd = -1) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::alarm(kAlarmSeconds);
+    ::_exit(ExitCodeOf([&] {
+      FilePrinter printer(path, timeout);
+      printer.Print(job);
+      if (readyFd >= 0) (void)!::write(readyFd, "r", 1);
+      printer.EndJob();
+    }));
+  }
+  return Collect(pid);
 }
 
 TEST(PrinterTimeout, APipeNobodyReadsFails24AfterTheTimeout) {
@@ -158,18 +174,12 @@ TEST(PrinterTimeout, AStopSignalEndsTheWait) {
       ::close(ready[0]);
       ::alarm(kAlarmSeconds);
       InstallStopSignals();
-      int code = 0;
-      try {
+      ::_exit(ExitCodeOf([&] {
         FilePrinter printer(fifo, 120'000ms);
         printer.Print("x");
         (void)!::write(ready[1], "r", 1);
         printer.EndJob();
-      } catch (const Failure& f) {
-        code = f.failureNumber;
-      } catch (const TerminalStop& stop) {
-        code = kStoppedBase + stop.signalNumber;
-      }
-      ::_exit(code);
+      }));
     }
     ::close(ready[1]);
     char b = 0;
@@ -239,26 +249,14 @@ ChildPrint InChild(Print print) {
   if (pid == 0) {
     ::close(said[0]);
     ::alarm(kAlarmSeconds);
-    int code = 0;
-    try {
-      print();
-    } catch (const Failure& f) {
-      code = f.failureNumber;
-      (void)!::write(said[1], f.reason.data(), f.reason.size());
-    } catch (const TerminalStop& stop) {
-      code = kStoppedBase + stop.signalNumber;
-    }
-    ::_exit(code);
+    ::_exit(ExitCodeOf(print, said[1]));
   }
   ::close(said[1]);
   ChildPrint out;
   char buffer[512];
   for (ssize_t n; (n = ::read(said[0], buffer, sizeof buffer)) > 0;) out.reason.append(buffer, static_cast<std::size_t>(n));
   ::close(said[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) out.outcome.exitCode = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) out.outcome.signal = WTERMSIG(status);
+  out.outcome = Collect(pid);
   return out;
 }
 
@@ -308,17 +306,11 @@ TEST(PrinterTimeout, AStopSignalEndsTheWaitForAPrintCommandAndTheCommand) {
     if (pid == 0) {
       ::alarm(kAlarmSeconds);
       InstallStopSignals();
-      int code = 0;
-      try {
+      ::_exit(ExitCodeOf([&] {
         CupsPrinter printer("", lp, 120'000ms);
         printer.Print("x");
         printer.EndJob();
-      } catch (const Failure& f) {
-        code = f.failureNumber;
-      } catch (const TerminalStop& stop) {
-        code = kStoppedBase + stop.signalNumber;
-      }
-      ::_exit(code);
+      }));
     }
     // The stand-in has started (and noted both its processes) before the signal.
     const auto giveUp = std::chrono::steady_clock::now() + 20s;

@@ -137,7 +137,7 @@ TEST(KeyDecoder, SequencesOfXtermTheVt220AndTheLinuxConsoleBecomeTheirKeys) {
       // Numbers no key has, and parameters in the wrong place.
       {U"\x1b[16~", KEY_UNKNOWN}, {U"\x1b[22~", KEY_UNKNOWN}, {U"\x1b[0~", KEY_UNKNOWN}, {U"\x1b[~", KEY_UNKNOWN},
       {U"\x1b[2A", KEY_UNKNOWN}, {U"\x1b[1;2;3~", KEY_UNKNOWN}, {U"\x1b[1234~", KEY_UNKNOWN},
-      {U"\x1b[[F", KEY_UNKNOWN},
+      {U"\x1b[[F", KEY_UNKNOWN}, {U"\x1b[0000000000000000015~", KEY_UNKNOWN},
   };
   for (const auto& [sequence, key] : sequences) {
     std::vector<Input> input = Text(sequence);

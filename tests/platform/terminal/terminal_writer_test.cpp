@@ -47,6 +47,17 @@ Screen FormScreen() {
   return s;
 }
 
+// A screen cleared to cyan on black with one text on it and the cursor hidden.
+Screen TextScreen(int row, int column, const std::string& text) {
+  Screen s;
+  s.SetColours(3, 0, 0);
+  s.Clear();
+  s.Locate(row, column);
+  s.Write(text);
+  s.SetCursorVisible(false);
+  return s;
+}
+
 std::string Show(TerminalWriter& writer, const Screen& screen) {
   std::string out;
   writer.Show(screen, out);
@@ -147,12 +158,7 @@ TEST(TerminalWriter, TheLastCellIsWrittenWithoutScrolling) {
 }
 
 TEST(TerminalWriter, AFullDrawClearsToTheCommonBackgroundAndSkipsItsBlanks) {
-  Screen s;
-  s.SetColours(3, 0, 0);
-  s.Clear();
-  s.Locate(5, 20);
-  s.Write("Hi");
-  s.SetCursorVisible(false);
+  const Screen s = TextScreen(5, 20, "Hi");
   TerminalWriter writer(RecordedXterm256(), false);
   EXPECT_EQ(Show(writer, s), std::string(kClearToBlack) + kHide + "\x1b[5;20H\x1b[36mHi");
   // Forgotten (after a resize or a stop): everything again.
@@ -429,12 +435,7 @@ TEST(TerminalWriter, ATerminalFedEveryShowHoldsTheModel) {
 }
 
 TEST(TerminalWriter, ChangedBlanksOnBlackAreErasedWhenThatIsCheaper) {
-  Screen s;
-  s.SetColours(3, 0, 0);
-  s.Clear();
-  s.Locate(21, 5);
-  s.Write("Printed to the file QUIZ.TXT, with the key after it");
-  s.SetCursorVisible(false);
+  const Screen s = TextScreen(21, 5, "Printed to the file QUIZ.TXT, with the key after it");
   TerminalWriter writer = Settled(s);
   // The message taken away: its row erased from its start to the end (the
   // cursor was left on that row).
