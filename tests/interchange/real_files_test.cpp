@@ -1,6 +1,7 @@
 // GIFT files as learning platforms and other GIFT readers' test suites have
-// them (tests/interchange/real/SOURCES names where each comes from): how many
-// questions come in, what is left out and why, and the fields of some.
+// them, and CSV files of a CSV readers' test suite (tests/interchange/real/
+// SOURCES names where each comes from): how many questions come in, what is
+// left out and why, and the fields of some.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +9,9 @@
 #include <vector>
 
 #include "assembly/assembly_fixture.h"
+#include "interchange/csv_table.h"
 #include "interchange/exchange_text.h"
+#include "interchange/csv_questions.h"
 #include "interchange/gift_questions.h"
 #include "interchange/text_encoding.h"
 #include "platform/base/cp437.h"
@@ -19,11 +22,13 @@ namespace {
 
 using test::Record;
 
-ImportedQuestions ReadReal(const std::string& name) {
+std::string RealBytes(const std::string& name) {
   const std::string bytes = test::ReadWholeFile(std::filesystem::path(KWIZ_SOURCE_DIR) / "tests/interchange/real" / name);
   EXPECT_FALSE(bytes.empty()) << name;
-  return ReadGiftQuestions(DecodedText(bytes, ""));
+  return bytes;
 }
+
+ImportedQuestions ReadReal(const std::string& name) { return ReadGiftQuestions(DecodedText(RealBytes(name), "")); }
 
 struct RealFile {
   const char* name;
@@ -93,6 +98,37 @@ TEST(RealGiftFiles, WhatExportWritesOfThemComesBackAsItIs) {
     const std::vector<QuestionRecord> back = QuestionsFromGift(gift.text);
     ASSERT_EQ(back.size(), records.size()) << name;
     for (std::size_t k = 0; k < back.size(); ++k) EXPECT_EQ(back[k].Bytes(), records[k].Bytes()) << name << " " << k + 1;
+  }
+}
+
+using Table = std::vector<std::vector<std::string>>;
+
+TEST(RealCsvFiles, RowsComeAsTheSuiteExpectsThemAndTheImportSaysWhatIsMissing) {
+  const struct {
+    const char* name;
+    Table rows;
+  } files[] = {
+      {"newlines_cr.csv", {{"a", "b", "c"}, {"1", "2", "3"}, {"Once upon \ra time", "5", "6"}, {"7", "8", "9"}}},
+      {"null.csv", {{"a", "b", "c"}, {"1", "", "2"}, {"3", "NULL", "4"}, {"5", "NULL", "6"}}},
+  };
+  for (const auto& f : files) {
+    const std::string text = DecodedText(RealBytes(f.name), "");
+    Table rows;
+    for (const CsvRow& row : ReadCsv(text, CsvSeparatorOf(text))) {
+      EXPECT_EQ(row.brokenAt, std::string::npos) << f.name;
+      std::vector<std::string> fields;
+      for (const CsvField& field : row.fields) fields.push_back(field.text);
+      rows.push_back(fields);
+    }
+    EXPECT_EQ(rows, f.rows) << f.name;
+    // Their columns a, b and c are the bank's choices A to C: the import names the columns missing.
+    try {
+      ReadCsvQuestions(text);
+      ADD_FAILURE() << f.name << ": not refused";
+    } catch (const ImportRefused& refused) {
+      EXPECT_EQ(refused.refusals.front().reason, "the column \"line 1\" is missing") << f.name;
+      EXPECT_EQ(refused.refusals.size(), 7u) << f.name;  // line 1 to line 4, D, E and answer
+    }
   }
 }
 
