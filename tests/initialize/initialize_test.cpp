@@ -2,18 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 #include <string>
 
 #include "shell/main_menu.h"
+#include "support/file_size_limit.h"
 #include "support/test_rig.h"
 
 namespace kwz {
 namespace {
 
+using test::FileSizeLimit;
 using test::TestRig;
 
 const std::string kBlank(642, ' ');
@@ -192,26 +191,6 @@ TEST(Initialize, AnEmptyPathLineIsStoredAsALineEndAlone) {
   Initialize(rig, "T", "1", "");
   EXPECT_EQ(rig.folder.Read("PATH.WP"), "\r\n");
 }
-
-
-// Files may grow to `bytes` at most while it lives: writes beyond fail as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    ::signal(SIGXFSZ, SIG_DFL);
-  }
-
- private:
-  rlimit old_{};
-};
 
 TEST(Initialize, AFullDiskIsReportedAndTheOldFilesStayAsTheyWere) {
   TestRig rig;

@@ -18,12 +18,18 @@ namespace {
 
 using test::TestRig;
 
+// The editor on a bank of one blank question, CITY.
+void OpenFreshBank(TestRig& rig) {
+  test::MakeBank(rig, "CITY", test::BlankRecords(1), " 1 \r\n");
+  rig.Line("CITY");
+}
+
 const char kNoticeOfATilde[] = "Character U+00E3 cannot be stored: code page 437 has no such character";
 
 TEST(UnstorableCharacter, AnEditorFieldSaysWhichOnRowTwentyFive) {
   TestRig rig;
-  test::MakeBank(rig, "CITY", test::BlankRecords(1), " 1 \r\n");
-  rig.Line("CITY").Type("Sã");
+  OpenFreshBank(rig);
+  rig.Type("Sã");
   ASSERT_FALSE(test::RunEditor(rig));
   EXPECT_TRUE(test::ScreenShows(rig.screen, test::EditorScreen(test::RecordHeader(1), "S", kNoticeOfATilde)));
   EXPECT_EQ(test::ColourPicture(rig.screen)[24], std::string(79, 'h') + "w");
@@ -35,8 +41,8 @@ TEST(UnstorableCharacter, AnEditorFieldSaysWhichOnRowTwentyFive) {
 
 TEST(UnstorableCharacter, TheNextKeyGivesTheRowBackAndTheTypingGoesOn) {
   TestRig rig;
-  test::MakeBank(rig, "CITY", test::BlankRecords(1), " 1 \r\n");
-  rig.Line("CITY").Type("São Paulo").Press(KEY_F10).Type("Y");
+  OpenFreshBank(rig);
+  rig.Type("São Paulo").Press(KEY_F10).Type("Y");
   ASSERT_TRUE(test::RunEditor(rig));
   EXPECT_EQ(test::RecordOnDisk(rig, "CITY", 1).Field(1).substr(0, 9), "So Paulo ");
   EXPECT_EQ(rig.bell.rings, 1);
@@ -46,8 +52,8 @@ TEST(UnstorableCharacter, TheNextKeyGivesTheRowBackAndTheTypingGoesOn) {
   EXPECT_TRUE(shown);
   EXPECT_EQ(test::ShownRow(rig.display.shown.back(), 25), test::kEditorKeyLine);
   TestRig after;
-  test::MakeBank(after, "CITY", test::BlankRecords(1), " 1 \r\n");
-  after.Line("CITY").Type("Sãx");
+  OpenFreshBank(after);
+  after.Type("Sãx");
   ASSERT_FALSE(test::RunEditor(after));
   EXPECT_EQ(after.Row(25), test::kEditorKeyLine);
   EXPECT_EQ(test::ColourPicture(after.screen)[24],
@@ -57,10 +63,10 @@ TEST(UnstorableCharacter, TheNextKeyGivesTheRowBackAndTheTypingGoesOn) {
 
 TEST(UnstorableCharacter, TypographicCharactersBecomeTheirLookAlikes) {
   TestRig rig;
-  test::MakeBank(rig, "QUIZ", test::BlankRecords(1), " 1 \r\n");
-  rig.Line("QUIZ").Type("“Don’t” – wait…").Press(KEY_F10).Type("Y");
+  OpenFreshBank(rig);
+  rig.Type("“Don’t” – wait…").Press(KEY_F10).Type("Y");
   ASSERT_TRUE(test::RunEditor(rig));
-  EXPECT_EQ(test::RecordOnDisk(rig, "QUIZ", 1).Field(1).substr(0, 18), "\"Don't\" - wait... ");
+  EXPECT_EQ(test::RecordOnDisk(rig, "CITY", 1).Field(1).substr(0, 18), "\"Don't\" - wait... ");
   EXPECT_EQ(rig.bell.rings, 0);
 }
 
