@@ -46,30 +46,6 @@ std::string LettersOnDisk(const TestRig& rig, const std::string& name) {
   return letters;
 }
 
-// Reads keys from the rig's script and, before the key of the given number
-// (from 0) is read, runs the probe once.
-class ProbingKeyboard : public Keyboard {
- public:
-  ProbingKeyboard(test::ScriptedKeyboard& keys, std::size_t before, std::function<void()> probe)
-      : keys_(keys), before_(before), probe_(std::move(probe)) {}
-  KeyCode PollKey() override {
-    Probe();
-    return keys_.PollKey();
-  }
-  KeyCode WaitKey() override {
-    Probe();
-    return keys_.WaitKey();
-  }
-
- private:
-  void Probe() {
-    if (probe_ && keys_.Taken() == before_) std::exchange(probe_, nullptr)();
-  }
-  test::ScriptedKeyboard& keys_;
-  std::size_t before_;
-  std::function<void()> probe_;
-};
-
 TEST(EditorDelete, TheQuestionStandsOnRowTwentyFiveInBlinkingWhite) {
   TestRig rig;
   MakeBank(rig, "QUIZ", Questions("ABCD."), " 4 \r\n");
@@ -204,7 +180,8 @@ TEST(EditorDeleteInsert, TheBankStaysLockedOnTheNewFile) {
     int refused = -1;
     const fs::path bankFile = rig.folder.Path() / "QUIZ.FIL";
     // Before F10: the change is made and the editor still has the bank.
-    ProbingKeyboard keys(rig.keyboard, quitKey, [&] {
+    test::KeyboardWithHooks keys(rig.keyboard);
+    keys.At(quitKey, [&] {
       refused = test::FailureNumberOf([&] { BankLock other(bankFile, BankLock::Absent::LockNothing); });
     });
     Context c(Machine{rig.screen, keys, rig.bell, rig.clock, rig.printer, rig.files, rig.display});
@@ -233,7 +210,8 @@ TEST(EditorDeleteInsert, ACountFileThatCannotBeWrittenLosesNoQuestion) {
     MakeBank(rig, "QUIZ", Questions("ABCD.."), " 4 \r\n");
     rig.Line("QUIZ").Press({KEY_F4, KEY_F4}).Press(k.key).Type("Y");
     // Once the count is read, the count file becomes a folder no file can replace.
-    ProbingKeyboard keys(rig.keyboard, 6, [&] {
+    test::KeyboardWithHooks keys(rig.keyboard);
+    keys.At(6, [&] {
       fs::remove(rig.folder.Path() / "QUIZ.REC");
       fs::create_directory(rig.folder.Path() / "QUIZ.REC");
     });

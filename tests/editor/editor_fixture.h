@@ -1,14 +1,17 @@
 #pragma once
 // Banks made on disk for the editor tests, and runs of the editor that stop
 // where the key script runs out.
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bank/question_record.h"
 #include "editor/question_editor.h"
+#include "platform/base/keyboard.h"
 #include "support/screen_picture.h"
 #include "support/test_rig.h"
 
@@ -51,6 +54,34 @@ inline bool RunEditor(TestRig& rig) {
     return false;
   }
 }
+
+// The rig's keys, with something done just before key number `at` (from 0) is taken.
+class KeyboardWithHooks : public Keyboard {
+ public:
+  explicit KeyboardWithHooks(test::ScriptedKeyboard& keys) : keys_(keys) {}
+  void At(std::size_t at, std::function<void()> hook) { hooks_.emplace_back(at, std::move(hook)); }
+  KeyCode PollKey() override {
+    Check();
+    return keys_.PollKey();
+  }
+  KeyCode WaitKey() override {
+    Check();
+    return keys_.WaitKey();
+  }
+
+ private:
+  void Check() {
+    for (auto& [at, hook] : hooks_) {
+      if (hook && keys_.Taken() == at) {
+        auto run = std::move(hook);
+        hook = nullptr;
+        run();
+      }
+    }
+  }
+  test::ScriptedKeyboard& keys_;
+  std::vector<std::pair<std::size_t, std::function<void()>>> hooks_;
+};
 
 // A screen row built from texts placed at columns (from 1), as RowText shows it.
 inline std::string RowOf(std::initializer_list<std::pair<const int, std::string>> pieces) {

@@ -24,6 +24,7 @@ namespace kwz {
 namespace {
 
 using test::BlankRecords;
+using test::KeyboardWithHooks;
 using test::MakeBank;
 using test::Record;
 using test::RecordOnDisk;
@@ -451,34 +452,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NotANumberForACount", true, std::string(642, 'q'), true, "nan\r\n", 72,
                     "Bank count file is damaged", "MATH.REC"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
-
-// The rig's keys, with something done just before key number `at` (from 0) is taken.
-class KeyboardWithHooks : public Keyboard {
- public:
-  explicit KeyboardWithHooks(test::ScriptedKeyboard& keys) : keys_(keys) {}
-  void At(std::size_t at, std::function<void()> hook) { hooks_.emplace_back(at, std::move(hook)); }
-  KeyCode PollKey() override {
-    Check();
-    return keys_.PollKey();
-  }
-  KeyCode WaitKey() override {
-    Check();
-    return keys_.WaitKey();
-  }
-
- private:
-  void Check() {
-    for (auto& [at, hook] : hooks_) {
-      if (hook && keys_.Taken() == at) {
-        auto run = std::move(hook);
-        hook = nullptr;
-        run();
-      }
-    }
-  }
-  test::ScriptedKeyboard& keys_;
-  std::vector<std::pair<std::size_t, std::function<void()>>> hooks_;
-};
 
 // F10 Y that cannot write the count file (a full disk, a folder in its
 // place) is reported, and the teacher stays in the editor with every record
