@@ -20,6 +20,7 @@
 #include "platform/base/failure.h"
 #include "platform/files/files.h"
 #include "platform/files/replacement_steps.h"
+#include "support/file_size_limit.h"
 #include "support/test_rig.h"
 #include "tools/command_line.h"
 
@@ -27,6 +28,7 @@ namespace kwz {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FileSizeLimit;
 using test::TempFolder;
 
 QuestionRecord Question(const std::string& text) {
@@ -113,25 +115,6 @@ TEST(ImportUndo, AFailureAtAnyReplacementLeavesTheBankAsItWas) {
     }
   }
 }
-
-// Files may grow to `bytes` at most while it lives: writes beyond fail as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    ::signal(SIGXFSZ, SIG_DFL);
-  }
-
- private:
-  rlimit old_{};
-};
 
 TEST(ImportUndo, AFullDiskLeavesNoTornRecordAndNoHalfBank) {
   TempFolder folder;
