@@ -64,9 +64,11 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keeps a bank of test questions and prints
 set(CPACK_PACKAGE_DESCRIPTION
     "KWIZOMATIC is a full-screen, keyboard-driven terminal program for a\n"
     "teacher who keeps a bank of test questions and turns it into paper tests:\n"
-    "it writes the test as a text file, prints the teacher's answer key and the\n"
-    "student answer sheet, and marks filled-in answer sheets fed back into the\n"
-    "printer.")
+    "it writes the test as a text file, as a PDF test paper to hand out and as\n"
+    "an OpenDocument text, prints the teacher's answer key and the student\n"
+    "answer sheet, and marks filled-in answer sheets fed back into the printer.\n"
+    "Questions come in from CSV and GIFT files, and a class set of booklets is\n"
+    "made in one command.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR DEB)
