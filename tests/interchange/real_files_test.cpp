@@ -172,5 +172,39 @@ TEST(RealCsvFiles, RowsComeAsTheSuiteExpectsThemAndTheImportSaysWhatIsMissing) {
   }
 }
 
+TEST(RealCsvFiles, TabsAndAByteOrderMarkAreReadAsSpreadsheetsSaveThem) {
+  // A tab-separated table whose header names one column the bank has (E): the others are named missing.
+  const std::string tabs = DecodedText(RealBytes("salaries.csv"), "");
+  ASSERT_EQ(CsvSeparatorOf(tabs), '\t');
+  const std::vector<CsvRow> rows = ReadCsv(tabs, '\t');
+  ASSERT_EQ(rows.size(), 47u);
+  ASSERT_EQ(rows[1].fields.size(), 4u);
+  EXPECT_EQ(rows[1].fields[0].text, "13876 ");
+  EXPECT_EQ(rows[1].fields[3].text, "1");
+  try {
+    ReadCsvQuestions(tabs);
+    ADD_FAILURE() << "salaries.csv: not refused";
+  } catch (const ImportRefused& refused) {
+    ASSERT_EQ(refused.refusals.size(), 9u);  // line 1 to line 4, A to D and answer
+    EXPECT_EQ(refused.refusals.front().reason, "the column \"line 1\" is missing");
+    EXPECT_EQ(refused.refusals.back().reason, "the column \"answer\" is missing");
+  }
+  // The mark is no part of the first field, and a last row without a line end is a row.
+  const std::string marked = DecodedText(RealBytes("test_utf8_bom.csv"), "");
+  const std::vector<CsvRow> table = ReadCsv(marked, CsvSeparatorOf(marked));
+  ASSERT_EQ(table.size(), 3u);
+  EXPECT_EQ(table[0].fields[0].text, "foo");
+  EXPECT_EQ(table[2].fields[2].text, "\u02A4");
+  try {
+    ReadCsvQuestions(marked);
+    ADD_FAILURE() << "test_utf8_bom.csv: not refused";
+  } catch (const ImportRefused& refused) {
+    ASSERT_EQ(refused.refusals.size(), 1u);
+    EXPECT_NE(refused.refusals.front().reason.find("the first row is not the header row"), std::string::npos);
+    EXPECT_EQ(refused.refusals.front().place.line, 1);
+    EXPECT_EQ(refused.refusals.front().place.column, 1);
+  }
+}
+
 }  // namespace
 }  // namespace kwz
