@@ -240,5 +240,30 @@ TEST(RealCsvFiles, TabsAndAByteOrderMarkAreReadAsSpreadsheetsSaveThem) {
   }
 }
 
+TEST(RealCsvFiles, ASemicolonTableAndLatin1AreReadAsTheirLocalesSaveThem) {
+  const std::string semicolons = DecodedText(RealBytes("issue-1009-semicolon.csv"), "");
+  ASSERT_EQ(CsvSeparatorOf(semicolons), ';');
+  const std::vector<CsvRow> rows = ReadCsv(semicolons, ';');
+  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows[1].fields.size(), 2u);
+  EXPECT_EQ(rows[1].fields[0].text, "0123");  // the leading zero is kept: a field is text
+  EXPECT_EQ(rows[1].fields[1].text, "c");
+
+  // Latin-1 without its name is refused at its first byte with the way out; with it, it reads.
+  const std::string latin1 = RealBytes("latin1.csv");
+  try {
+    DecodedText(latin1, "");
+    ADD_FAILURE() << "latin1.csv: read as UTF-8";
+  } catch (const ImportRefused& refused) {
+    ASSERT_EQ(refused.refusals.size(), 1u);
+    EXPECT_EQ(refused.refusals.front().place.line, 3);
+    EXPECT_EQ(refused.refusals.front().place.column, 3);
+    EXPECT_NE(refused.refusals.front().reason.find("--encoding"), std::string::npos) << refused.refusals.front().reason;
+  }
+  const std::vector<CsvRow> named = ReadCsv(DecodedText(latin1, "latin1"), ',');
+  ASSERT_EQ(named.size(), 3u);
+  EXPECT_EQ(named[2].fields[1].text, "\u00A9");
+}
+
 }  // namespace
 }  // namespace kwz
