@@ -51,6 +51,12 @@ TEST(RealGiftFiles, WhatFitsComesInAndWhatDoesNotIsNamed) {
       {"pygift-moodle-format.gift", 5, 0, {}},
       {"pygift-test.gift", 4, 1, {"answer is 25 characters long; it holds 12"}},
       {"pygift-specials.gift", 2, 1, {"a line break inside answer"}},
+      {"ide-unescaped-characters.gift", 0, 1, {"more than five choices"}},
+      {"ide-missing-answer.gift", 0, 1, {"no right answer (= or %100%) among the choices"}},
+      {"ide-escape-bracket.gift", 2, 0, {}},
+      {"ide-incomplete-title.gift", 5, 1, {"a matching question"}},
+      {"pygift-numerical.gift", 3, 1, {"the numeric answer 3.14159\u00B10.0005 is 14 characters long"}},
+      {"pygift-inline.gift", 4, 0, {}},
   };
   for (const RealFile& f : files) {
     const ImportedQuestions read = ReadReal(f.name);
@@ -121,6 +127,33 @@ TEST(RealGiftFiles, QuestionsComeInAsTheReferenceImporterReadsThem) {
   EXPECT_EQ(doc.records[3].Field(10), Record({{10, "3\xF1" "2"}}).Field(10));
   EXPECT_EQ(doc.warnings.Listed().size(), 4u);  // the other answer of Q3, two margins, Q7's second answer
 
+  // Escaped braces inside a choice; a title with one colon is text, as the reference importer reads it.
+  const ImportedQuestions braces = ReadReal("ide-escape-bracket.gift");
+  ASSERT_EQ(braces.records.size(), 2u);
+  EXPECT_EQ(braces.records[0].Bytes(), Record({{1, "b+ is equivalent to"}, {5, "b{2,}"}, {6, "bb*"}, {10, "B"}}).Bytes());
+  const ImportedQuestions untitled = ReadReal("ide-incomplete-title.gift");
+  ASSERT_EQ(untitled.records.size(), 5u);
+  EXPECT_EQ(untitled.records[2].Bytes(), Record({{1, ":Incomplete::"}, {10, "Answer"}}).Bytes());
+  // The answer inside the text with choices, with general feedback, and an essay's: blanks in their places.
+  const ImportedQuestions blanks = ReadReal("pygift-inline.gift");
+  ASSERT_EQ(blanks.records.size(), 4u);
+  const QuestionRecord choices = Record({{1, "inline _____ question."}, {5, "zez"}, {6, "sdfkj"}, {10, "A"}});
+  EXPECT_EQ(blanks.records[0].Bytes(), choices.Bytes());
+  EXPECT_EQ(blanks.records[1].Bytes(), choices.Bytes());
+  EXPECT_EQ(blanks.records[2].Bytes(), Record({{1, "inline _____ essay."}, {10, "X"}}).Bytes());
+  EXPECT_EQ(blanks.records[3].Bytes(), Record({{1, "inline _____ short set."}, {10, "toto"}}).Bytes());
+  // A numeric range of twelve characters fits; punctuation after the braces follows the blank.
+  const ImportedQuestions numbers = ReadReal("pygift-numerical.gift");
+  ASSERT_EQ(numbers.records.size(), 3u);
+  EXPECT_EQ(numbers.records[1].Bytes(),
+            Record({{1, "What is the value of pi (to 3 decimal places)? _____."}, {10, "3.141..3.142"}}).Bytes());
+  EXPECT_EQ(numbers.refusals.Listed().front().place.line, 3);
+
+  // The refusal points at the sixth of the seven choices.
+  const ImportedQuestions many = ReadReal("ide-unescaped-characters.gift");
+  ASSERT_EQ(many.refusals.Listed().size(), 1u);
+  EXPECT_EQ(many.refusals.Listed()[0].place.line, 8);
+
   const ImportedQuestions marked = ReadReal("totara-moodle-multichoice.gift");
   ASSERT_EQ(marked.records.size(), 1u);
   EXPECT_EQ(marked.records[0].Bytes(), Record({{1, "What's between orange and green in the spectrum?"}, {5, "yellow"},
@@ -131,7 +164,8 @@ TEST(RealGiftFiles, WhatExportWritesOfThemComesBackAsItIs) {
   for (const char* name : {"gift-format-php-examples.gift", "format-examples.gift", "short-first-embedded-html.gift",
                            "numerical1.gift", "totara-moodle-multichoice.gift",
                            "moodle-export-html-mc.gift", "gift-examples-treetop.gift", "pygift-moodle-format.gift",
-                           "pygift-test.gift", "pygift-specials.gift"}) {
+                           "pygift-test.gift", "pygift-specials.gift", "ide-escape-bracket.gift",
+                           "ide-incomplete-title.gift", "pygift-numerical.gift", "pygift-inline.gift"}) {
     const std::vector<QuestionRecord> records = ReadReal(name).records;
     const GiftText gift = QuestionsToGift(records);
     EXPECT_TRUE(gift.losses.empty()) << name << ": " << gift.losses.front().reason;
