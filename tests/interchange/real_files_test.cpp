@@ -94,13 +94,13 @@ TEST(RealGiftFiles, QuestionsComeInAsTheReferenceImporterReadsThem) {
   const ImportedQuestions blank = ReadReal("short-first-embedded-html.gift");
   ASSERT_EQ(blank.records.size(), 2u);
   EXPECT_EQ(blank.records[1].Bytes(), Record({{1, "_____ is the largest continent in the world."}, {10, "Asia"}}).Bytes());
-  // A platform's own export: [html] with \\n and \\: escaped, feedback after a choice.
+  // A platform's own export: [html] with \n and \: escaped, feedback after a choice.
   const ImportedQuestions exported = ReadReal("moodle-export-html-mc.gift");
   ASSERT_EQ(exported.records.size(), 2u);
   EXPECT_EQ(exported.records[0].Bytes(), Record({{1, "Example 1"}, {2, "Therefore:"}, {3, "Question:"}, {5, "First"},
                                                  {6, "Second."}, {7, "Correct."}, {8, "Fourth."}, {9, "Fifth."},
                                                  {10, "C"}}).Bytes());
-  // \\n at the end of a file line, alone on one, twice, and HTML a question marked as nothing carries.
+  // \n at the end of a file line, alone on one, twice, and HTML a question marked as nothing carries.
   const ImportedQuestions breaks = ReadReal("pygift-moodle-format.gift");
   ASSERT_EQ(breaks.records.size(), 5u);
   const QuestionRecord twoLines = Record({{1, "Look at http://www.univ-lille.fr !"}, {2, "What is the logo?"}, {10, "X"}});
