@@ -94,13 +94,13 @@ TEST(RealGiftFiles, QuestionsComeInAsTheReferenceImporterReadsThem) {
   const ImportedQuestions blank = ReadReal("short-first-embedded-html.gift");
   ASSERT_EQ(blank.records.size(), 2u);
   EXPECT_EQ(blank.records[1].Bytes(), Record({{1, "_____ is the largest continent in the world."}, {10, "Asia"}}).Bytes());
-  // A platform's own export: [html] with \\n and \\: escaped, feedback after a choice.
+  // A platform's own export: [html] with \n and \: escaped, feedback after a choice.
   const ImportedQuestions exported = ReadReal("moodle-export-html-mc.gift");
   ASSERT_EQ(exported.records.size(), 2u);
   EXPECT_EQ(exported.records[0].Bytes(), Record({{1, "Example 1"}, {2, "Therefore:"}, {3, "Question:"}, {5, "First"},
                                                  {6, "Second."}, {7, "Correct."}, {8, "Fourth."}, {9, "Fifth."},
                                                  {10, "C"}}).Bytes());
-  // \\n at the end of a file line, alone on one, twice, and HTML a question marked as nothing carries.
+  // \n at the end of a file line, alone on one, twice, and HTML a question marked as nothing carries.
   const ImportedQuestions breaks = ReadReal("pygift-moodle-format.gift");
   ASSERT_EQ(breaks.records.size(), 5u);
   const QuestionRecord twoLines = Record({{1, "Look at http://www.univ-lille.fr !"}, {2, "What is the logo?"}, {10, "X"}});
@@ -238,6 +238,31 @@ TEST(RealCsvFiles, TabsAndAByteOrderMarkAreReadAsSpreadsheetsSaveThem) {
     EXPECT_EQ(refused.refusals.front().place.line, 1);
     EXPECT_EQ(refused.refusals.front().place.column, 1);
   }
+}
+
+TEST(RealCsvFiles, ASemicolonTableAndLatin1AreReadAsTheirLocalesSaveThem) {
+  const std::string semicolons = DecodedText(RealBytes("issue-1009-semicolon.csv"), "");
+  ASSERT_EQ(CsvSeparatorOf(semicolons), ';');
+  const std::vector<CsvRow> rows = ReadCsv(semicolons, ';');
+  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows[1].fields.size(), 2u);
+  EXPECT_EQ(rows[1].fields[0].text, "0123");  // the leading zero is kept: a field is text
+  EXPECT_EQ(rows[1].fields[1].text, "c");
+
+  // Latin-1 without its name is refused at its first byte with the way out; with it, it reads.
+  const std::string latin1 = RealBytes("latin1.csv");
+  try {
+    DecodedText(latin1, "");
+    ADD_FAILURE() << "latin1.csv: read as UTF-8";
+  } catch (const ImportRefused& refused) {
+    ASSERT_EQ(refused.refusals.size(), 1u);
+    EXPECT_EQ(refused.refusals.front().place.line, 3);
+    EXPECT_EQ(refused.refusals.front().place.column, 3);
+    EXPECT_NE(refused.refusals.front().reason.find("--encoding"), std::string::npos) << refused.refusals.front().reason;
+  }
+  const std::vector<CsvRow> named = ReadCsv(DecodedText(latin1, "latin1"), ',');
+  ASSERT_EQ(named.size(), 3u);
+  EXPECT_EQ(named[2].fields[1].text, "\u00A9");
 }
 
 }  // namespace
