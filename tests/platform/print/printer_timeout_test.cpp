@@ -287,6 +287,26 @@ TEST(PrinterTimeout, AProgramThatNeverAnswersIsEndedAndFails24) {
   }
 }
 
+// However long the time-out the setting asks for, a print command that
+// takes a moment before it ends is waited for, never failed at once.
+TEST(PrinterTimeout, ALongTimeOutSettingStillWaitsForThePrintCommand) {
+  for (const char* setting : {"120000", "9999999999999", "9223372036854775807"}) {
+    SCOPED_TRACE(setting);
+    TempFolder folder;
+    const std::string lp = (folder.Path() / "slow-lp").string();
+    folder.Write("slow-lp", "#!/bin/sh\ncat > /dev/null\nsleep 0.3\necho done > \"" + lp + ".ran\"\n");
+    ::chmod(lp.c_str(), 0755);
+    const ChildPrint out = InChild([&] {
+      CupsPrinter printer("", lp, PrinterTimeoutSetting(setting));
+      printer.Print("x");
+      printer.EndJob();
+    });
+    EXPECT_EQ(out.outcome.signal, 0) << "the print hung";
+    EXPECT_EQ(out.outcome.exitCode, 0) << out.reason;
+    EXPECT_EQ(test::ReadWholeFile(lp + ".ran"), "done\n");
+  }
+}
+
 TEST(PrinterTimeout, AnLpstatThatNeverAnswersFails24WithoutAJobGoingAnywhere) {
   TempFolder folder;
   const std::string lpstat = StuckProgram(folder, "stuck-lpstat");
