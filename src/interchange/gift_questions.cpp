@@ -402,7 +402,8 @@ class QuestionReader {
           while (!line.utf8.empty() && (line.utf8.back() == ' ' || line.utf8.back() == '\t')) line.utf8.pop_back();
           line.at.resize(line.utf8.size());
           while (k + 1 < parts[n].to && IsSpace(C()[k + 1])) ++k;
-          line.Add(U' ', c.at);
+          // The end of a file line joins words; at the start of a line (just after \n) there are none to join.
+          if (!line.utf8.empty()) line.Add(U' ', c.at);
           continue;
         }
         out.back().Add(c.ch == U'\t' && !c.escaped ? U' ' : c.ch, c.at);

@@ -1,10 +1,12 @@
 // Two programs on one bank: while one uses it (I, E or P), a second one is
 // refused at once with 75 and writes nothing. The lock is between
 // processes, so each test has a second process hold or want the bank.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -14,6 +16,7 @@
 #include "editor/question_editor.h"
 #include "kernel/file_numbers.h"
 #include "platform/files/bank_lock.h"
+#include "platform/files/file_lock.h"
 #include "platform/base/failure.h"
 #include "platform/files/files.h"
 #include "shell/main_menu.h"
@@ -122,6 +125,46 @@ TEST(BankLock, ABankThatIsNotThereIsNotCreatedUnlessAsked) {
   const BankLock made(folder.Path() / "NEW.FIL", BankLock::Absent::Create);
   EXPECT_TRUE(made.Held());
   EXPECT_TRUE(folder.Exists("NEW.FIL"));
+}
+
+// Two programs that take the bank over and over while each, holding it,
+// takes its record file away (removed as an empty leftover, or replaced
+// whole by a move): a lock taken on the file that was just taken away would
+// leave the bank itself free for a third program. Returns how many times the
+// bank's file was found unheld while this program held the bank.
+int TakeTheBankOverAndOver(const fs::path& bankFile, int rounds) {
+  int unheld = 0;
+  for (int round = 0; round < rounds; ++round) {
+    try {
+      BankLock lock(bankFile, round % 3 == 0 ? BankLock::Absent::LockNothing : BankLock::Absent::Create);
+      if (!lock.Held()) continue;
+      const int fd = ::open(bankFile.c_str(), O_RDWR | O_CLOEXEC);
+      if (fd < 0 || TryLockFile(fd) != LockTry::HeldElsewhere) ++unheld;
+      if (fd >= 0) ::close(fd);
+      if (round % 2 == 0) {
+        ::unlink(bankFile.c_str());
+      } else {
+        lock.ReplaceFile("");
+      }
+    } catch (const Failure& f) {
+      if (f.failureNumber != FAIL_ACCESS_DENIED) ++unheld;
+    }
+  }
+  return unheld;
+}
+
+TEST(BankLock, IsNeverLeftOnAFileTheBankNoLongerHas) {
+  test::TempFolder folder;
+  const fs::path bank = folder.Path() / "MATH.FIL";
+  constexpr int kRounds = 4000;
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(std::min(TakeTheBankOverAndOver(bank, kRounds), 100));
+  const int here = TakeTheBankOverAndOver(bank, kRounds);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(here, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // The files of the folder with their bytes.

@@ -46,6 +46,15 @@ TEST(RealGiftFiles, WhatFitsComesInAndWhatDoesNotIsNamed) {
       {"numerical1.gift", 4, 1, {"3.1415\u00B10.0005 is 13 characters long"}},
       {"escape-all.gift", 0, 1, {"more than five choices"}},
       {"mc-html-comment.gift", 0, 1, {"choice A is 115 characters long"}},
+      {"moodle-export-html-mc.gift", 2, 1, {"HTML <img> (an image) cannot be text"}},
+      {"gift-examples-treetop.gift", 7, 1, {"a matching question"}},
+      {"pygift-moodle-format.gift", 5, 0, {}},
+      {"pygift-test.gift", 4, 1, {"answer is 25 characters long; it holds 12"}},
+      {"pygift-specials.gift", 2, 1, {"a line break inside answer"}},
+      {"ide-unescaped-characters.gift", 0, 1, {"more than five choices"}},
+      {"ide-missing-answer.gift", 0, 1, {"no right answer (= or %100%) among the choices"}},
+      {"ide-escape-bracket.gift", 2, 0, {}},
+      {"ide-incomplete-title.gift", 5, 1, {"a matching question"}},
   };
   for (const RealFile& f : files) {
     const ImportedQuestions read = ReadReal(f.name);
@@ -83,6 +92,51 @@ TEST(RealGiftFiles, QuestionsComeInAsTheReferenceImporterReadsThem) {
   const ImportedQuestions blank = ReadReal("short-first-embedded-html.gift");
   ASSERT_EQ(blank.records.size(), 2u);
   EXPECT_EQ(blank.records[1].Bytes(), Record({{1, "_____ is the largest continent in the world."}, {10, "Asia"}}).Bytes());
+  // A platform's own export: [html] with \\n and \\: escaped, feedback after a choice.
+  const ImportedQuestions exported = ReadReal("moodle-export-html-mc.gift");
+  ASSERT_EQ(exported.records.size(), 2u);
+  EXPECT_EQ(exported.records[0].Bytes(), Record({{1, "Example 1"}, {2, "Therefore:"}, {3, "Question:"}, {5, "First"},
+                                                 {6, "Second."}, {7, "Correct."}, {8, "Fourth."}, {9, "Fifth."},
+                                                 {10, "C"}}).Bytes());
+  // \\n at the end of a file line, alone on one, twice, and HTML a question marked as nothing carries.
+  const ImportedQuestions breaks = ReadReal("pygift-moodle-format.gift");
+  ASSERT_EQ(breaks.records.size(), 5u);
+  const QuestionRecord twoLines = Record({{1, "Look at http://www.univ-lille.fr !"}, {2, "What is the logo?"}, {10, "X"}});
+  for (std::size_t k : {0u, 1u, 2u, 4u}) EXPECT_EQ(breaks.records[k].Bytes(), twoLines.Bytes()) << "question " << k + 1;
+  EXPECT_EQ(breaks.records[3].Bytes(),
+            Record({{1, "Look at http://www.univ-lille.fr !"}, {3, "What is the logo?"}, {10, "X"}}).Bytes());
+  // An answer without = is the one answer; comments inside a question; text after an essay's braces.
+  const ImportedQuestions plain = ReadReal("pygift-test.gift");
+  ASSERT_EQ(plain.records.size(), 4u);
+  EXPECT_EQ(plain.records[1].Bytes(),
+            Record({{1, "first paret of text of Q2 second part of text of Q2"}, {10, "answer Q2"}}).Bytes());
+  EXPECT_EQ(plain.records[3].Bytes(), Record({{1, "question 6 _____ with tail"}, {10, "X"}}).Bytes());
+  ASSERT_EQ(plain.notes.Listed().size(), 1u);
+  EXPECT_EQ(plain.notes.Listed()[0].place.line, 22);
+  // An escaped # stays in the answer, general feedback goes, the second answer is named.
+  const ImportedQuestions escaped = ReadReal("pygift-specials.gift");
+  ASSERT_EQ(escaped.records.size(), 2u);
+  EXPECT_EQ(escaped.records[0].Field(10), Record({{10, "answer Q2#"}}).Field(10));
+  ASSERT_EQ(escaped.warnings.Listed().size(), 1u);
+  EXPECT_NE(escaped.warnings.Listed()[0].reason.find("\"s\""), std::string::npos) << escaped.warnings.Listed()[0].reason;
+  const ImportedQuestions doc = ReadReal("gift-examples-treetop.gift");
+  ASSERT_EQ(doc.records.size(), 7u);
+  EXPECT_EQ(doc.records[2].Bytes(), Record({{1, "Two plus _____ equals four."}, {10, "two"}}).Bytes());
+  EXPECT_EQ(doc.records[3].Field(10), Record({{10, "3\xF1" "2"}}).Field(10));
+  EXPECT_EQ(doc.warnings.Listed().size(), 4u);  // the other answer of Q3, two margins, Q7's second answer
+
+  // Escaped braces inside a choice; a title with one colon is text, as the reference importer reads it.
+  const ImportedQuestions braces = ReadReal("ide-escape-bracket.gift");
+  ASSERT_EQ(braces.records.size(), 2u);
+  EXPECT_EQ(braces.records[0].Bytes(), Record({{1, "b+ is equivalent to"}, {5, "b{2,}"}, {6, "bb*"}, {10, "B"}}).Bytes());
+  const ImportedQuestions untitled = ReadReal("ide-incomplete-title.gift");
+  ASSERT_EQ(untitled.records.size(), 5u);
+  EXPECT_EQ(untitled.records[2].Bytes(), Record({{1, ":Incomplete::"}, {10, "Answer"}}).Bytes());
+  // The refusal points at the sixth of the seven choices.
+  const ImportedQuestions many = ReadReal("ide-unescaped-characters.gift");
+  ASSERT_EQ(many.refusals.Listed().size(), 1u);
+  EXPECT_EQ(many.refusals.Listed()[0].place.line, 8);
+
   const ImportedQuestions marked = ReadReal("totara-moodle-multichoice.gift");
   ASSERT_EQ(marked.records.size(), 1u);
   EXPECT_EQ(marked.records[0].Bytes(), Record({{1, "What's between orange and green in the spectrum?"}, {5, "yellow"},
@@ -91,7 +145,10 @@ TEST(RealGiftFiles, QuestionsComeInAsTheReferenceImporterReadsThem) {
 
 TEST(RealGiftFiles, WhatExportWritesOfThemComesBackAsItIs) {
   for (const char* name : {"gift-format-php-examples.gift", "format-examples.gift", "short-first-embedded-html.gift",
-                           "numerical1.gift", "totara-moodle-multichoice.gift"}) {
+                           "numerical1.gift", "totara-moodle-multichoice.gift",
+                           "moodle-export-html-mc.gift", "gift-examples-treetop.gift", "pygift-moodle-format.gift",
+                           "pygift-test.gift", "pygift-specials.gift", "ide-escape-bracket.gift",
+                           "ide-incomplete-title.gift"}) {
     const std::vector<QuestionRecord> records = ReadReal(name).records;
     const GiftText gift = QuestionsToGift(records);
     EXPECT_TRUE(gift.losses.empty()) << name << ": " << gift.losses.front().reason;
@@ -129,6 +186,40 @@ TEST(RealCsvFiles, RowsComeAsTheSuiteExpectsThemAndTheImportSaysWhatIsMissing) {
       EXPECT_EQ(refused.refusals.front().reason, "the column \"line 1\" is missing") << f.name;
       EXPECT_EQ(refused.refusals.size(), 7u) << f.name;  // line 1 to line 4, D, E and answer
     }
+  }
+}
+
+TEST(RealCsvFiles, TabsAndAByteOrderMarkAreReadAsSpreadsheetsSaveThem) {
+  // A tab-separated table whose header names one column the bank has (E): the others are named missing.
+  const std::string tabs = DecodedText(RealBytes("salaries.csv"), "");
+  ASSERT_EQ(CsvSeparatorOf(tabs), '\t');
+  const std::vector<CsvRow> rows = ReadCsv(tabs, '\t');
+  ASSERT_EQ(rows.size(), 47u);
+  ASSERT_EQ(rows[1].fields.size(), 4u);
+  EXPECT_EQ(rows[1].fields[0].text, "13876 ");
+  EXPECT_EQ(rows[1].fields[3].text, "1");
+  try {
+    ReadCsvQuestions(tabs);
+    ADD_FAILURE() << "salaries.csv: not refused";
+  } catch (const ImportRefused& refused) {
+    ASSERT_EQ(refused.refusals.size(), 9u);  // line 1 to line 4, A to D and answer
+    EXPECT_EQ(refused.refusals.front().reason, "the column \"line 1\" is missing");
+    EXPECT_EQ(refused.refusals.back().reason, "the column \"answer\" is missing");
+  }
+  // The mark is no part of the first field, and a last row without a line end is a row.
+  const std::string marked = DecodedText(RealBytes("test_utf8_bom.csv"), "");
+  const std::vector<CsvRow> table = ReadCsv(marked, CsvSeparatorOf(marked));
+  ASSERT_EQ(table.size(), 3u);
+  EXPECT_EQ(table[0].fields[0].text, "foo");
+  EXPECT_EQ(table[2].fields[2].text, "\u02A4");
+  try {
+    ReadCsvQuestions(marked);
+    ADD_FAILURE() << "test_utf8_bom.csv: not refused";
+  } catch (const ImportRefused& refused) {
+    ASSERT_EQ(refused.refusals.size(), 1u);
+    EXPECT_NE(refused.refusals.front().reason.find("the first row is not the header row"), std::string::npos);
+    EXPECT_EQ(refused.refusals.front().place.line, 1);
+    EXPECT_EQ(refused.refusals.front().place.column, 1);
   }
 }
 

@@ -9,7 +9,6 @@
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "platform/files/bank_lock.h"
 #include "shell/main_menu.h"
 #include "support/test_rig.h"
+#include "tools/tool_run.h"
 #include "tools/command_line.h"
 
 namespace kwz {
@@ -24,22 +24,9 @@ namespace {
 
 using test::Record;
 using test::TempFolder;
+using test::Tool;
+using test::ToolRun;
 using test::TestRig;
-
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-ToolRun Tool(const TempFolder& folder, const std::vector<std::string>& arguments) {
-  std::ostringstream out, err;
-  ToolRun run;
-  run.status = RunTool(arguments, folder.Path(), out, err);
-  run.out = out.str();
-  run.err = err.str();
-  return run;
-}
 
 // The printer setting for the length of one test.
 class PrinterSetting {

@@ -10,7 +10,6 @@
 
 #include <filesystem>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "interchange/csv_questions.h"
 #include "platform/files/bank_lock.h"
 #include "support/test_rig.h"
+#include "tools/tool_run.h"
 
 namespace kwz {
 namespace {
@@ -26,22 +26,8 @@ namespace {
 using test::AwkwardBank;
 using test::Record;
 using test::TempFolder;
-
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-ToolRun Tool(const TempFolder& folder, const std::vector<std::string>& arguments) {
-  std::ostringstream out;
-  std::ostringstream err;
-  ToolRun run;
-  run.status = RunTool(arguments, folder.Path(), out, err);
-  run.out = out.str();
-  run.err = err.str();
-  return run;
-}
+using test::Tool;
+using test::ToolRun;
 
 std::string Bytes(const std::vector<QuestionRecord>& records) {
   std::string bytes;

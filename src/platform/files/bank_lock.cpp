@@ -1,6 +1,7 @@
 #include "platform/files/bank_lock.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,32 +15,56 @@
 
 namespace kwz {
 
+namespace {
+
+// Another program may remove the record file (an empty one a killed start
+// left) or replace it whole (the editor's moves) between this one's open and
+// its lock: the lock then sits on a file that is no longer the bank.
+bool NameStillLeadsTo(const std::filesystem::path& recordFile, int fd) {
+  struct stat opened {}, named {};
+  if (::fstat(fd, &opened) != 0 || ::stat(recordFile.c_str(), &named) != 0) return false;
+  return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// A bank whose file changes under every try is in use by another program.
+constexpr int kLockTries = 100;
+
+}  // namespace
+
 BankLock::BankLock(const std::filesystem::path& recordFile, Absent absent) : path_(recordFile) {
-  FileDescriptor fd;
-  if (absent == Absent::Create) {
-    fd = FileDescriptor(::open(recordFile.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0644));
-    created_ = fd.IsOpen();
+  for (int attempt = 0; attempt < kLockTries; ++attempt) {
+    FileDescriptor fd;
+    created_ = false;
+    if (absent == Absent::Create) {
+      fd = FileDescriptor(::open(recordFile.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0644));
+      created_ = fd.IsOpen();
+    }
+    if (!fd.IsOpen() && (absent == Absent::LockNothing || errno == EEXIST))
+      fd = FileDescriptor(::open(recordFile.c_str(), O_RDWR | O_CLOEXEC));
+    if (!fd.IsOpen()) {
+      // Removed between the two opens: made afresh on the next try.
+      if (errno == ENOENT && absent == Absent::Create) continue;
+      if (errno == ENOENT && absent == Absent::LockNothing) return;
+      // The bank's record file is file 2.
+      const int e = errno;
+      const int failure = FailureForErrno(e);
+      if (e == EISDIR) Fail(failure, FolderInPlaceReason(FileKind(2), recordFile.string()));
+      if (e == ELOOP) Fail(failure, LinkLoopReason(FileKind(2), recordFile.string()));
+      Fail(failure, FileFailureReason(failure, FileKind(2), recordFile.string()));
+    }
+    switch (TryLockFile(fd.Get())) {
+      case LockTry::Taken:
+        if (!NameStillLeadsTo(recordFile, fd.Get())) continue;
+        fd_ = std::move(fd);
+        return;
+      case LockTry::HeldElsewhere:
+        Fail(FAIL_ACCESS_DENIED, BankInUseReason(Utf8ToCp437(recordFile.stem().string())));
+      case LockTry::Unsupported:
+        return;
+    }
   }
-  if (!fd.IsOpen() && (absent == Absent::LockNothing || errno == EEXIST))
-    fd = FileDescriptor(::open(recordFile.c_str(), O_RDWR | O_CLOEXEC));
-  if (!fd.IsOpen()) {
-    if (errno == ENOENT && absent == Absent::LockNothing) return;
-    // The bank's record file is file 2.
-    const int e = errno;
-    const int failure = FailureForErrno(e);
-    if (e == EISDIR) Fail(failure, FolderInPlaceReason(FileKind(2), recordFile.string()));
-    if (e == ELOOP) Fail(failure, LinkLoopReason(FileKind(2), recordFile.string()));
-    Fail(failure, FileFailureReason(failure, FileKind(2), recordFile.string()));
-  }
-  switch (TryLockFile(fd.Get())) {
-    case LockTry::Taken:
-      fd_ = std::move(fd);
-      return;
-    case LockTry::HeldElsewhere:
-      Fail(FAIL_ACCESS_DENIED, BankInUseReason(Utf8ToCp437(recordFile.stem().string())));
-    case LockTry::Unsupported:
-      return;
-  }
+  created_ = false;
+  Fail(FAIL_ACCESS_DENIED, BankInUseReason(Utf8ToCp437(recordFile.stem().string())));
 }
 
 BankLock::BankLock(BankLock&& other) noexcept

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/failure.h"
+#include "platform/print/pdf_surface.h"
 
 namespace kwz {
 namespace {
@@ -193,10 +194,8 @@ cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned
 
 std::string TestPaperPdf(const PaperDocument& document, PaperSize paper) {
   std::string bytes;
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(AppendToString, &bytes, paper.width, paper.height);
-  const std::string title = document.heading.empty() ? "Test" : document.heading;
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "KWIZOMATIC");
+  cairo_surface_t* surface =
+      NewPdfSurface(AppendToString, &bytes, paper, document.heading.empty() ? "Test" : document.heading);
   // No creation date: the same test gives the same bytes, whenever and
   // however it is made (the file's own time says when).
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, "");
@@ -277,11 +276,7 @@ std::string TestPaperPdf(const PaperDocument& document, PaperSize paper) {
       cairo_show_page(cr);
     }
   }
-  cairo_status_t status = cairo_status(cr);
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
+  const cairo_status_t status = FinishPdf(cr, surface);
   if (status != CAIRO_STATUS_SUCCESS)
     Fail(FAIL_DEVICE_IO, std::string("The test paper could not be made as PDF (") + cairo_status_to_string(status) + ")");
   return bytes;

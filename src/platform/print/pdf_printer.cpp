@@ -1,6 +1,5 @@
 #include "platform/print/pdf_printer.h"
 
-#include <cairo-pdf.h>
 #include <cairo.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include "platform/base/failure.h"
 #include "platform/base/failure_words.h"
 #include "platform/base/file_descriptor.h"
+#include "platform/print/pdf_surface.h"
 
 namespace kwz {
 namespace {
@@ -202,9 +202,7 @@ class PageWriter {
 // Writes the pages of `lines` as PDF into `sink`; an empty text when that
 // worked, else what went wrong.
 std::string WritePdf(Sink& sink, const std::vector<std::u32string>& lines, PaperSize paper, const std::string& title) {
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(WriteToSink, &sink, paper.width, paper.height);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "KWIZOMATIC");
+  cairo_surface_t* surface = NewPdfSurface(WriteToSink, &sink, paper, title);
   cairo_t* cr = cairo_create(surface);
   const PdfPageFrame frame = PageFrameOf(paper);
   cairo_translate(cr, frame.left, frame.top);
@@ -222,11 +220,7 @@ std::string WritePdf(Sink& sink, const std::vector<std::u32string>& lines, Paper
       cairo_show_page(cr);
     }
   }
-  cairo_status_t status = cairo_status(cr);
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
+  const cairo_status_t status = FinishPdf(cr, surface);
   if (sink.error != 0) return std::strerror(sink.error);
   if (status != CAIRO_STATUS_SUCCESS) return cairo_status_to_string(status);
   return {};
