@@ -84,6 +84,8 @@ void NamedBank::Append(const std::vector<QuestionRecord>& records) {
   const std::string old = files_.ReadWhole(name_ + ".FIL").value_or(std::string());
   if (static_cast<std::size_t>(undo.offset) < old.size()) undo.tail = old.substr(static_cast<std::size_t>(undo.offset));
   undo.newCountFile = NumberText(newCount) + "\r\n";
+  undo.countBeforeKnown = true;
+  undo.countBefore = files_.ReadWhole(name_ + ".REC");
   files_.ReplaceWhole(UndoFileName(name_), UndoFileText(undo));
   try {
     long n = active_;

@@ -47,7 +47,9 @@ std::string UndoFileName(std::string_view bankName) { return WithExtension(bankN
 
 std::string UndoFileText(const BankUndo& undo) {
   return std::string(kHeader) + Field("new", undo.newBank ? "1" : "0") + Field("offset", std::to_string(undo.offset)) +
-         Field("tail", undo.tail) + Field("count", undo.newCountFile) + std::string(kEnd);
+         Field("tail", undo.tail) + Field("count", undo.newCountFile) +
+         (undo.countBeforeKnown ? Field("before", undo.countBefore ? "1" + *undo.countBefore : "0") : "") +
+         std::string(kEnd);
 }
 
 std::optional<BankUndo> ParseUndoFile(std::string_view text) {
@@ -59,6 +61,14 @@ std::optional<BankUndo> ParseUndoFile(std::string_view text) {
   undo.newBank = newBank == "1";
   if (!TakeNumber(text, "offset", undo.offset)) return std::nullopt;
   if (!TakeField(text, "tail", undo.tail) || !TakeField(text, "count", undo.newCountFile)) return std::nullopt;
+  if (text.substr(0, 7) == "before ") {
+    std::string before;
+    if (!TakeField(text, "before", before) || before.empty() || (before[0] != '0' && before[0] != '1') ||
+        (before[0] == '0' && before.size() != 1))
+      return std::nullopt;
+    undo.countBeforeKnown = true;
+    if (before[0] == '1') undo.countBefore = before.substr(1);
+  }
   if (text != kEnd) return std::nullopt;
   return undo;
 }
@@ -71,7 +81,8 @@ void PutBankRight(FileTable& files, std::string_view bankName, bool keepBankFile
   const std::string bankFile = WithExtension(bankName, ".FIL");
   const std::optional<std::string> count = files.ReadWhole(WithExtension(bankName, ".REC"));
   const bool finished = count && *count == undo->newCountFile;
-  if (!finished) {
+  const bool anotherBank = undo->countBeforeKnown && count != undo->countBefore;
+  if (!finished && !anotherBank) {
     if (!undo->newBank) {
       files.PutBackTail(bankFile, undo->offset, undo->tail);
     } else if (keepBankFile) {

@@ -3,7 +3,8 @@
 // (the import was killed, the disk was full): the undo file <bankName>.UND,
 // written before the first record and removed once the count file holds the
 // new count. The count file is the mark: a count other than the new one
-// means the records go back as they were, a new bank goes away.
+// means the records go back as they were, a new bank goes away; a count
+// that is neither the old one nor the new one leaves the bank alone.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,11 @@ struct BankUndo {
   long offset = 0;           // where the added records start in <bankName>.FIL
   std::string tail;          // the bytes from there to the old end of the file
   std::string newCountFile;  // the count file as it is once the records are in
+  // The count file as it was before (nullopt: there was none), when known:
+  // a count file that is neither this nor the new one belongs to a bank put
+  // there since (a copy brought back), which the undo file must not touch.
+  bool countBeforeKnown = false;
+  std::optional<std::string> countBefore;
 };
 
 std::string UndoFileName(std::string_view bankName);

@@ -1,5 +1,7 @@
 #include "editor/question_editor.h"
 
+#include <algorithm>
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -253,6 +255,20 @@ void RunQuestionEditor(Context& c) {
     EditRecords(c, e, lock);
   } catch (const TerminalStop&) {
     KeepWorkOnStop(c, e);
+    throw;
+  } catch (const Failure&) {
+    // Left with a failure (a move that could not replace the bank file): the
+    // count goes to disk, never lowered, so that no question drops out of use
+    // (an insert raises the one on disk before its records move down).
+    try {
+      long count = e.activeCount;
+      try {
+        count = std::max<long>(count, ReadCountFile(c.files, c.bankName));
+      } catch (const Failure&) {
+      }
+      WriteCountFile(c.files, c.bankName, count);
+    } catch (const Failure&) {
+    }
     throw;
   }
 }

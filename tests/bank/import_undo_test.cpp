@@ -179,6 +179,45 @@ TEST(ImportUndo, TheNextRunFinishesOrUndoesWhatAKilledImportLeft) {
   }
 }
 
+// An undo file a killed import left, and since then a bank of the same name
+// put in its place (a copy brought back) before any program ran: its count
+// is neither the one before the import nor the one after, and the bank is
+// left as it is. The count before still puts a killed import's bank back.
+TEST(ImportUndo, ABankPutThereSinceTheKilledImportIsLeftAlone) {
+  const OldBank old;
+  const std::string other = Bytes(Questions("brought back", 6)) + std::string(642, ' ');
+  struct Case {
+    const char* name;
+    bool newBank;
+    const char* countOnDisk;
+    bool putBack;
+  };
+  for (const Case& k : {Case{"new bank, another bank since", true, " 6 \r\n", false},
+                        Case{"old bank, another bank since", false, " 6 \r\n", false},
+                        Case{"old bank, the count as before", false, " 3 \r\n", true}}) {
+    SCOPED_TRACE(k.name);
+    TempFolder folder;
+    BankUndo undo;
+    undo.newBank = k.newBank;
+    undo.offset = k.newBank ? 0 : 3 * 642;
+    if (!k.newBank) undo.tail = old.records.substr(3 * 642);
+    undo.newCountFile = k.newBank ? " 2 \r\n" : " 5 \r\n";
+    undo.countBeforeKnown = true;
+    if (!k.newBank) undo.countBefore = old.count;
+    ASSERT_TRUE(ParseUndoFile(UndoFileText(undo)));
+    EXPECT_EQ(ParseUndoFile(UndoFileText(undo))->countBefore, undo.countBefore);
+    const std::string onDisk = k.putBack ? old.records.substr(0, 3 * 642) + Bytes(Questions("new", 2)) : other;
+    folder.Write("QUIZ.FIL", onDisk);
+    folder.Write("QUIZ.REC", k.countOnDisk);
+    folder.Write("QUIZ.UND", UndoFileText(undo));
+    FileTable files(folder.Path());
+    PutBanksRight(files);
+    EXPECT_EQ(folder.Read("QUIZ.FIL"), k.putBack ? old.records : other);
+    EXPECT_EQ(folder.Read("QUIZ.REC"), k.countOnDisk);
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"QUIZ.FIL", "QUIZ.REC"}));
+  }
+}
+
 TEST(ImportUndo, AnUndoFileThatIsNotWholeIsLeftAloneAndABankInUseIsNotTouched) {
   BankUndo undo;
   undo.offset = 642;

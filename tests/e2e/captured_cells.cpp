@@ -1,6 +1,9 @@
 #include "e2e/captured_cells.h"
 
+#include <algorithm>
 #include <cstddef>
+
+#include "platform/base/utf8.h"
 
 namespace kwz::test {
 namespace {
@@ -71,7 +74,8 @@ CapturedScreen ParseCapture(const std::string& capture, int columns, int rows) {
       if (capture[end] == 'm') Render(Parameters(capture.substr(i + 2, end - i - 2)), pen);
       i = end + 1;
     } else {
-      std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+      // A byte that is not UTF-8 stays a cell of its own.
+      const std::size_t length = std::max<std::size_t>(DecodeUtf8At(capture, i).length, 1);
       CapturedCell cell = pen;
       cell.glyph = capture.substr(i, length);
       screen.back().push_back(cell);

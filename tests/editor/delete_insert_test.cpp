@@ -222,5 +222,35 @@ TEST(EditorDeleteInsert, ACountFileThatCannotBeWrittenLosesNoQuestion) {
   }
 }
 
+// A question typed on a record F5 paged to is in use only once the count
+// file says so: when the move cannot replace the bank file (read-only here)
+// and the editor is left with the failure, the count it had goes to disk
+// (an insert's, raised before its move, stays).
+TEST(EditorDeleteInsert, ABankFileThatCannotBeReplacedKeepsTheQuestionsTyped) {
+  struct Case {
+    KeyCode key;
+    const char* count;
+  };
+  for (Case k : {Case{KEY_F7, " 5 \r\n"}, Case{KEY_F8, " 6 \r\n"}}) {
+    const KeyCode key = k.key;
+    SCOPED_TRACE(key);
+    TestRig rig;
+    MakeBank(rig, "QUIZ", Questions("ABCD.."), " 4 \r\n");
+    rig.Line("QUIZ").Press(KEY_F5).Type("Question E").Press(KEY_F4);
+    const std::size_t moveKey = rig.keyboard.Remaining();
+    rig.Press(key);
+    if (key == KEY_F7) rig.Type("Y");
+    test::KeyboardWithHooks keys(rig.keyboard);
+    keys.At(moveKey, [&] {
+      fs::permissions(rig.folder.Path() / "QUIZ.FIL", fs::perms::owner_read | fs::perms::group_read);
+    });
+    Context c(Machine{rig.screen, keys, rig.bell, rig.clock, rig.printer, rig.files, rig.display});
+    EXPECT_EQ(test::FailureNumberOf([&] { RunQuestionEditor(c); }), FAIL_ACCESS_DENIED);
+    rig.files.AbandonAll();
+    EXPECT_EQ(LettersOnDisk(rig, "QUIZ"), "ABCDE.");
+    EXPECT_EQ(rig.folder.Read("QUIZ.REC"), k.count);
+  }
+}
+
 }  // namespace
 }  // namespace kwz

@@ -5,26 +5,17 @@
 // the records of a bank, whose CSV always comes back as it was.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "bank/question_record.h"
+#include "fuzz/fuzz_rule.h"
 #include "interchange/csv_questions.h"
 #include "interchange/exchange_text.h"
 #include "interchange/text_encoding.h"
 
 namespace {
-
-// A rule that breaks names its line before the abort.
-#define Check(holds) CheckAt(holds, __LINE__)
-void CheckAt(bool holds, int line) {
-  if (holds) return;
-  std::fprintf(stderr, "rule broken at line %d\n", line);
-  std::abort();
-}
 
 void CheckPlaces(const kwz::FoundList& found) {
   Check(found.Listed().size() <= kwz::kListedAtMost);

@@ -4,24 +4,15 @@
 // back as they were.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fuzz/fuzz_rule.h"
 #include "interchange/csv_table.h"
 #include "interchange/exchange_text.h"
 
 namespace {
-
-// A rule that breaks names its line before the abort.
-#define Check(holds) CheckAt(holds, __LINE__)
-void CheckAt(bool holds, int line) {
-  if (holds) return;
-  std::fprintf(stderr, "rule broken at line %d\n", line);
-  std::abort();
-}
 
 void ReadAll(std::string_view text, char separator, std::size_t keep) {
   kwz::CsvReader reader(text, separator);

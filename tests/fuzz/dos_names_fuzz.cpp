@@ -6,11 +6,11 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "fuzz/fuzz_rule.h"
 #include "platform/base/cp437.h"
 #include "platform/base/failure.h"
 #include "platform/files/files.h"
@@ -20,10 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using kwz::UpperAscii;
-
-void Check(bool holds) {
-  if (!holds) std::abort();
-}
 
 // The folder the names are resolved in, made once for the whole run.
 const kwz::test::TempFolder& Folder() {

@@ -8,7 +8,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -16,6 +15,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include "fuzz/fuzz_rule.h"
 #include "input/field_editor.h"
 #include "platform/base/keyboard.h"
 #include "platform/base/screen.h"
@@ -24,10 +24,6 @@
 namespace {
 
 using kwz::KeyCode;
-
-void Check(bool holds) {
-  if (!holds) std::abort();
-}
 
 // The keys the field has a use for, so that a random stream edits often.
 constexpr KeyCode kEditingKeys[] = {

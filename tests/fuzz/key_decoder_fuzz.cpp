@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
+#include "fuzz/fuzz_rule.h"
 #include "platform/base/cp437.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_curses.h"
@@ -31,10 +31,6 @@ bool IsKeyCode(KeyCode key) {
   if (key >= 1 && key <= 254) return true;
   if (kwz::IsUnstorableKey(key)) return true;  // a character CP437 lacks
   return key > kwz::EXTENDED_BASE && key <= kwz::KEY_UNKNOWN;
-}
-
-void Check(bool holds) {
-  if (!holds) std::abort();
 }
 
 // Takes every decoded key; the number taken.

@@ -5,7 +5,6 @@
 // as the lines of a well-formed key file.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,10 +12,11 @@
 
 #include "bank/bank_files.h"
 #include "bank/question_record.h"
+#include "fuzz/fuzz_rule.h"
 #include "grading/answer_key_file.h"
+#include "kernel/file_numbers.h"
 #include "platform/base/failure.h"
 #include "support/test_rig.h"
-#include "kernel/file_numbers.h"
 
 namespace {
 
@@ -29,10 +29,6 @@ constexpr const char* kCountFile = "BANK.REC";
 constexpr const char* kPathFile = "PATH.WP";
 constexpr const char* kWellFormedBooklet = "8";
 constexpr const char* kWellFormedFile = "X8.ANS";
-
-void Check(bool holds) {
-  if (!holds) std::abort();
-}
 
 bool HasLineEnd(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 

@@ -55,6 +55,8 @@ TEST(RealGiftFiles, WhatFitsComesInAndWhatDoesNotIsNamed) {
       {"ide-missing-answer.gift", 0, 1, {"no right answer (= or %100%) among the choices"}},
       {"ide-escape-bracket.gift", 2, 0, {}},
       {"ide-incomplete-title.gift", 5, 1, {"a matching question"}},
+      {"pygift-numerical.gift", 3, 1, {"the numeric answer 3.14159\u00B10.0005 is 14 characters long"}},
+      {"pygift-inline.gift", 4, 0, {}},
   };
   for (const RealFile& f : files) {
     const ImportedQuestions read = ReadReal(f.name);
@@ -92,13 +94,13 @@ TEST(RealGiftFiles, QuestionsComeInAsTheReferenceImporterReadsThem) {
   const ImportedQuestions blank = ReadReal("short-first-embedded-html.gift");
   ASSERT_EQ(blank.records.size(), 2u);
   EXPECT_EQ(blank.records[1].Bytes(), Record({{1, "_____ is the largest continent in the world."}, {10, "Asia"}}).Bytes());
-  // A platform's own export: [html] with \\n and \\: escaped, feedback after a choice.
+  // A platform's own export: [html] with \n and \: escaped, feedback after a choice.
   const ImportedQuestions exported = ReadReal("moodle-export-html-mc.gift");
   ASSERT_EQ(exported.records.size(), 2u);
   EXPECT_EQ(exported.records[0].Bytes(), Record({{1, "Example 1"}, {2, "Therefore:"}, {3, "Question:"}, {5, "First"},
                                                  {6, "Second."}, {7, "Correct."}, {8, "Fourth."}, {9, "Fifth."},
                                                  {10, "C"}}).Bytes());
-  // \\n at the end of a file line, alone on one, twice, and HTML a question marked as nothing carries.
+  // \n at the end of a file line, alone on one, twice, and HTML a question marked as nothing carries.
   const ImportedQuestions breaks = ReadReal("pygift-moodle-format.gift");
   ASSERT_EQ(breaks.records.size(), 5u);
   const QuestionRecord twoLines = Record({{1, "Look at http://www.univ-lille.fr !"}, {2, "What is the logo?"}, {10, "X"}});
@@ -132,6 +134,21 @@ TEST(RealGiftFiles, QuestionsComeInAsTheReferenceImporterReadsThem) {
   const ImportedQuestions untitled = ReadReal("ide-incomplete-title.gift");
   ASSERT_EQ(untitled.records.size(), 5u);
   EXPECT_EQ(untitled.records[2].Bytes(), Record({{1, ":Incomplete::"}, {10, "Answer"}}).Bytes());
+  // The answer inside the text with choices, with general feedback, and an essay's: blanks in their places.
+  const ImportedQuestions blanks = ReadReal("pygift-inline.gift");
+  ASSERT_EQ(blanks.records.size(), 4u);
+  const QuestionRecord choices = Record({{1, "inline _____ question."}, {5, "zez"}, {6, "sdfkj"}, {10, "A"}});
+  EXPECT_EQ(blanks.records[0].Bytes(), choices.Bytes());
+  EXPECT_EQ(blanks.records[1].Bytes(), choices.Bytes());
+  EXPECT_EQ(blanks.records[2].Bytes(), Record({{1, "inline _____ essay."}, {10, "X"}}).Bytes());
+  EXPECT_EQ(blanks.records[3].Bytes(), Record({{1, "inline _____ short set."}, {10, "toto"}}).Bytes());
+  // A numeric range of twelve characters fits; punctuation after the braces follows the blank.
+  const ImportedQuestions numbers = ReadReal("pygift-numerical.gift");
+  ASSERT_EQ(numbers.records.size(), 3u);
+  EXPECT_EQ(numbers.records[1].Bytes(),
+            Record({{1, "What is the value of pi (to 3 decimal places)? _____."}, {10, "3.141..3.142"}}).Bytes());
+  EXPECT_EQ(numbers.refusals.Listed().front().place.line, 3);
+
   // The refusal points at the sixth of the seven choices.
   const ImportedQuestions many = ReadReal("ide-unescaped-characters.gift");
   ASSERT_EQ(many.refusals.Listed().size(), 1u);
@@ -148,7 +165,7 @@ TEST(RealGiftFiles, WhatExportWritesOfThemComesBackAsItIs) {
                            "numerical1.gift", "totara-moodle-multichoice.gift",
                            "moodle-export-html-mc.gift", "gift-examples-treetop.gift", "pygift-moodle-format.gift",
                            "pygift-test.gift", "pygift-specials.gift", "ide-escape-bracket.gift",
-                           "ide-incomplete-title.gift"}) {
+                           "ide-incomplete-title.gift", "pygift-numerical.gift", "pygift-inline.gift"}) {
     const std::vector<QuestionRecord> records = ReadReal(name).records;
     const GiftText gift = QuestionsToGift(records);
     EXPECT_TRUE(gift.losses.empty()) << name << ": " << gift.losses.front().reason;
@@ -221,6 +238,31 @@ TEST(RealCsvFiles, TabsAndAByteOrderMarkAreReadAsSpreadsheetsSaveThem) {
     EXPECT_EQ(refused.refusals.front().place.line, 1);
     EXPECT_EQ(refused.refusals.front().place.column, 1);
   }
+}
+
+TEST(RealCsvFiles, ASemicolonTableAndLatin1AreReadAsTheirLocalesSaveThem) {
+  const std::string semicolons = DecodedText(RealBytes("issue-1009-semicolon.csv"), "");
+  ASSERT_EQ(CsvSeparatorOf(semicolons), ';');
+  const std::vector<CsvRow> rows = ReadCsv(semicolons, ';');
+  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows[1].fields.size(), 2u);
+  EXPECT_EQ(rows[1].fields[0].text, "0123");  // the leading zero is kept: a field is text
+  EXPECT_EQ(rows[1].fields[1].text, "c");
+
+  // Latin-1 without its name is refused at its first byte with the way out; with it, it reads.
+  const std::string latin1 = RealBytes("latin1.csv");
+  try {
+    DecodedText(latin1, "");
+    ADD_FAILURE() << "latin1.csv: read as UTF-8";
+  } catch (const ImportRefused& refused) {
+    ASSERT_EQ(refused.refusals.size(), 1u);
+    EXPECT_EQ(refused.refusals.front().place.line, 3);
+    EXPECT_EQ(refused.refusals.front().place.column, 3);
+    EXPECT_NE(refused.refusals.front().reason.find("--encoding"), std::string::npos) << refused.refusals.front().reason;
+  }
+  const std::vector<CsvRow> named = ReadCsv(DecodedText(latin1, "latin1"), ',');
+  ASSERT_EQ(named.size(), 3u);
+  EXPECT_EQ(named[2].fields[1].text, "\u00A9");
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 
 namespace kwz {
 
+// The test paper's margins on every side of the page, in points (20 mm), in
+// its PDF and in its OpenDocument text alike.
+inline constexpr double kPaperMarginPoints = 56.69;
+
 // ChoosePaper (platform/print) of this process's environment, as the PDF
 // printer chooses it too.
 PaperSize PaperOfThisSystem();

@@ -45,8 +45,8 @@ constexpr const char* kNamespaces =
 // question's paragraphs are kept with the next one up to its last, which
 // carries the space below the question.
 std::string Styles(const PaperDocument& document, PaperSize paper) {
-  const std::string margin = Cm(56.69);
-  const std::string textWidth = Cm(paper.width - 2 * 56.69);
+  const std::string margin = Cm(kPaperMarginPoints);
+  const std::string textWidth = Cm(paper.width - 2 * kPaperMarginPoints);
   std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document-styles)" + std::string(kNamespaces) +
                     R"(>

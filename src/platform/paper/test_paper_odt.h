@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/paper/paper_document.h"
-#include "platform/print/pdf_printer.h"
+#include "platform/paper/paper_size.h"
 
 namespace kwz {
 

@@ -8,12 +8,9 @@
 #include <string>
 
 #include "platform/paper/paper_document.h"
-#include "platform/print/pdf_printer.h"
+#include "platform/paper/paper_size.h"
 
 namespace kwz {
-
-// Margins on every side of the page, in points (20 mm).
-inline constexpr double kPaperMarginPoints = 56.69;
 
 // The PDF's bytes. Failure 57 (with the reason) when cairo cannot make it.
 std::string TestPaperPdf(const PaperDocument& document, PaperSize paper);

@@ -316,7 +316,9 @@ std::chrono::milliseconds PrinterTimeoutSetting(const char* value) {
   errno = 0;
   char* end = nullptr;
   const long long milliseconds = std::strtoll(value, &end, 10);
-  if (errno != 0 || *end != '\0' || milliseconds < 1) return kPrinterTimeout;
+  // Past a day the deadline could run past what the clock holds and come before now.
+  if (errno != 0 || *end != '\0' || milliseconds < 1 || milliseconds > kLongestPrinterTimeout.count())
+    return kPrinterTimeout;
   return std::chrono::milliseconds{milliseconds};
 }
 

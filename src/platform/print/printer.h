@@ -74,10 +74,13 @@ class Printer {
 // counts as not answering: failure 24, printer time-out.
 constexpr std::chrono::milliseconds kPrinterTimeout{10'000};
 
+// The longest time-out the setting below may ask for.
+constexpr std::chrono::milliseconds kLongestPrinterTimeout{86'400'000};
+
 // The time-out for the value of KWIZOMATIC_PRINTER_TIMEOUT_MS, a setting for
 // the tests only (so that they need not wait the full time-out): a whole
-// number of milliseconds from 1 up. Unset (null), or anything else, is the
-// real time-out, kPrinterTimeout.
+// number of milliseconds from 1 up to a day. Unset (null), or anything else,
+// is the real time-out, kPrinterTimeout.
 std::chrono::milliseconds PrinterTimeoutSetting(const char* value);
 
 // Appends every job to a file or device, byte for byte. A device or pipe

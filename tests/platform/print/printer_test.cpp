@@ -217,7 +217,8 @@ TEST(Printer, AFileOrDeviceIsGivenTenSecondsUnlessATestSetsLess) {
   const std::vector<Case> cases = {
       {"1", 1ms},     {"1500", 1500ms}, {"", 10s},   {"0", 10s},   {"-5", 10s},  {"+5", 10s},
       {" 5", 10s},    {"5 ", 10s},      {"5s", 10s}, {"abc", 10s}, {"1.5", 10s},
-      {"99999999999999999999999", 10s},
+      {"99999999999999999999999", 10s}, {"86400000", 86'400'000ms}, {"86400001", 10s},
+      {"9223372036854775807", 10s},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);

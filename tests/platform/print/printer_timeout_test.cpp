@@ -66,6 +66,15 @@ Outcome Collect(pid_t pid) {
   return out;
 }
 
+// Sends a stop signal to the child and waits for it: it ends with that
+// signal's exit code instead of dying of the signal.
+void ExpectStoppedBy(pid_t pid, int signalNumber) {
+  ASSERT_EQ(::kill(pid, signalNumber), 0);
+  const Outcome outcome = Collect(pid);
+  EXPECT_EQ(outcome.signal, 0) << "killed by signal " << outcome.signal;
+  EXPECT_EQ(outcome.exitCode, kStoppedBase + signalNumber);
+}
+
 // Prints `job` to `path` in a child process and says how it ended. Once the
 // job is handed over, the child writes a byte to `readyFd` when given.
 
@@ -185,11 +194,7 @@ TEST(PrinterTimeout, AStopSignalEndsTheWait) {
     char b = 0;
     ASSERT_EQ(::read(ready[0], &b, 1), 1);
     ::close(ready[0]);
-    ASSERT_EQ(::kill(pid, signalNumber), 0);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), kStoppedBase + signalNumber);
+    ExpectStoppedBy(pid, signalNumber);
   }
 }
 
@@ -282,6 +287,26 @@ TEST(PrinterTimeout, AProgramThatNeverAnswersIsEndedAndFails24) {
   }
 }
 
+// However long the time-out the setting asks for, a print command that
+// takes a moment before it ends is waited for, never failed at once.
+TEST(PrinterTimeout, ALongTimeOutSettingStillWaitsForThePrintCommand) {
+  for (const char* setting : {"120000", "9999999999999", "9223372036854775807"}) {
+    SCOPED_TRACE(setting);
+    TempFolder folder;
+    const std::string lp = (folder.Path() / "slow-lp").string();
+    folder.Write("slow-lp", "#!/bin/sh\ncat > /dev/null\nsleep 0.3\necho done > \"" + lp + ".ran\"\n");
+    ::chmod(lp.c_str(), 0755);
+    const ChildPrint out = InChild([&] {
+      CupsPrinter printer("", lp, PrinterTimeoutSetting(setting));
+      printer.Print("x");
+      printer.EndJob();
+    });
+    EXPECT_EQ(out.outcome.signal, 0) << "the print hung";
+    EXPECT_EQ(out.outcome.exitCode, 0) << out.reason;
+    EXPECT_EQ(test::ReadWholeFile(lp + ".ran"), "done\n");
+  }
+}
+
 TEST(PrinterTimeout, AnLpstatThatNeverAnswersFails24WithoutAJobGoingAnywhere) {
   TempFolder folder;
   const std::string lpstat = StuckProgram(folder, "stuck-lpstat");
@@ -321,11 +346,7 @@ TEST(PrinterTimeout, AStopSignalEndsTheWaitForAPrintCommandAndTheCommand) {
     while (!noted() && std::chrono::steady_clock::now() < giveUp) ::usleep(10'000);
     ASSERT_TRUE(noted()) << "the print command did not start";
     const auto signalled = std::chrono::steady_clock::now();
-    ASSERT_EQ(::kill(pid, signalNumber), 0);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), kStoppedBase + signalNumber);
+    ExpectStoppedBy(pid, signalNumber);
     EXPECT_LT(std::chrono::steady_clock::now() - signalled, 60s) << "the wait went on to the time-out";
     EXPECT_TRUE(AllEnded(lp)) << "the print command was left running";
   }

@@ -7,11 +7,14 @@
 // fails the test that fed it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "platform/base/screen.h"
+#include "platform/base/utf8.h"
 
 namespace kwz::test {
 
@@ -81,13 +84,10 @@ class ReplayTerminal {
   }
 
   std::size_t Glyph(const std::string& bytes, std::size_t i) {
-    const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-    int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t glyph = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-    for (int k = 1; k < length && i + k < bytes.size(); ++k)
-      glyph = (glyph << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
-    Put(glyph);
-    return i + length;
+    const Utf8Char glyph = DecodeUtf8At(bytes, i);
+    if (glyph.length == 0) ADD_FAILURE() << "not UTF-8 at byte " << i;
+    Put(glyph.code);
+    return i + std::max<std::size_t>(glyph.length, 1);
   }
 
   std::size_t Escape(const std::string& bytes, std::size_t i) {
