@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/base/failure.h"
+#include "platform/base/utf8.h"
 
 namespace kwz {
 namespace {
@@ -155,11 +156,12 @@ std::string ShownName(std::string_view name) {
   std::string shown;
   for (std::size_t i = 0; i < name.size(); ++i) {
     auto c = static_cast<unsigned char>(name[i]);
-    // C1 controls are U+0080 to U+009F: 0xC2 then 0x80 to 0x9F in UTF-8.
-    if (c == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) <= 0x9F &&
-        static_cast<unsigned char>(name[i + 1]) >= 0x80)
-      c = static_cast<unsigned char>(name[++i]);
-    else if (c >= 0x20 && c != 0x7F) {
+    // C1 controls (U+0080 to U+009F) are shown by their code, as C0 controls are.
+    const Utf8Char ch = DecodeUtf8At(name, i);
+    if (ch.length == 2 && ch.code >= 0x80 && ch.code <= 0x9F) {
+      c = static_cast<unsigned char>(ch.code);
+      ++i;
+    } else if (c >= 0x20 && c != 0x7F) {
       shown += name[i];
       continue;
     }
