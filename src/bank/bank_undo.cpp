@@ -98,7 +98,20 @@ void PutBanksRight(FileTable& files) {
   for (const DirectoryEntry& entry : files.Find("*.UND")) {
     if (entry.isDirectory) continue;
     try {
-      const BankLock lock(files.Resolve(WithExtension(entry.name, ".FIL")), BankLock::Absent::LockNothing);
+      const std::string bankFile = WithExtension(entry.name, ".FIL");
+      BankLock lock(files.Resolve(bankFile), BankLock::Absent::LockNothing);
+      if (!lock.Held()) {
+        // No bank file was there to hold: the name is held by making one, so
+        // that a program starting a bank of that name meanwhile is refused
+        // rather than having its new file removed. With nothing to put back,
+        // the undo file and the file made go.
+        lock = BankLock(files.Resolve(bankFile), BankLock::Absent::Create);
+        if (lock.Created()) {
+          files.Remove(UndoFileName(entry.name));
+          files.Remove(bankFile);
+          continue;
+        }
+      }
       PutBankRight(files, entry.name, false);
       files.RemoveLeftoversOf(UndoFileName(entry.name));
       files.RemoveLeftoversOf(WithExtension(entry.name, ".REC"));

@@ -2,12 +2,14 @@
 // was: a failure at any step, a full disk or a kill at any moment leaves
 // the old bank or the new one, never a bank nobody can open, records past
 // the count that changed, or temporary files that no later run removes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -18,6 +20,7 @@
 #include "bank/bank_undo.h"
 #include "interchange/csv_questions.h"
 #include "platform/base/failure.h"
+#include "platform/files/file_lock.h"
 #include "platform/files/files.h"
 #include "platform/files/replacement_steps.h"
 #include "support/file_size_limit.h"
@@ -216,6 +219,51 @@ TEST(ImportUndo, ABankPutThereSinceTheKilledImportIsLeftAlone) {
     EXPECT_EQ(folder.Read("QUIZ.REC"), k.countOnDisk);
     EXPECT_EQ(Names(folder), (std::vector<std::string>{"QUIZ.FIL", "QUIZ.REC"}));
   }
+}
+
+// A program starting puts right an undo file whose new bank's file is gone
+// while another program makes a bank of that name afresh, over and over:
+// the bank file the other program holds is never taken from it. Returns
+// how many times the other program found its bank file gone or unheld.
+int MakeTheBankOverAndOver(const fs::path& bankFile, int rounds) {
+  int lost = 0;
+  for (int round = 0; round < rounds; ++round) {
+    try {
+      const BankLock lock(bankFile, BankLock::Absent::Create);
+      if (!lock.Held()) continue;
+      // The records go in by the file's name, as the bank's own writes do.
+      FileTable files(bankFile.parent_path());
+      files.OpenRandom(1, bankFile.filename().string(), 642);
+      for (long record = 1; record <= 4; ++record) files.PutRecord(1, record, std::string(642, 'q'));
+      files.CloseAll();
+      const int fd = ::open(bankFile.c_str(), O_RDWR | O_CLOEXEC);
+      if (fd < 0 || TryLockFile(fd) != LockTry::HeldElsewhere) ++lost;
+      if (fd >= 0) ::close(fd);
+      ::unlink(bankFile.c_str());
+    } catch (const Failure&) {
+      // In use by the starting program: refused, as it should be.
+    }
+  }
+  return lost;
+}
+
+TEST(ImportUndo, AStartNeverTakesABankFileAnotherProgramHolds) {
+  TempFolder folder;
+  BankUndo undo;
+  undo.newBank = true;
+  undo.newCountFile = " 2 \r\n";
+  constexpr int kRounds = 3000;
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(std::min(MakeTheBankOverAndOver(folder.Path() / "QUIZ.FIL", kRounds), 100));
+  FileTable files(folder.Path());
+  for (int round = 0; round < kRounds; ++round) {
+    if (!folder.Exists("QUIZ.UND")) folder.Write("QUIZ.UND", UndoFileText(undo));
+    PutBanksRight(files);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(ImportUndo, AnUndoFileThatIsNotWholeIsLeftAloneAndABankInUseIsNotTouched) {
