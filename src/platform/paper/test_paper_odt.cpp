@@ -41,16 +41,20 @@ constexpr const char* kNamespaces =
     R"( xmlns:dc="http://purl.org/dc/elements/1.1/")"
     R"( office:version="1.2")";
 
+// The XML declaration and the opening tag, with every namespace, of the
+// package's `kind` of document ("styles", "content", "meta").
+std::string DocumentOpening(const char* kind) {
+  return std::string(R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document-)") + kind + kNamespaces + ">\n";
+}
+
 // The paragraph styles: the body in DejaVu Sans 12 pt as on the PDF paper; a
 // question's paragraphs are kept with the next one up to its last, which
 // carries the space below the question.
 std::string Styles(const PaperDocument& document, PaperSize paper) {
   const std::string margin = Cm(kPaperMarginPoints);
   const std::string textWidth = Cm(paper.width - 2 * kPaperMarginPoints);
-  std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document-styles)" + std::string(kNamespaces) +
-                    R"(>
- <office:font-face-decls>
+  std::string xml = DocumentOpening("styles") + R"( <office:font-face-decls>
   <style:font-face style:name="DejaVu Sans" svg:font-family="'DejaVu Sans'" style:font-family-generic="swiss"/>
  </office:font-face-decls>
  <office:styles>
@@ -181,10 +185,7 @@ std::string Content(const PaperDocument& document) {
       }
     }
   }
-  return R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document-content)" +
-         std::string(kNamespaces) + R"(>
- <office:body>
+  return DocumentOpening("content") + R"( <office:body>
   <office:text>
 )" + body + R"(  </office:text>
  </office:body>
@@ -193,10 +194,7 @@ std::string Content(const PaperDocument& document) {
 }
 
 std::string Meta(const PaperDocument& document) {
-  return R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document-meta)" +
-         std::string(kNamespaces) + R"(>
- <office:meta>
+  return DocumentOpening("meta") + R"( <office:meta>
   <meta:generator>KWIZOMATIC</meta:generator>
   <dc:title>)" + OdtText(document.heading) +
          R"(</dc:title>
