@@ -72,6 +72,17 @@ struct OldBank {
   }
 };
 
+// The undo file of an import of two questions: into a new bank, or after the
+// old bank's three records in use.
+BankUndo UndoOfTwoAdded(const OldBank& old, bool newBank) {
+  BankUndo undo;
+  undo.newBank = newBank;
+  undo.offset = newBank ? 0 : 3 * 642;
+  if (!newBank) undo.tail = old.records.substr(3 * 642);
+  undo.newCountFile = newBank ? " 2 \r\n" : " 5 \r\n";
+  return undo;
+}
+
 // The real steps, but the rename of the named file's replacement fails.
 class FailingRename : public ReplacementSteps {
  public:
@@ -156,11 +167,7 @@ TEST(ImportUndo, TheNextRunFinishesOrUndoesWhatAKilledImportLeft) {
                         Case{"new bank, count not", true, false}, Case{"new bank, count written", true, true}}) {
     SCOPED_TRACE(k.name);
     TempFolder folder;
-    BankUndo undo;
-    undo.newBank = k.newBank;
-    undo.offset = k.newBank ? 0 : 3 * 642;
-    if (!k.newBank) undo.tail = old.records.substr(3 * 642);
-    undo.newCountFile = k.newBank ? " 2 \r\n" : " 5 \r\n";
+    const BankUndo undo = UndoOfTwoAdded(old, k.newBank);
     const std::string after = k.newBank ? added + std::string(298 * 642, ' ') : old.records.substr(0, 3 * 642) + added;
     folder.Write("QUIZ.FIL", after.substr(0, after.size() - 100));  // the last record torn unless counted
     if (k.countWritten) folder.Write("QUIZ.FIL", after);
@@ -200,11 +207,7 @@ TEST(ImportUndo, ABankPutThereSinceTheKilledImportIsLeftAlone) {
                         Case{"old bank, the count as before", false, " 3 \r\n", true}}) {
     SCOPED_TRACE(k.name);
     TempFolder folder;
-    BankUndo undo;
-    undo.newBank = k.newBank;
-    undo.offset = k.newBank ? 0 : 3 * 642;
-    if (!k.newBank) undo.tail = old.records.substr(3 * 642);
-    undo.newCountFile = k.newBank ? " 2 \r\n" : " 5 \r\n";
+    BankUndo undo = UndoOfTwoAdded(old, k.newBank);
     undo.countBeforeKnown = true;
     if (!k.newBank) undo.countBefore = old.count;
     ASSERT_TRUE(ParseUndoFile(UndoFileText(undo)));
