@@ -1,6 +1,8 @@
 #pragma once
 // Banks made on disk for the editor tests, and runs of the editor that stop
 // where the key script runs out.
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -12,6 +14,7 @@
 #include "bank/question_record.h"
 #include "editor/question_editor.h"
 #include "platform/base/keyboard.h"
+#include "platform/base/utf8.h"
 #include "support/screen_picture.h"
 #include "support/test_rig.h"
 
@@ -91,9 +94,8 @@ inline std::string RowOf(std::initializer_list<std::pair<const int, std::string>
     for (; column < at; ++column) row += ' ';
     row += text;
     // Count glyphs, not UTF-8 bytes.
-    for (unsigned char ch : text) {
-      if ((ch & 0xC0) != 0x80) ++column;
-    }
+    for (std::size_t byte = 0; byte < text.size(); ++column)
+      byte += std::max<std::size_t>(DecodeUtf8At(text, byte).length, 1);
   }
   return row;
 }
