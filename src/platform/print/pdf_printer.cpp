@@ -114,9 +114,10 @@ cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned in
   auto* sink = static_cast<Sink*>(closure);
   while (length > 0) {
     const ssize_t n = ::write(sink->fd, data, length);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      sink->error = errno;
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // A write that takes nothing would loop for ever: the disk is full.
+      sink->error = n < 0 ? errno : ENOSPC;
       return CAIRO_STATUS_WRITE_ERROR;
     }
     data += n;
