@@ -214,6 +214,15 @@ std::optional<double> WeightAt(const Cells& cells, Range& r, std::string& writte
   return std::strtod(number.c_str(), nullptr);
 }
 
+// The index of the key among answers: the first of the most credit (full
+// credit, unless none has it). An answer without a weight has full credit.
+std::size_t KeyOf(const std::vector<Answer>& answers) {
+  std::size_t key = 0;
+  for (std::size_t k = 0; k < answers.size(); ++k)
+    if (answers[k].weight.value_or(100) > answers[key].weight.value_or(100)) key = k;
+  return key;
+}
+
 // The answers of a block split at each unescaped mark (`marks`); text before
 // the first mark is an answer without one.
 // Past this many, answers are counted and not kept: no question has more
@@ -573,10 +582,7 @@ class QuestionReader {
     std::size_t count = 0;
     const std::vector<Answer> answers = SplitAnswers(C(), block, U"=", count);
     if (answers.empty()) return;  // {=}: no answer
-    // The key: the first answer of the most credit (full credit, unless none has it).
-    std::size_t key = 0;
-    for (std::size_t k = 0; k < answers.size(); ++k)
-      if (answers[k].weight.value_or(100) > answers[key].weight.value_or(100)) key = k;
+    const std::size_t key = KeyOf(answers);
     const std::optional<std::string> answer = FieldText(answers[key], kAnswerWidth, "answer", true);
     if (!answer) return;
     if (UpperAscii(*answer) == "X") {
@@ -651,9 +657,7 @@ class QuestionReader {
       Refuse(open, "a numeric question without a number");
       return;
     }
-    std::size_t key = 0;
-    for (std::size_t k = 0; k < answers.size(); ++k)
-      if (answers[k].weight.value_or(100) > answers[key].weight.value_or(100)) key = k;
+    const std::size_t key = KeyOf(answers);
     std::string text;
     for (std::size_t k = answers[key].text.from; k < answers[key].text.to; ++k)
       if (!IsSpace(C()[k])) AppendUtf8(text, C()[k].ch);
