@@ -78,12 +78,6 @@ std::string Ascii(const Cells& cells, Range r) {
   return out;
 }
 
-std::string AsciiLower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 // Text as UTF-8 with the offset in the file of each of its bytes.
 struct Span {
   std::string utf8;
@@ -126,7 +120,7 @@ class QuestionSplitter {
         if (!cells.empty()) return true;
         continue;
       }
-      if (cells.empty() && AsciiLower(std::string(content.substr(0, kCategory.size()))) == AsciiLower(std::string(kCategory)))
+      if (cells.empty() && UpperAscii(content.substr(0, kCategory.size())) == UpperAscii(kCategory))
         continue;
       // Room for the whole question at once: no more cells than its bytes.
       if (cells.empty()) cells.reserve(QuestionEnd(start) - start);
@@ -339,10 +333,10 @@ class QuestionReader {
   std::optional<TextFormat> MarkerAt(Range& r) const {
     if (r.Empty() || !Is(C()[r.from], U'[')) return std::nullopt;
     const std::size_t close = Find(C(), U']', r.from, r.to);
-    const std::string marker = close < r.to ? AsciiLower(Ascii(C(), {r.from + 1, close})) : "";
-    if (marker != "html" && marker != "plain" && marker != "markdown" && marker != "moodle") return std::nullopt;
+    const std::string marker = close < r.to ? UpperAscii(Ascii(C(), {r.from + 1, close})) : "";
+    if (marker != "HTML" && marker != "PLAIN" && marker != "MARKDOWN" && marker != "MOODLE") return std::nullopt;
     r = Trimmed(C(), {close + 1, r.to});
-    return marker == "html" ? TextFormat::Html : TextFormat::Plain;
+    return marker == "HTML" ? TextFormat::Html : TextFormat::Plain;
   }
 
   bool AsHtml(Range r) const {
