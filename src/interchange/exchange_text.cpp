@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "platform/base/cp437.h"
@@ -23,19 +24,17 @@ std::string SummaryOf(const std::vector<Refusal>& refusals) {
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // The plain look-alike of typographic punctuation and spaces CP437 lacks;
-// nullptr when there is none. An empty text drops an invisible character.
-const char* LookAlike(char32_t code) {
+// none when there is none. An empty text drops an invisible character.
+// The keyboard's look-alikes come first; text from other programs also
+// carries rarer quotes, angle quotes, spaces of other widths and invisible
+// format characters.
+std::optional<std::string_view> LookAlike(char32_t code) {
+  if (const std::string_view typed = Cp437LookAlike(code); !typed.empty()) return typed;
   switch (code) {
-    case U'\u2018': case U'\u2019': case U'\u201A': case U'\u201B': case U'\u2032': case U'\u2035':
-    case U'\u02BC':
+    case U'\u2035': case U'\u02BC':
       return "'";
-    case U'\u201C': case U'\u201D': case U'\u201E': case U'\u201F': case U'\u2033': case U'\u2036':
+    case U'\u2036':
       return "\"";
-    case U'\u2010': case U'\u2011': case U'\u2012': case U'\u2013': case U'\u2014': case U'\u2015':
-    case U'\u2212':
-      return "-";
-    case U'\u2026':
-      return "...";
     case U'\u2039':
       return "<";
     case U'\u203A':
@@ -48,7 +47,7 @@ const char* LookAlike(char32_t code) {
     case U'\u00AD': case U'\u200B': case U'\u200C': case U'\u200D': case U'\u2060': case U'\uFEFF':
       return "";
     default:
-      return nullptr;
+      return std::nullopt;
   }
 }
 
@@ -64,8 +63,8 @@ bool AppendCp437(std::string& out, char32_t code, NoBreakSpace noBreak) {
     out += static_cast<char>(byte);
     return true;
   }
-  if (const char* plain = LookAlike(code)) {
-    out += plain;
+  if (const std::optional<std::string_view> plain = LookAlike(code)) {
+    out += *plain;
     return true;
   }
   return false;

@@ -78,12 +78,6 @@ std::string Ascii(const Cells& cells, Range r) {
   return out;
 }
 
-std::string AsciiLower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 // Text as UTF-8 with the offset in the file of each of its bytes.
 struct Span {
   std::string utf8;
@@ -126,7 +120,7 @@ class QuestionSplitter {
         if (!cells.empty()) return true;
         continue;
       }
-      if (cells.empty() && AsciiLower(std::string(content.substr(0, kCategory.size()))) == AsciiLower(std::string(kCategory)))
+      if (cells.empty() && UpperAscii(content.substr(0, kCategory.size())) == UpperAscii(kCategory))
         continue;
       // Room for the whole question at once: no more cells than its bytes.
       if (cells.empty()) cells.reserve(QuestionEnd(start) - start);
@@ -212,6 +206,15 @@ std::optional<double> WeightAt(const Cells& cells, Range& r, std::string& writte
   r.from = k + 1;
   while (!number.empty() && number.front() == '-' && number.size() > 1 && number[1] == '-') number.erase(0, 1);
   return std::strtod(number.c_str(), nullptr);
+}
+
+// The index of the key among answers: the first of the most credit (full
+// credit, unless none has it). An answer without a weight has full credit.
+std::size_t KeyOf(const std::vector<Answer>& answers) {
+  std::size_t key = 0;
+  for (std::size_t k = 0; k < answers.size(); ++k)
+    if (answers[k].weight.value_or(100) > answers[key].weight.value_or(100)) key = k;
+  return key;
 }
 
 // The answers of a block split at each unescaped mark (`marks`); text before
@@ -330,10 +333,10 @@ class QuestionReader {
   std::optional<TextFormat> MarkerAt(Range& r) const {
     if (r.Empty() || !Is(C()[r.from], U'[')) return std::nullopt;
     const std::size_t close = Find(C(), U']', r.from, r.to);
-    const std::string marker = close < r.to ? AsciiLower(Ascii(C(), {r.from + 1, close})) : "";
-    if (marker != "html" && marker != "plain" && marker != "markdown" && marker != "moodle") return std::nullopt;
+    const std::string marker = close < r.to ? UpperAscii(Ascii(C(), {r.from + 1, close})) : "";
+    if (marker != "HTML" && marker != "PLAIN" && marker != "MARKDOWN" && marker != "MOODLE") return std::nullopt;
     r = Trimmed(C(), {close + 1, r.to});
-    return marker == "html" ? TextFormat::Html : TextFormat::Plain;
+    return marker == "HTML" ? TextFormat::Html : TextFormat::Plain;
   }
 
   bool AsHtml(Range r) const {
@@ -573,10 +576,7 @@ class QuestionReader {
     std::size_t count = 0;
     const std::vector<Answer> answers = SplitAnswers(C(), block, U"=", count);
     if (answers.empty()) return;  // {=}: no answer
-    // The key: the first answer of the most credit (full credit, unless none has it).
-    std::size_t key = 0;
-    for (std::size_t k = 0; k < answers.size(); ++k)
-      if (answers[k].weight.value_or(100) > answers[key].weight.value_or(100)) key = k;
+    const std::size_t key = KeyOf(answers);
     const std::optional<std::string> answer = FieldText(answers[key], kAnswerWidth, "answer", true);
     if (!answer) return;
     if (UpperAscii(*answer) == "X") {
@@ -651,9 +651,7 @@ class QuestionReader {
       Refuse(open, "a numeric question without a number");
       return;
     }
-    std::size_t key = 0;
-    for (std::size_t k = 0; k < answers.size(); ++k)
-      if (answers[k].weight.value_or(100) > answers[key].weight.value_or(100)) key = k;
+    const std::size_t key = KeyOf(answers);
     std::string text;
     for (std::size_t k = answers[key].text.from; k < answers[key].text.to; ++k)
       if (!IsSpace(C()[k])) AppendUtf8(text, C()[k].ch);

@@ -7,6 +7,7 @@
 #include "bank/bank_undo.h"
 #include "interchange/exchange_text.h"
 #include "interchange/text_encoding.h"
+#include "platform/base/cp437.h"
 #include "platform/base/failure.h"
 #include "platform/base/failure_words.h"
 #include "platform/files/files.h"
@@ -55,23 +56,17 @@ constexpr const char* kHelpHint = "Try 'kwizomatic --help'.";
 
 constexpr std::array<const char*, 4> kCommands = {"export", "import", "check", "print"};
 
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 ExchangeFormat FormatNamed(const std::string& name) {
-  const std::string lower = Lower(name);
-  if (lower == "csv") return ExchangeFormat::Csv;
-  if (lower == "gift") return ExchangeFormat::Gift;
+  const std::string upper = UpperAscii(name);
+  if (upper == "CSV") return ExchangeFormat::Csv;
+  if (upper == "GIFT") return ExchangeFormat::Gift;
   throw UsageError("unknown format \"" + name + "\" (csv or gift)");
 }
 
 std::optional<ExchangeFormat> FormatOfExtension(const std::string& file) {
-  const std::string extension = Lower(std::filesystem::path(file).extension().string());
-  if (extension == ".csv") return ExchangeFormat::Csv;
-  if (extension == ".gift" || extension == ".txt") return ExchangeFormat::Gift;
+  const std::string extension = UpperAscii(std::filesystem::path(file).extension().string());
+  if (extension == ".CSV") return ExchangeFormat::Csv;
+  if (extension == ".GIFT" || extension == ".TXT") return ExchangeFormat::Gift;
   return std::nullopt;
 }
 

@@ -23,6 +23,7 @@
 #include "grading/print_sheets.h"
 #include "grading/sheet_lines.h"
 #include "interchange/exchange_text.h"
+#include "interchange/question_exchange.h"
 #include "kernel/console_entry.h"
 #include "kernel/file_numbers.h"
 #include "kernel/program_state.h"
@@ -184,12 +185,6 @@ PrintRequest ReadPrintArguments(const std::vector<std::string>& arguments) {
   return request;
 }
 
-bool BlankRecord(const QuestionRecord& record) {
-  for (int field = 1; field <= kRecordFields; ++field)
-    if (!record.FieldBlank(field)) return false;
-  return true;
-}
-
 // The records of the test: the first `count`, as P takes them, or with
 // --draw `count` records drawn at random from the questions in use, in the
 // bank's order.
@@ -201,7 +196,7 @@ std::vector<int> ChosenRecords(FileTable& files, const PrintRequest& request, lo
   }
   std::vector<int> inUse;
   for (int record = 1; record <= activeRecords; ++record)
-    if (!BlankRecord(ReadRecord(files, record))) inUse.push_back(record);
+    if (!RecordBlank(ReadRecord(files, record))) inUse.push_back(record);
   if (static_cast<long>(inUse.size()) < request.count)
     Fail(FAIL_ILLEGAL_VALUE, "The bank " + Cp437ToUtf8(request.bank) + " has only " + std::to_string(inUse.size()) +
                                  " questions in use to draw " + std::to_string(request.count) + " from");
