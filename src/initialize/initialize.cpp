@@ -1,11 +1,10 @@
 #include "initialize/initialize.h"
 
-#include <string>
-
 #include <optional>
 #include <string>
 
 #include "bank/bank_files.h"
+#include "bank/bank_store.h"
 #include "dialogues/bank_name_dialogue.h"
 #include "kernel/console_entry.h"
 #include "kernel/file_numbers.h"
@@ -17,7 +16,6 @@
 namespace kwz {
 namespace {
 
-constexpr int kMaxBankRecords = 300;
 constexpr int kBackupRow = 25;
 
 void ShowWhereBackupIs(Screen& s, const std::string& bankName) {

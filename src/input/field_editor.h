@@ -82,8 +82,6 @@ class FieldEditor {
   // no key.
   KeyCode Run(Keyboard& keys);
 
-  bool DisplayOnly() const { return displayOnly_; }
-  bool Drawn() const { return drawn_; }
   bool Changed() const { return text_ != entryText_; }
   const std::string& Text() const { return text_; }
   // Text position (from 1) where the next character goes.
