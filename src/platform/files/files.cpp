@@ -289,11 +289,9 @@ void RefuseFolderPart(std::string_view dosName) {
     Fail(FAIL_BAD_FILE_NAME, NameWithFolderReason(dosName));
 }
 
-
-bool HasControlCharacter(std::string_view name) { return ShownName(name) != name; }
-
 void RefuseControlCharacters(std::string_view name) {
-  if (HasControlCharacter(name)) Fail(FAIL_BAD_FILE_NAME, ControlCharacterNameReason(name));
+  // The name as shown escapes exactly its control characters.
+  if (ShownName(name) != name) Fail(FAIL_BAD_FILE_NAME, ControlCharacterNameReason(name));
 }
 
 bool IsDosName(std::string_view name) {

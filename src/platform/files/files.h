@@ -50,10 +50,9 @@ FileDescriptor ReplaceWholeFileHeldOpen(const std::filesystem::path& path, std::
 // names a teacher types are checked with it before anything is created.
 void RefuseFolderPart(std::string_view dosName);
 
-// True when a name (UTF-8) holds a control character: C0, DEL or C1. A disk
-// would take it, but the name of such a file drives the terminal that lists it.
-bool HasControlCharacter(std::string_view name);
-// Failure 64 (with the reason, the name shown escaped) for such a name.
+// Failure 64 (with the reason, the name shown escaped) for a name (UTF-8)
+// that holds a control character: C0, DEL or C1. A disk would take it, but
+// the name of such a file drives the terminal that lists it.
 void RefuseControlCharacters(std::string_view name);
 
 // The name of the file that `folderText` followed directly by `dosName`

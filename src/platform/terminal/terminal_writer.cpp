@@ -654,7 +654,8 @@ void TerminalWriter::Show(const Screen& screen, std::string& out) {
     ShowNotice(out);
     return;
   }
-  if (!cellsKnown_ || noticeShown_) {
+  // The notice leaves the cells unknown: the screen comes back whole.
+  if (!cellsKnown_) {
     noticeShown_ = false;
     ClearAll(screen, out);
   }
