@@ -66,6 +66,11 @@ using PrinterClock = std::chrono::steady_clock;
 // tried again.
 constexpr std::chrono::milliseconds kOpenRetry{50};
 
+// A wait as ppoll takes it.
+timespec PauseOf(std::chrono::milliseconds wait) {
+  return {static_cast<time_t>(wait.count() / 1000), static_cast<long>(wait.count() % 1000) * 1'000'000};
+}
+
 // Waits until `fd` takes bytes (or, for fd -1, one retry interval), at most
 // until `deadline`: failure 24 once it has passed. A stop signal is let
 // through only inside the wait, as in the key wait, and ends it.
@@ -75,7 +80,7 @@ void WaitForPrinter(int fd, PrinterClock::time_point deadline, const std::string
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - PrinterClock::now());
   if (left.count() <= 0) Fail(FAIL_PRINTER_TIMEOUT, PrinterTimeoutReason(path));
   const auto wait = fd < 0 ? std::min(left, kOpenRetry) : left;
-  timespec pause{static_cast<time_t>(wait.count() / 1000), static_cast<long>(wait.count() % 1000) * 1'000'000};
+  const timespec pause = PauseOf(wait);
   pollfd ready{fd, POLLOUT, 0};
   ::ppoll(fd < 0 ? nullptr : &ready, fd < 0 ? 0 : 1, &pause, &held.Previous());
   if (int signal = StopSignalReceived()) throw TerminalStop(signal);
@@ -235,7 +240,7 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& input, s
     }
     // Its end wakes no wait: it is looked for now and then.
     const auto wait = std::min(left, kExitRetry);
-    timespec pause{static_cast<time_t>(wait.count() / 1000), static_cast<long>(wait.count() % 1000) * 1'000'000};
+    const timespec pause = PauseOf(wait);
     pollfd ready[2];
     nfds_t count = 0;
     if (inWrite.IsOpen()) ready[count++] = pollfd{inWrite.Get(), POLLOUT, 0};
