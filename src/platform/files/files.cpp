@@ -53,17 +53,6 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The existing entry of `dir` named `name` in any case, else `name` itself.
-std::string FindEntry(const fs::path& dir, const std::string& name) {
-  std::error_code ec;
-  if (name == "." || name == ".." || fs::exists(dir / name, ec)) return name;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string candidate = it->path().filename().string();
-    if (SameIgnoringCase(candidate, name)) return candidate;
-  }
-  return name;
-}
-
 std::string PadPart(std::string_view pattern, std::size_t width) {
   std::string out;
   for (char c : pattern) {
@@ -254,7 +243,15 @@ std::string_view WithoutDrive(std::string_view name) {
 
 }  // namespace
 
-std::string FindNameIgnoringCase(const fs::path& dir, const std::string& name) { return FindEntry(dir, name); }
+std::string FindNameIgnoringCase(const fs::path& dir, const std::string& name) {
+  std::error_code ec;
+  if (name == "." || name == ".." || fs::exists(dir / name, ec)) return name;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string candidate = it->path().filename().string();
+    if (SameIgnoringCase(candidate, name)) return candidate;
+  }
+  return name;
+}
 
 void ReplaceWholeFile(const fs::path& path, std::string_view bytes, ReplacementSteps& steps) {
   FileDescriptor fd = ReplaceWholeFileHeldOpen(path, bytes, steps);
@@ -351,11 +348,11 @@ fs::path FileTable::ResolveIn(std::string_view folderText, std::string_view dosN
       std::size_t slash = path.find('/', start);
       if (slash == std::string::npos) slash = path.size();
       const std::string part = path.substr(start, slash - start);
-      if (!part.empty()) dir /= FindEntry(dir, part);
+      if (!part.empty()) dir /= FindNameIgnoringCase(dir, part);
       start = slash + 1;
     }
   }
-  return dir / FindEntry(dir, Cp437ToUtf8(leaf));
+  return dir / FindNameIgnoringCase(dir, Cp437ToUtf8(leaf));
 }
 
 void FileTable::CheckFree(int number, std::string_view name) {
