@@ -2,7 +2,6 @@
 // What one run of the question editor works on, from the opening of the bank
 // until the teacher quits. One instance lives in RunQuestionEditor.
 #include <array>
-#include <string>
 
 #include "bank/question_record.h"
 
@@ -16,7 +15,6 @@ struct EditorState {
   QuestionRecord buffer;   // the record on screen, as it will be written
   // Per field (index 1 to 10): not blank when loaded, or changed since.
   std::array<bool, kRecordFields + 1> filledFlags{};
-  std::string editorExitKeys;
 };
 
 }  // namespace kwz

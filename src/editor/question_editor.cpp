@@ -1,7 +1,6 @@
 #include "editor/question_editor.h"
 
 #include <algorithm>
-
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,6 +31,9 @@ std::string FieldLabel(int k) {
   if (k <= 9) return std::string("Choi ") + static_cast<char>(k + 60) + ": ";
   return "Answer: ";
 }
+
+// The keys that end a record field: the moves between records, delete and insert.
+std::string RecordFieldKeys() { return RecordMoveKeys() + ExitKeyList({KEY_F7, KEY_F8}); }
 
 void WriteCurrentRecord(FileTable& files, const EditorState& e) { WriteRecord(files, e.currentRecord, e.buffer); }
 
@@ -135,7 +137,6 @@ void LoadRecord(Context& c, EditorState& e) {
   e.buffer = ReadRecord(c.files, e.currentRecord);
   for (int k = 1; k <= kRecordFields; ++k) e.filledFlags[k] = !e.buffer.FieldBlank(k);
   ShowRecordHeader(c.screen, e.currentRecord);
-  e.editorExitKeys = RecordMoveKeys() + ExitKeyList({KEY_F7, KEY_F8});
   for (int k = 1; k <= kRecordFields; ++k) RunRecordField(c, e, k, true);
   e.currentField = 1;
 }
@@ -148,7 +149,7 @@ KeyCode RunRecordField(Context& c, EditorState& e, int k, bool displayOnly) {
                         .column = 1,
                         .width = maxLength + 1,
                         .maxLength = maxLength,
-                        .exitKeys = e.editorExitKeys,
+                        .exitKeys = RecordFieldKeys(),
                         .flags = FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END,
                         .displayOnly = displayOnly};
   std::optional<FieldAnswer> edited;

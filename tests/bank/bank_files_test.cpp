@@ -69,6 +69,23 @@ TEST(BankFiles, AnEmptyCountFileFails62AndAMissingOne54) {
   EXPECT_EQ(FailureNumberOf([&] { ReadCountFile(rig.context.files, "NONE"); }), 54);
 }
 
+// A count file that holds no count (a word, a negative number) is damage,
+// not a bank of that many questions: 72, with the file named in the reason.
+TEST(BankFiles, ACountFileThatHoldsNoCountFails72NamingTheFile) {
+  for (const char* text : {"ABC\r\n", " -1\r\n", "12X\r\n"}) {
+    SCOPED_TRACE(text);
+    TestRig rig;
+    rig.folder.Write("MATH.REC", text);
+    try {
+      ReadCountFile(rig.context.files, "MATH");
+      ADD_FAILURE() << "read a count";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.failureNumber, 72);
+      EXPECT_NE(f.reason.find("MATH.REC"), std::string::npos) << f.reason;
+    }
+  }
+}
+
 TEST(BankFiles, PathFileHoldsTheLineAsTyped) {
   TestRig rig;
   WritePathFile(rig.context.files, "C:\\WP");
