@@ -21,13 +21,6 @@ constexpr const char* kTypeColumn = "type";
 constexpr std::array<const char*, kRecordFields> kFieldColumns = {
     "line 1", "line 2", "line 3", "line 4", "A", "B", "C", "D", "E", "answer"};
 
-std::string LowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 std::string_view TrimBlanks(std::string_view text) {
   const std::size_t start = text.find_first_not_of(' ');
   if (start == std::string_view::npos) return {};
@@ -62,16 +55,18 @@ std::vector<Column> ColumnsOfHeader(const CsvRow& header, const TextLines& lines
   for (const CsvField& cell : header.fields) {
     Column column;
     column.name = std::string(TrimBlanks(cell.text));
-    const std::string name = LowerAscii(column.name);
+    // Header names are read in either case.
+    const std::string name = UpperAscii(column.name);
     bool twice = false;
-    if (name == kNumberColumn || name == kTypeColumn) {
-      bool& once = name == kNumberColumn ? numberSeen : typeSeen;
+    const bool isNumber = name == UpperAscii(kNumberColumn);
+    if (isNumber || name == UpperAscii(kTypeColumn)) {
+      bool& once = isNumber ? numberSeen : typeSeen;
       twice = once;
       column.field = 0;
       once = true;
     }
     for (int f = 1; f <= kRecordFields && column.field == -1; ++f) {
-      if (name != LowerAscii(kFieldColumns[static_cast<std::size_t>(f - 1)])) continue;
+      if (name != UpperAscii(kFieldColumns[static_cast<std::size_t>(f - 1)])) continue;
       twice = seen[static_cast<std::size_t>(f)];
       column.field = f;
       seen[static_cast<std::size_t>(f)] = true;
