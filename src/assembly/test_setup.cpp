@@ -19,7 +19,6 @@
 namespace kwz {
 namespace {
 
-constexpr std::size_t kMaxNameLength = 8;
 constexpr int kRefusalAlerts = 15;
 
 void WriteHighlighted(Screen& s, std::string_view text) {

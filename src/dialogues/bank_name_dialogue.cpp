@@ -9,7 +9,6 @@
 namespace kwz {
 
 std::optional<std::string> AskBankName(Context& c, std::string_view warning) {
-  constexpr std::size_t kMaxNameLength = 8;
   Screen& s = c.screen;
   for (;;) {
     s.Clear();

@@ -152,9 +152,9 @@ KeyCode RunRecordField(Context& c, EditorState& e, int k, bool displayOnly) {
                         .exitKeys = RecordFieldKeys(),
                         .flags = FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END,
                         .displayOnly = displayOnly};
-  std::optional<FieldAnswer> edited;
+  FieldAnswer answer;
   try {
-    edited = PromptField(c, EditorFieldTopic(k), field, FieldLabel(k), std::move(text));
+    answer = PromptField(c, EditorFieldTopic(k), field, FieldLabel(k), std::move(text));
   } catch (const TerminalStop& stop) {
     if (!displayOnly && stop.changedFieldText) {
       e.buffer.SetField(k, *stop.changedFieldText);
@@ -162,7 +162,6 @@ KeyCode RunRecordField(Context& c, EditorState& e, int k, bool displayOnly) {
     }
     throw;
   }
-  const FieldAnswer& answer = *edited;
   if (displayOnly) return KEY_ENTER;
   if (answer.changed) {
     e.buffer.SetField(k, answer.text);

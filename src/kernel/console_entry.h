@@ -12,6 +12,8 @@
 namespace kwz {
 
 constexpr std::size_t kMaxEntryLength = 255;
+// The most characters of a file name typed without its extension.
+constexpr std::size_t kMaxNameLength = 8;
 
 // One key without echo, upper-cased (a to z only); an extended key is the character of code 0.
 char ReadKeyChar(Keyboard& keys);
