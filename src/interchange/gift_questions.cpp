@@ -26,6 +26,8 @@ constexpr std::string_view kMissingWord = "_____";
 // Text longer than this cannot fit four lines of 70, whatever its markup:
 // it is refused before it is read, so that a huge question costs nothing.
 constexpr std::size_t kLongestRawText = 16384;
+// Said of question text too long before it is read and after it is wrapped.
+constexpr const char* kTooLongQuestion = "the question is too long for four lines of 70 characters";
 
 // A character of a question after the escapes are read: an escaped one is
 // always text, never part of the format. `at` is the offset of its first
@@ -358,7 +360,7 @@ class QuestionReader {
     std::size_t size = 0;
     for (const Range& p : parts) size += p.to - p.from;
     if (size > kLongestRawText) {
-      Refuse(where, "the question is too long for four lines of 70 characters");
+      Refuse(where, kTooLongQuestion);
       refused = true;
       return {};
     }
@@ -460,8 +462,7 @@ class QuestionReader {
     if (!ok) return;
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
     if (lines.size() > static_cast<std::size_t>(kQuestionLines)) {
-      Refuse(parts.front().Empty() ? open : C()[parts.front().from].at,
-             "the question is too long for four lines of 70 characters");
+      Refuse(parts.front().Empty() ? open : C()[parts.front().from].at, kTooLongQuestion);
       return;
     }
     if (lines.empty() && !record_.FieldBlank(FIELD_ANSWER))
