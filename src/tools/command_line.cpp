@@ -72,6 +72,21 @@ std::optional<ExchangeFormat> FormatOfExtension(const std::string& file) {
 
 }  // namespace
 
+bool TakeOption(const std::vector<std::string>& arguments, std::size_t& i, const std::string& option,
+                std::optional<std::string>& into) {
+  const std::string& a = arguments[i];
+  if (a.rfind(option, 0) != 0 || (a.size() > option.size() && a[option.size()] != '=')) return false;
+  if (into) throw UsageError(option + " is given twice");
+  if (a.size() > option.size()) {
+    into = a.substr(option.size() + 1);
+  } else if (i + 1 < arguments.size()) {
+    into = arguments[++i];
+  } else {
+    throw UsageError(option + " needs a value");
+  }
+  return true;
+}
+
 std::string BankName(const std::string& typed) {
   const Cp437Text name = ConvertToCp437(typed);
   if (!name.ok() || name.bytes.size() > kMaxBankName || name.bytes.find('.') != std::string::npos ||
@@ -91,23 +106,12 @@ ToolRequest ReadArguments(const std::vector<std::string>& arguments) {
   std::optional<std::string> encoding;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
-    auto value = [&](const std::string& option, std::optional<std::string>& into) {
-      if (into) throw UsageError(option + " is given twice");
-      if (a.size() > option.size() && a[option.size()] == '=') {
-        into = a.substr(option.size() + 1);
-      } else if (i + 1 < arguments.size()) {
-        into = arguments[++i];
-      } else {
-        throw UsageError(option + " needs a value");
-      }
-    };
-    if (a.rfind("--format", 0) == 0 && (a.size() == 8 || a[8] == '=')) {
-      value("--format", format);
-    } else if (a.rfind("--output", 0) == 0 && (a.size() == 8 || a[8] == '=') && request.command == "export") {
-      value("--output", output);
-    } else if (a.rfind("--encoding", 0) == 0 && (a.size() == 10 || a[10] == '=') && request.command == "import") {
-      value("--encoding", encoding);
-    } else if (a == "--partial" && request.command == "import") {
+    if (TakeOption(arguments, i, "--format", format) ||
+        (request.command == "export" && TakeOption(arguments, i, "--output", output)) ||
+        (request.command == "import" && TakeOption(arguments, i, "--encoding", encoding))) {
+      continue;
+    }
+    if (a == "--partial" && request.command == "import") {
       request.partial = true;
     } else if (a.size() > 1 && a[0] == '-') {
       throw UsageError("unknown option " + a + " for " + request.command);

@@ -133,19 +133,8 @@ PrintRequest ReadPrintArguments(const std::vector<std::string>& arguments) {
     bool taken = false;
     for (auto [option, into] : {std::pair{"--output", &output}, std::pair{"--heading", &heading},
                                 std::pair{"--count", &count}, std::pair{"--points", &points},
-                                std::pair{"--booklet", &booklets}, std::pair{"--folder", &folder}}) {
-      const std::string name = option;
-      if (a != name && a.rfind(name + "=", 0) != 0) continue;
-      if (*into) throw UsageError(name + " is given twice");
-      if (a.size() > name.size()) {
-        *into = a.substr(name.size() + 1);
-      } else if (i + 1 < arguments.size()) {
-        *into = arguments[++i];
-      } else {
-        throw UsageError(name + " needs a value");
-      }
-      taken = true;
-    }
+                                std::pair{"--booklet", &booklets}, std::pair{"--folder", &folder}})
+      taken = taken || TakeOption(arguments, i, option, *into);
     if (taken) continue;
     if (a == "--shuffle" || a == "--no-grading" || a == "--draw") {
       if (!flags.insert(a).second) throw UsageError(a + " is given twice");

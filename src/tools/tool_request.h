@@ -2,6 +2,7 @@
 // One tool's arguments, once the command line is read.
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ struct UsageError : std::runtime_error {
 // A bank name as the program takes it: 1 to 8 characters, no extension, no
 // folder (UTF-8 as typed, CP437 returned); a UsageError otherwise.
 std::string BankName(const std::string& typed);
+// True when arguments[i] is `option`, given as "--name VALUE" (i then moves
+// on to the value) or as "--name=VALUE": its value goes into `into`. An
+// option given twice or without its value is a UsageError.
+bool TakeOption(const std::vector<std::string>& arguments, std::size_t& i, const std::string& option,
+                std::optional<std::string>& into);
 // Problems found in a file to import, one line each as file:line:column: what
 // (`kind` is put in front: "warning: ", "note: " or nothing for a refusal),
 // and how many more were found than listed.

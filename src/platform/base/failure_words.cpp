@@ -147,6 +147,26 @@ std::string NotAFileReason(std::string_view what, std::string_view name) {
 
 std::string ReadOnlyFileReason(std::string_view name) { return "Read-only file, not replaced: " + std::string(name); }
 
+std::string NoPdfFileReason(std::string_view folder, std::string_view why) {
+  return "No PDF file can be made in the folder " + std::string(folder) + " (" + std::string(why) + ")";
+}
+
+std::string PdfNotWrittenReason(std::string_view path, std::string_view why) {
+  return "The PDF file " + std::string(path) + " could not be written (" + std::string(why) + ")";
+}
+
+std::string OdtNotPackedReason(std::string_view why) {
+  return "The test paper could not be packed as OpenDocument (" + std::string(why) + ")";
+}
+
+std::string NotInCurrentFolderReason(std::string_view name) {
+  return Phrase("Not a file of the current folder", name);
+}
+
+std::string CannotUseFileReason(std::string_view name, std::string_view why) {
+  return "Cannot use the file " + std::string(name) + ": " + std::string(why);
+}
+
 std::string NameWithFolderReason(std::string_view name) {
   return "A file name cannot name a folder: " + std::string(name);
 }

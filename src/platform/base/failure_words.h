@@ -58,6 +58,16 @@ std::string ReadOnlyFileReason(std::string_view name);
 std::string FolderNotMadeReason(std::string_view folder, std::string_view why);
 // 24: the printer (a device, a pipe) took nothing for the whole time-out.
 std::string PrinterTimeoutReason(std::string_view printer);
+// 57: the PDF printer could make no new file in its folder, or could not
+// finish one (the system's or cairo's words for why).
+std::string NoPdfFileReason(std::string_view folder, std::string_view why);
+std::string PdfNotWrittenReason(std::string_view path, std::string_view why);
+// 57: the test paper's OpenDocument package could not be put together.
+std::string OdtNotPackedReason(std::string_view why);
+// 64: a name the tools take that is not a file of the current folder.
+std::string NotInCurrentFolderReason(std::string_view name);
+// A file the tools could not use, with the system's words for why.
+std::string CannotUseFileReason(std::string_view name, std::string_view why);
 
 // Row 25 when a character CP437 lacks was typed (CP437 text): which one.
 std::string UnstorableCharacterNotice(char32_t ch);

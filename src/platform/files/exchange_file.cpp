@@ -22,11 +22,11 @@ void RefuseFolderPartOf(const std::string& text) {
   RefuseControlCharacters(text);
   if (text.empty() || text == "." || text == ".." || text.find_first_of("/\\") != std::string::npos ||
       (text.size() >= 2 && text[1] == ':'))
-    Fail(FAIL_BAD_FILE_NAME, "Not a file of the current folder: " + text);
+    Fail(FAIL_BAD_FILE_NAME, NotInCurrentFolderReason(text));
 }
 
 [[noreturn]] void FailOn(int errnoValue, const std::string& name) {
-  Fail(FailureForErrno(errnoValue), "Cannot use the file " + name + ": " + std::strerror(errnoValue));
+  Fail(FailureForErrno(errnoValue), CannotUseFileReason(name, std::strerror(errnoValue)));
 }
 
 // Refuses what is not a plain file: reading a named pipe or a device would
@@ -48,7 +48,7 @@ std::string ReadExchangeFile(const fs::path& folder, std::string_view name) {
   const fs::path path = folder / FindNameIgnoringCase(folder, text);
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) {
-    if (errno == ENOENT) Fail(FAIL_FILE_NOT_FOUND, "File not found: " + text);
+    if (errno == ENOENT) Fail(FAIL_FILE_NOT_FOUND, FileFailureReason(FAIL_FILE_NOT_FOUND, FileKind(0), text));
     FailOn(errno, text);
   }
   RefuseUnlessPlainFile(status, text);

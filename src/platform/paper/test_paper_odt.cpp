@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/failure.h"
+#include "platform/base/failure_words.h"
 
 namespace kwz {
 namespace {
@@ -204,7 +205,7 @@ std::string Meta(const PaperDocument& document) {
 }
 
 [[noreturn]] void NotPacked(const std::string& why) {
-  Fail(FAIL_DEVICE_IO, "The test paper could not be packed as OpenDocument (" + why + ")");
+  Fail(FAIL_DEVICE_IO, OdtNotPackedReason(why));
 }
 
 // The package, built in memory.

@@ -50,14 +50,6 @@ constexpr const char* kFontFamily = "monospace";
 constexpr double kProbeFontSize = 100.0;
 constexpr const char* kUnnamedJob = "job";
 
-std::string NoFileReason(const std::string& folder, int error) {
-  return "No PDF file can be made in the folder " + folder + " (" + std::strerror(error) + ")";
-}
-
-std::string NotWrittenReason(const std::string& path, const std::string& why) {
-  return "The PDF file " + path + " could not be written (" + why + ")";
-}
-
 // The job's lines as Unicode, without their CR LF ends.
 std::vector<std::u32string> JobLines(const std::string& job) {
   std::vector<std::u32string> lines;
@@ -100,7 +92,7 @@ NewFile CreateFreeFile(const std::string& folder, const std::string& stem) {
     if (errno == EEXIST)
       ++copy;
     else if (errno != EINTR)
-      Fail(FAIL_DEVICE_IO, NoFileReason(folder, errno));
+      Fail(FAIL_DEVICE_IO, NoPdfFileReason(folder, std::strerror(errno)));
   }
 }
 
@@ -282,7 +274,7 @@ void PdfPrinter::Deliver(const std::string& job) {
   if (!failed.empty()) {
     // A half-written PDF is no use to anybody.
     ::unlink(file.path.c_str());
-    Fail(FAIL_DEVICE_IO, NotWrittenReason(file.path, failed));
+    Fail(FAIL_DEVICE_IO, PdfNotWrittenReason(file.path, failed));
   }
   SetLastJobFile(file.path);
 }
