@@ -19,8 +19,12 @@ std::string WithExtension(std::string_view bankName, const char* extension) {
 
 }  // namespace
 
+std::string BankFileName(std::string_view bankName) { return WithExtension(bankName, ".FIL"); }
+
+std::string CountFileName(std::string_view bankName) { return WithExtension(bankName, ".REC"); }
+
 BankLock LockBank(FileTable& files, std::string_view bankName, BankLock::Absent absent) {
-  const std::filesystem::path path = files.PathFor(FILE_BANK, WithExtension(bankName, ".FIL"));
+  const std::filesystem::path path = files.PathFor(FILE_BANK, BankFileName(bankName));
   BankLock lock(path, absent);
   if (lock.Created()) files.NoteCreated(path);
   // Questions a killed import was adding go back before the bank is used.
@@ -29,7 +33,7 @@ BankLock LockBank(FileTable& files, std::string_view bankName, BankLock::Absent 
 }
 
 void OpenBank(FileTable& files, std::string_view bankName) {
-  files.OpenRandom(FILE_BANK, WithExtension(bankName, ".FIL"), kRecordLength);
+  files.OpenRandom(FILE_BANK, BankFileName(bankName), kRecordLength);
 }
 
 QuestionRecord ReadRecord(FileTable& files, long recordNumber) {
@@ -43,7 +47,7 @@ void WriteRecord(FileTable& files, long recordNumber, const QuestionRecord& reco
 long BankCapacity(FileTable& files) { return files.Length(FILE_BANK) / kRecordLength; }
 
 int ReadCountFile(FileTable& files, std::string_view bankName) {
-  const std::string name = WithExtension(bankName, ".REC");
+  const std::string name = CountFileName(bankName);
   files.OpenInput(FILE_COUNT, name);
   const double count = files.ReadNumber(FILE_COUNT);
   files.Close(FILE_COUNT);
@@ -54,7 +58,7 @@ int ReadCountFile(FileTable& files, std::string_view bankName) {
 }
 
 void WriteCountFile(FileTable& files, std::string_view bankName, long count) {
-  files.OpenOutputAtomic(FILE_COUNT, WithExtension(bankName, ".REC"));
+  files.OpenOutputAtomic(FILE_COUNT, CountFileName(bankName));
   files.WriteLine(FILE_COUNT, NumberText(count));
   files.Close(FILE_COUNT);
 }
@@ -64,10 +68,10 @@ std::string BankBackupName(std::string_view bankName) { return WithExtension(ban
 std::string CountBackupName(std::string_view bankName) { return WithExtension(bankName, ".RBK"); }
 
 bool KeepBankBackup(FileTable& files, std::string_view bankName) {
-  const std::optional<std::string> records = files.ReadWhole(WithExtension(bankName, ".FIL"));
+  const std::optional<std::string> records = files.ReadWhole(BankFileName(bankName));
   if (!records || records->find_first_not_of(' ') == std::string::npos) return false;
   // The count first: a backup is whole once its record file is there.
-  const std::optional<std::string> count = files.ReadWhole(WithExtension(bankName, ".REC"));
+  const std::optional<std::string> count = files.ReadWhole(CountFileName(bankName));
   if (count) {
     files.ReplaceWhole(CountBackupName(bankName), *count);
   } else {

@@ -12,6 +12,10 @@
 
 namespace kwz {
 
+// The bank's record file <bankName>.FIL and its count file <bankName>.REC.
+std::string BankFileName(std::string_view bankName);
+std::string CountFileName(std::string_view bankName);
+
 // Keeps other programs off the bank while the activity uses it: the lock on
 // <bankName>.FIL, or failure 75 ("in use") at once. What a killed import
 // left half done is then put right (bank_undo.h).

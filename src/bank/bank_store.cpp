@@ -19,7 +19,8 @@ bool Exists(const FileTable& files, const std::string& name) { return !files.Fin
 // A record file that is empty and has no count file is no bank: what a
 // killed start of a new one left.
 bool IsBank(const FileTable& files, const std::string& bankName) {
-  return Exists(files, bankName + ".FIL") && (files.SizeOf(bankName + ".FIL") != 0 || Exists(files, bankName + ".REC"));
+  const std::string bankFile = BankFileName(bankName);
+  return Exists(files, bankFile) && (files.SizeOf(bankFile) != 0 || Exists(files, CountFileName(bankName)));
 }
 
 // The one way the tools take a bank for writing: the lock that keeps other
@@ -38,7 +39,7 @@ NamedBank::NamedBank(FileTable& files, std::string bankName, BankAccess access)
   if (access == BankAccess::Write) lock_ = LockBank(files_, name_, BankLock::Absent::LockNothing);
   existed_ = IsBank(files_, name_);
   if (!existed_ && access == BankAccess::Read) Fail(FAIL_FILE_NOT_FOUND, "No bank " + name_ + " here (" + name_ + ".FIL)");
-  if (existed_ && !Exists(files_, name_ + ".REC"))
+  if (existed_ && !Exists(files_, CountFileName(name_)))
     Fail(FAIL_FILE_NOT_FOUND, "The count file " + name_ + ".REC of the bank " + name_ + " is missing");
   if (!existed_) return;  // a new bank's files are made only when questions go into it
   if (access == BankAccess::Write) {
@@ -81,11 +82,11 @@ void NamedBank::Append(const std::vector<QuestionRecord>& records) {
   BankUndo undo;
   undo.newBank = !existed_;
   undo.offset = active_ * kRecordLength;
-  const std::string old = files_.ReadWhole(name_ + ".FIL").value_or(std::string());
+  const std::string old = files_.ReadWhole(BankFileName(name_)).value_or(std::string());
   if (static_cast<std::size_t>(undo.offset) < old.size()) undo.tail = old.substr(static_cast<std::size_t>(undo.offset));
   undo.newCountFile = NumberText(newCount) + "\r\n";
   undo.countBeforeKnown = true;
-  undo.countBefore = files_.ReadWhole(name_ + ".REC");
+  undo.countBefore = files_.ReadWhole(CountFileName(name_));
   files_.ReplaceWhole(UndoFileName(name_), UndoFileText(undo));
   try {
     long n = active_;

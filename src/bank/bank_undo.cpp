@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "bank/bank_files.h"
 #include "platform/base/failure.h"
 #include "platform/files/bank_lock.h"
 #include "platform/files/files.h"
@@ -37,13 +38,9 @@ bool TakeNumber(std::string_view& text, std::string_view name, long& value) {
   return error == std::errc() && end == digits.data() + digits.size() && !digits.empty() && value >= 0;
 }
 
-std::string WithExtension(std::string_view bankName, std::string_view extension) {
-  return std::string(bankName) + std::string(extension);
-}
-
 }  // namespace
 
-std::string UndoFileName(std::string_view bankName) { return WithExtension(bankName, ".UND"); }
+std::string UndoFileName(std::string_view bankName) { return std::string(bankName) + ".UND"; }
 
 std::string UndoFileText(const BankUndo& undo) {
   return std::string(kHeader) + Field("new", undo.newBank ? "1" : "0") + Field("offset", std::to_string(undo.offset)) +
@@ -78,8 +75,8 @@ void PutBankRight(FileTable& files, std::string_view bankName, bool keepBankFile
   if (!text) return;
   const std::optional<BankUndo> undo = ParseUndoFile(*text);
   if (!undo) return;  // not one this program wrote whole: left alone
-  const std::string bankFile = WithExtension(bankName, ".FIL");
-  const std::optional<std::string> count = files.ReadWhole(WithExtension(bankName, ".REC"));
+  const std::string bankFile = BankFileName(bankName);
+  const std::optional<std::string> count = files.ReadWhole(CountFileName(bankName));
   const bool finished = count && *count == undo->newCountFile;
   const bool anotherBank = undo->countBeforeKnown && count != undo->countBefore;
   if (!finished && !anotherBank) {
@@ -98,7 +95,7 @@ void PutBanksRight(FileTable& files) {
   for (const DirectoryEntry& entry : files.Find("*.UND")) {
     if (entry.isDirectory) continue;
     try {
-      const std::string bankFile = WithExtension(entry.name, ".FIL");
+      const std::string bankFile = BankFileName(entry.name);
       BankLock lock(files.Resolve(bankFile), BankLock::Absent::LockNothing);
       if (!lock.Held()) {
         // No bank file was there to hold: the name is held by making one, so
@@ -114,7 +111,7 @@ void PutBanksRight(FileTable& files) {
       }
       PutBankRight(files, entry.name, false);
       files.RemoveLeftoversOf(UndoFileName(entry.name));
-      files.RemoveLeftoversOf(WithExtension(entry.name, ".REC"));
+      files.RemoveLeftoversOf(CountFileName(entry.name));
     } catch (const Failure&) {
       // In use by another program, which puts it right itself; or not ours to touch.
     }
@@ -124,11 +121,11 @@ void PutBanksRight(FileTable& files) {
     try {
       // Temporaries of an undo or count file that a kill cut short.
       files.RemoveLeftoversOf(UndoFileName(entry.name));
-      files.RemoveLeftoversOf(WithExtension(entry.name, ".REC"));
-      const std::string recordFile = WithExtension(entry.name, ".FIL");
-      if (files.SizeOf(recordFile) != 0 || files.ReadWhole(WithExtension(entry.name, ".REC"))) continue;
+      files.RemoveLeftoversOf(CountFileName(entry.name));
+      const std::string recordFile = BankFileName(entry.name);
+      if (files.SizeOf(recordFile) != 0 || files.ReadWhole(CountFileName(entry.name))) continue;
       const BankLock lock(files.Resolve(recordFile), BankLock::Absent::LockNothing);
-      if (lock.Held() && files.SizeOf(recordFile) == 0 && !files.ReadWhole(WithExtension(entry.name, ".REC")))
+      if (lock.Held() && files.SizeOf(recordFile) == 0 && !files.ReadWhole(CountFileName(entry.name)))
         files.Remove(recordFile);
     } catch (const Failure&) {
     }
