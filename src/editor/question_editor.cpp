@@ -84,14 +84,19 @@ void KeepWorkOnStop(Context& c, EditorState& e) {
   }
 }
 
+// Row 25 blank, short of the last column so that the screen does not scroll.
+void BlankKeyLine(Screen& s) {
+  s.Locate(kFunctionKeyRow, 1);
+  s.Write(std::string(kScreenColumns - 1, ' '));
+}
+
 // F7's question stands on row 25 in the place of the key line, which comes
 // back after the answer. True for Y.
 bool ConfirmDelete(Context& c, long record) {
   Screen& s = c.screen;
   s.SetCursorVisible(false);
   HighlightOff(s);
-  s.Locate(kFunctionKeyRow, 1);
-  s.Write(std::string(kScreenColumns - 1, ' '));
+  BlankKeyLine(s);
   s.SetColours(BLINK + COLOUR_WHITE, COLOUR_BLACK);
   CenterText(s, kFunctionKeyRow, "DELETE RECORD #" + ShortNumberText(record) + " (Y/N) ?");
   char answer = 'N';
@@ -100,8 +105,7 @@ bool ConfirmDelete(Context& c, long record) {
     answer = AskYesNo(c.keyboard, c.bell);
   }
   HighlightOff(s);
-  s.Locate(kFunctionKeyRow, 1);
-  s.Write(std::string(kScreenColumns - 1, ' '));
+  BlankKeyLine(s);
   DrawFunctionKeyLine(s);
   return answer == 'Y';
 }
