@@ -66,8 +66,11 @@ void AppendBreak(std::string& out) {
 
 HtmlText TextOfHtml(std::string_view html) {
   HtmlText result;
+  // Inside one block: at the top level the parser would put the text after
+  // an inline element (<b>Bold</b> sky) into a paragraph of its own.
+  const std::string wrapped = "<div>" + std::string(html) + "</div>";
   const htmlDocPtr doc =
-      htmlReadMemory(html.data(), static_cast<int>(html.size()), nullptr, "UTF-8",
+      htmlReadMemory(wrapped.data(), static_cast<int>(wrapped.size()), nullptr, "UTF-8",
                      HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_NOIMPLIED);
   if (doc == nullptr) return result;
   // Walked without recursion: the nesting of the text decides nothing.

@@ -114,11 +114,13 @@ TEST(GiftQuestions, ReadsWhatOtherProgramsWrite) {
        "[html]<p>Is <b>this</b> bold?<br>Say&nbsp;so &amp; more.</p>{T}\n\n"
        "[html]Plain words a platform marked as HTML{F}\n\n"
        "::t::<p dir=\"ltr\">Caf&eacute; &#8211; &quot;ok&quot;?</p>{=<i>yes</i> ~no}\n\n"
-       "[markdown]Keep *stars* and <b> as typed{=x1}\n\n[moodle]Keep <b> as typed{=x2}",
+       "[markdown]Keep *stars* and <b> as typed{=x1}\n\n[moodle]Keep <b> as typed{=x2}\n\n"
+       "[html]<b>Bold</b> sky?{T}",
        {Record({{1, "Is this bold?"}, {2, "Say so & more."}, {5, "+"}, {6, "-"}, {10, "T"}}),
         TrueFalse("Plain words a platform marked as HTML", "F"),
         Record({{1, Utf8ToCp437("Café - \"ok\"?")}, {5, "yes"}, {6, "no"}, {10, "A"}}),
-        Record({{1, "Keep *stars* and <b> as typed"}, {10, "x1"}}), Record({{1, "Keep <b> as typed"}, {10, "x2"}})}},
+        Record({{1, "Keep *stars* and <b> as typed"}, {10, "x1"}}), Record({{1, "Keep <b> as typed"}, {10, "x2"}}),
+        Record({{1, "Bold sky?"}, {5, "+"}, {6, "-"}, {10, "T"}})}},
       {"the marks and weights of platforms",
        "Pick {~a ~=b ~c}\n\nArrow {=a -> b ~c}\n\nReset {=%reset}\n\nFull {~%50%a ~%100%b ~%-50%c}",
        {Record({{1, "Pick"}, {5, "a"}, {6, "b"}, {7, "c"}, {10, "B"}}),
