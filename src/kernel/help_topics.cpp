@@ -63,7 +63,7 @@ asked again; a name in double quotes loses its quotes. Esc returns to the
 main menu.
 
 The editor opens on the last question in use. A name that names no bank
-stops with failure 54 (no NAME.REC) and leaves an empty NAME.FIL: make
+stops with failure 54 (no NAME.REC) and leaves no file behind: make
 banks with I on the main menu.
 
 The bank's files are in {FOLDER}
@@ -105,6 +105,9 @@ A short answer is answered on paper.
 
 A test lists the true/false questions first, then multiple choice, then
 fill-in, then short answer.
+
+A character the bank cannot hold is named on row 25 and not typed;
+typographic quotes, dashes and ... are typed as ' " - and three dots.
 PgDn: one question of each type.
 <PAGE>
 {EXAMPLES}
