@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "assembly/tallies.h"
-#include "assembly/test_setup.h"
-#include "assembly/test_writer.h"
+#include "assembly/booklet_setup.h"
+#include "assembly/booklet_writer.h"
 #include "grading/print_sheets.h"
 #include "platform/files/files.h"
 

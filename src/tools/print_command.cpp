@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "assembly/tallies.h"
-#include "assembly/test_setup.h"
-#include "assembly/test_writer.h"
+#include "assembly/booklet_setup.h"
+#include "assembly/booklet_writer.h"
 #include "bank/bank_files.h"
 #include "grading/answer_key_file.h"
 #include "grading/print_sheets.h"

@@ -1,4 +1,4 @@
-#include "assembly/test_paper.h"
+#include "assembly/booklet_paper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "assembly/test_setup.h"
+#include "assembly/booklet_setup.h"
 
 #include <gtest/gtest.h>
 

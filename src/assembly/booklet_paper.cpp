@@ -1,10 +1,10 @@
-#include "assembly/test_paper.h"
+#include "assembly/booklet_paper.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "assembly/test_lines.h"
+#include "assembly/booklet_text.h"
 #include "bank/classification.h"
 #include "kernel/number_text.h"
 #include "platform/base/cp437.h"

@@ -1,4 +1,4 @@
-#include "platform/paper/test_paper_pdf.h"
+#include "platform/paper/paper_pdf.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>

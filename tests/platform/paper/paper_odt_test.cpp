@@ -1,6 +1,6 @@
 // The OpenDocument test paper unpacked (libzip), its XML parsed (libxml2),
 // and, where LibreOffice is installed, opened and printed to PDF by it.
-#include "platform/paper/test_paper_odt.h"
+#include "platform/paper/paper_odt.h"
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>

@@ -1,5 +1,5 @@
-#include "assembly/test_lines.h"
-#include "assembly/test_writer.h"
+#include "assembly/booklet_text.h"
+#include "assembly/booklet_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "assembly/test_lines.h"
+#include "assembly/booklet_text.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/paper/test_paper_odt.h"
+#include "platform/paper/paper_odt.h"
 
 #include <zip.h>
 

@@ -1,4 +1,4 @@
-#include "assembly/test_writer.h"
+#include "assembly/booklet_writer.h"
 
 #include <array>
 #include <cstdint>
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "assembly/tallies.h"
-#include "assembly/test_lines.h"
-#include "assembly/test_paper.h"
+#include "assembly/booklet_text.h"
+#include "assembly/booklet_paper.h"
 #include "bank/bank_files.h"
 #include "kernel/console_entry.h"
 #include "kernel/file_numbers.h"
@@ -16,8 +16,8 @@
 #include "platform/files/files.h"
 #include "platform/base/screen.h"
 #include "platform/paper/paper_size.h"
-#include "platform/paper/test_paper_odt.h"
-#include "platform/paper/test_paper_pdf.h"
+#include "platform/paper/paper_odt.h"
+#include "platform/paper/paper_pdf.h"
 
 namespace kwz {
 namespace {

@@ -1,6 +1,6 @@
 // The test paper read back with pdftotext (poppler-utils): what is on each
 // page, where, and on what paper.
-#include "platform/paper/test_paper_pdf.h"
+#include "platform/paper/paper_pdf.h"
 
 #include <gtest/gtest.h>
 
