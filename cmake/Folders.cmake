@@ -9,6 +9,8 @@ set(KWIZ_FOLDERS
   "platform/files=platform/base"
   "platform/print=platform/base"
   "platform/paper=platform/base,platform/print"
+  "platform/scan=platform/base"
+  "reading=platform/base,platform/scan"
   "kernel=platform/base,platform/files,platform/print"
   "input=kernel,platform/base"
   "bank=kernel,platform/base,platform/files"
