@@ -13,6 +13,7 @@ set(KWIZ_FOLDERS
   "kernel=platform/base,platform/files,platform/print"
   "input=kernel,platform/base"
   "bank=kernel,platform/base,platform/files"
+  "booklet=bank,kernel,platform/base,platform/files"
   "interchange=bank,platform/base"
   "dialogues=kernel,platform/base,platform/files"
   "initialize=bank,dialogues,kernel,platform/base,platform/files"

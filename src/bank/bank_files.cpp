@@ -51,8 +51,9 @@ int ReadCountFile(FileTable& files, std::string_view bankName) {
   files.OpenInput(FILE_COUNT, name);
   const double count = files.ReadNumber(FILE_COUNT);
   files.Close(FILE_COUNT);
-  // The count is never lowered below the 1 Initialize writes; a negative one is damage.
-  if (count < 0)
+  // The count is never lowered below the 1 Initialize writes, and a record
+  // number is a 16-bit whole number: a count outside that range is damage.
+  if (count < 0 || count > kMaxActiveCount)
     Fail(FAIL_MEDIA_ERROR, FileFailureReason(FAIL_MEDIA_ERROR, FileKind(FILE_COUNT), files.PathFor(FILE_COUNT, name).string()));
   return ToWholeNumber(count);
 }

@@ -69,10 +69,11 @@ TEST(BankFiles, AnEmptyCountFileFails62AndAMissingOne54) {
   EXPECT_EQ(FailureNumberOf([&] { ReadCountFile(rig.context.files, "NONE"); }), 54);
 }
 
-// A count file that holds no count (a word, a negative number) is damage,
-// not a bank of that many questions: 72, with the file named in the reason.
+// A count file that holds no count (a word, a negative number, more records
+// than any bank file holds) is damage, not a bank of that many questions: 72,
+// with the file named in the reason, and nothing read is held to a range.
 TEST(BankFiles, ACountFileThatHoldsNoCountFails72NamingTheFile) {
-  for (const char* text : {"ABC\r\n", " -1\r\n", "12X\r\n"}) {
+  for (const char* text : {"ABC\r\n", " -1\r\n", "12X\r\n", " 70000 \r\n", " 32768 \r\n", "1E9\r\n"}) {
     SCOPED_TRACE(text);
     TestRig rig;
     rig.folder.Write("MATH.REC", text);
@@ -84,6 +85,13 @@ TEST(BankFiles, ACountFileThatHoldsNoCountFails72NamingTheFile) {
       EXPECT_NE(f.reason.find("MATH.REC"), std::string::npos) << f.reason;
     }
   }
+}
+
+TEST(BankFiles, TheLargestCountABankFileCanHoldIsReadAsItStands) {
+  TestRig rig;
+  rig.folder.Write("MATH.REC", " 32767 \r\n");
+  EXPECT_EQ(ReadCountFile(rig.context.files, "MATH"), 32767);
+  EXPECT_EQ(rig.folder.Read("MATH.REC"), " 32767 \r\n");
 }
 
 TEST(BankFiles, PathFileHoldsTheLineAsTyped) {
