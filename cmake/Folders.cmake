@@ -11,7 +11,7 @@ set(KWIZ_FOLDERS
   "platform/print=platform/base"
   "platform/paper=platform/base,platform/print"
   "platform/scan=platform/base"
-  "reading=platform/base,platform/scan"
+  "reading=platform/base,platform/scan,sheets"
   "kernel=platform/base,platform/files,platform/print"
   "input=kernel,platform/base"
   "bank=kernel,platform/base,platform/files"

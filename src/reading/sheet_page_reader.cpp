@@ -11,6 +11,7 @@
 #include "reading/sheet_code_reader.h"
 #include "reading/sheet_darkness.h"
 #include "reading/sheet_frame.h"
+#include "sheets/sheet_code.h"
 
 namespace kwz {
 
@@ -35,6 +36,11 @@ constexpr double kEmptyQuantile = 0.25;
 constexpr double kMostEmptyInk = 0.25;
 constexpr double kCoveredShade = 0.75;
 
+// Codes of this program's answer sheets begin so; any other is another program's.
+bool IsSheetCode(const std::string& text) {
+  return text.size() > kSheetCodeMark.size() && text.starts_with(kSheetCodeMark) && text[kSheetCodeMark.size()] == '|';
+}
+
 double Distance(cv::Point2d a, cv::Point2d b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 bool LooksBlank(const cv::Mat& grey) {
@@ -57,7 +63,7 @@ SheetPageRead NotASheet(const cv::Mat& grey) {
   SheetPageRead read;
   if (auto code = ReadCodeAnywhere(grey)) {
     read.code = *code;
-    if (code->starts_with(kSheetCodePrefix)) {
+    if (IsSheetCode(*code)) {
       read.outcome = PageOutcome::Unreadable;
       read.why = "an answer sheet whose corner marks cannot be found: scan it whole";
     } else {
@@ -75,7 +81,7 @@ SheetPageRead NotASheet(const cv::Mat& grey) {
 }
 
 // Each bubble's misplacement, as the middle one of its nearest neighbours'.
-std::vector<cv::Point2d> SmoothedPlaces(const std::vector<BubbleTarget>& bubbles, const std::vector<cv::Point2d>& fitted) {
+std::vector<cv::Point2d> SmoothedPlaces(const std::vector<MarkTarget>& bubbles, const std::vector<cv::Point2d>& fitted) {
   std::vector<cv::Point2d> places;
   for (std::size_t i = 0; i < bubbles.size(); ++i) {
     std::vector<std::pair<double, std::size_t>> near;
@@ -101,15 +107,25 @@ double Quantile(std::vector<double> values, double q) {
   return *at;
 }
 
+MarkMeasure Beyond(const MarkMeasure& m, const MarkMeasure& empty) {
+  return {std::max(0.0, m.inked - empty.inked), std::max(0.0, m.shaded - empty.shaded),
+          std::max(0.0, m.weakestQuarter - empty.weakestQuarter)};
+}
+
 void JudgeTargets(const SheetDarkness& sheet, const SheetTargets& targets, SheetPageRead& read) {
+  std::vector<MarkTarget> bubbles;
   std::vector<cv::Point2d> fitted;
-  for (const BubbleTarget& b : targets.bubbles) fitted.push_back(FitBubble(sheet, b.centreMm, b.radiusMm));
-  const std::vector<cv::Point2d> places = SmoothedPlaces(targets.bubbles, fitted);
+  for (const MarkTarget& t : targets.marks) {
+    if (t.square) continue;
+    bubbles.push_back(t);
+    fitted.push_back(FitBubble(sheet, t.centreMm, t.radiusMm));
+  }
+  const std::vector<cv::Point2d> places = SmoothedPlaces(bubbles, fitted);
 
   std::vector<Inside> insides;
   std::vector<float> fillTones;
-  for (std::size_t i = 0; i < targets.bubbles.size(); ++i) {
-    insides.push_back(InsideBubble(sheet, places[i], targets.bubbles[i].radiusMm));
+  for (std::size_t i = 0; i < bubbles.size(); ++i) {
+    insides.push_back(InsideBubble(sheet, places[i], bubbles[i].radiusMm));
     if (MeasureInside(insides.back(), 1.0).shaded >= kCoveredShade) fillTones.push_back(static_cast<float>(Median(insides.back().tones)));
   }
   const double inkTone = InkToneFor(fillTones.empty() ? 0.0 : Median(fillTones));
@@ -121,17 +137,21 @@ void JudgeTargets(const SheetDarkness& sheet, const SheetTargets& targets, Sheet
     shaded.push_back(measures.back().shaded);
     quarters.push_back(measures.back().weakestQuarter);
   }
+  // What the printed letter and the paper give on their own; a box's printed
+  // letter is of the same grey.
   const MarkMeasure empty{std::min(kMostEmptyInk, Quantile(inked, kEmptyQuantile)),
                           std::min(kMostEmptyInk, Quantile(shaded, kEmptyQuantile)),
                           std::min(kMostEmptyInk, Quantile(quarters, kEmptyQuantile))};
-  for (std::size_t i = 0; i < measures.size(); ++i) {
-    const MarkMeasure beyond{std::max(0.0, measures[i].inked - empty.inked), std::max(0.0, measures[i].shaded - empty.shaded),
-                             std::max(0.0, measures[i].weakestQuarter - empty.weakestQuarter)};
-    read.bubbles.push_back({JudgeBubble(measures[i], empty), beyond, places[i]});
-  }
-  for (const cv::Rect2d& box : targets.tickBoxesMm) {
-    const MarkMeasure m = MeasureInside(InsideBox(sheet, box), inkTone);
-    read.tickBoxes.push_back({JudgeTickBox(m), m, {box.x + box.width / 2, box.y + box.height / 2}});
+  std::size_t nextBubble = 0;
+  for (const MarkTarget& t : targets.marks) {
+    if (t.square) {
+      const cv::Rect2d box(t.centreMm.x - t.radiusMm, t.centreMm.y - t.radiusMm, 2 * t.radiusMm, 2 * t.radiusMm);
+      const MarkMeasure m = Beyond(MeasureInside(InsideBox(sheet, box), inkTone), empty);
+      read.marks.push_back({JudgeTickBox(m), m, t.centreMm});
+    } else {
+      const std::size_t i = nextBubble++;
+      read.marks.push_back({JudgeBubble(measures[i], empty), Beyond(measures[i], empty), places[i]});
+    }
   }
 }
 
@@ -172,7 +192,7 @@ SheetPageRead ReadSheetPage(const cv::Mat& grey, const TargetsOfCode& targetsOf)
     read.why = "an answer sheet whose code cannot be read";
     return read;
   }
-  if (!read.code.starts_with(kSheetCodePrefix)) {
+  if (!IsSheetCode(read.code)) {
     read.outcome = PageOutcome::OtherCode;
     read.why = "a code that is not of an answer sheet";
     return read;

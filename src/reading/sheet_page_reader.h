@@ -26,7 +26,7 @@ enum class PageOutcome {
 
 struct TargetRead {
   MarkVerdict verdict;
-  MarkMeasure measure;   // beyond what an empty bubble shows, for a bubble
+  MarkMeasure measure;   // beyond what an empty bubble shows
   cv::Point2d foundMm;   // where it was found (a bubble) or drawn (a box)
 };
 
@@ -34,8 +34,7 @@ struct SheetPageRead {
   PageOutcome outcome = PageOutcome::NoSheet;
   std::string why;    // for a page not read: in a few words
   std::string code;   // the text of the QR code, when one was read
-  std::vector<TargetRead> bubbles;   // in the order of the targets' bubbles
-  std::vector<TargetRead> tickBoxes;
+  std::vector<TargetRead> marks;   // one for each of the targets' marks, in their order
   // From the sheet's millimetres to the pixels of the picture as given.
   cv::Matx33d sheetToPicture = cv::Matx33d::eye();
 };
@@ -43,9 +42,6 @@ struct SheetPageRead {
 // What the sheet of a code holds, or a failure (Fail(n, why)) when the code
 // names no sheet the caller knows; the reason is reported as the page's.
 using TargetsOfCode = std::function<SheetTargets(const std::string& code)>;
-
-// Codes of this program's answer sheets begin so; any other is another program's.
-constexpr char kSheetCodePrefix[] = "KWZ1|";
 
 SheetPageRead ReadSheetPage(const cv::Mat& grey, const TargetsOfCode& targetsOf);
 

@@ -9,9 +9,11 @@
 
 namespace kwz {
 
-struct BubbleTarget {
+// A bubble (a circle) or a tick box (a square, `radiusMm` half its side).
+struct MarkTarget {
   cv::Point2d centreMm;
   double radiusMm = 0.0;
+  bool square = false;
 };
 
 struct SheetTargets {
@@ -19,8 +21,7 @@ struct SheetTargets {
   double heightMm = 0.0;
   std::array<cv::Point2d, 4> marksMm;  // the corner marks' centres, clockwise from the top-left one
   double markSideMm = 0.0;
-  std::vector<BubbleTarget> bubbles;
-  std::vector<cv::Rect2d> tickBoxesMm;
+  std::vector<MarkTarget> marks;
 };
 
 }  // namespace kwz

@@ -2,7 +2,7 @@
 // program's page and a sheet of another test among the sheets, a
 // black-and-white TIFF, a file that is no scan; every page reported in the
 // stack's order, each told apart.
-#include "reading/scan_reader.h"
+#include "reading/sheet_scans.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,6 @@ namespace {
 using test::Pen;
 
 constexpr double kDpi = 150;
-constexpr char kOurs[] = "KWZ1|HIST|1|1/1||6";
-constexpr char kOtherTest[] = "KWZ1|MATHS|1|1/1||6";
 
 cv::Mat PageOfText(bool withCode) {
   cv::Mat page(1754, 1240, CV_8U, cv::Scalar(245));
@@ -39,35 +37,39 @@ cv::Mat PageOfText(bool withCode) {
   return page;
 }
 
+// The sheets of test HIST, booklet 1 (ten questions A to D), and of another
+// test the caller does not know.
 struct Stack {
   Stack() {
-    ours = test::StandInSheet(kOurs, 10, 4, 0);
-    other = test::StandInSheet(kOtherTest, 10, 4, 0);
-    test::WriteSheetPdf(ours, folder.Path() / "ours.pdf");
-    test::WriteSheetPdf(other, folder.Path() / "other.pdf");
+    ours = LayOutSheet(test::LettersPlan("HIST", "1", 10, {"A", "B", "C", "D"})).at(0);
+    other = LayOutSheet(test::LettersPlan("MATHS", "1", 10, {"A", "B", "C", "D"})).at(0);
+    test::WriteSheetPdf({ours}, folder.Path() / "ours.pdf");
+    test::WriteSheetPdf({other}, folder.Path() / "other.pdf");
   }
-  cv::Mat Sheet(const test::DrawnSheet& sheet, const std::string& pdf, char letterOfQuestion1) const {
+  cv::Mat Sheet(const SheetPageLayout& sheet, const std::string& pdf, const std::string& letterOfQuestion1) const {
     cv::Mat page = test::RenderPdfPage(folder.Path() / pdf, 1, kDpi);
-    const BubbleTarget& b = sheet.targets.bubbles[test::BubbleOf(sheet, 1, letterOfQuestion1)];
-    test::MarkWithPen(page, kDpi, b.centreMm, b.radiusMm, Pen::Full, 3);
+    const SheetBubble& b = sheet.bubbles[test::BubbleOf(sheet, 1, letterOfQuestion1)];
+    test::MarkWithPen(page, kDpi, {b.x, b.y}, b.radius, Pen::Full, 3);
     return page;
   }
-  SheetTargets TargetsOf(const std::string& code) const {
-    if (code == kOurs) return ours.targets;
+  SheetPlan PlanOf(const SheetCode& code) {
+    ++plansAsked;
+    if (code.testName == "HIST") return test::LettersPlan("HIST", "1", 10, {"A", "B", "C", "D"});
     Fail(FAIL_FILE_NOT_FOUND, "a sheet of another test");
   }
   test::TempFolder folder;
-  test::DrawnSheet ours, other;
+  SheetPageLayout ours, other;
+  int plansAsked = 0;
 };
 
 TEST(ScanReader, ReportsEveryPageOfTheStackInOrderEachToldApart) {
   Stack stack;
   const cv::Mat blank(1754, 1240, CV_8U, cv::Scalar(247));
-  std::vector<cv::Mat> copier = {stack.Sheet(stack.ours, "ours.pdf", 'B'), blank,
-                                 test::Spoil(stack.Sheet(stack.ours, "ours.pdf", 'D'), {"", 2}, 1), PageOfText(true),
-                                 PageOfText(false), stack.Sheet(stack.other, "other.pdf", 'A')};
+  std::vector<cv::Mat> copier = {stack.Sheet(stack.ours, "ours.pdf", "B"), blank,
+                                 test::Spoil(stack.Sheet(stack.ours, "ours.pdf", "D"), {"", 2}, 1), PageOfText(true),
+                                 PageOfText(false), stack.Sheet(stack.other, "other.pdf", "A")};
   test::WriteScannedPdf(copier, kDpi, 50, stack.folder.Path() / "copier.pdf");
-  test::WriteBlackAndWhiteTiff({stack.Sheet(stack.ours, "ours.pdf", 'C'), blank}, stack.folder.Path() / "bw.tif");
+  test::WriteBlackAndWhiteTiff({stack.Sheet(stack.ours, "ours.pdf", "C"), blank}, stack.folder.Path() / "bw.tif");
   stack.folder.Write("notes.txt", "not a scan");
   const ScanList scans = ListScans({(stack.folder.Path() / "copier.pdf").string(),
                                     (stack.folder.Path() / "notes.txt").string(),
@@ -75,38 +77,52 @@ TEST(ScanReader, ReportsEveryPageOfTheStackInOrderEachToldApart) {
   ASSERT_EQ(scans.problems.size(), 1u);
   EXPECT_EQ(scans.problems[0].where, (stack.folder.Path() / "notes.txt").string());
 
-  std::vector<ScanPageReport> reports;
-  ReadScans(scans, [&](const std::string& code) { return stack.TargetsOf(code); },
-            [&](const ScanPageReport& r) { reports.push_back(r); }, 3);
+  std::vector<PageRead> reads;
+  ReadSheetScans(scans, [&](const SheetCode& code) { return stack.PlanOf(code); },
+                 [&](const PageRead& r) { reads.push_back(r); }, 3);
   struct Expected {
     int page;
     PageOutcome outcome;
-    char filled;  // question 1's filled letter on a sheet read
+    std::string filled;  // question 1's filled letter on a sheet read
   };
   const std::vector<Expected> expected = {
-      {1, PageOutcome::Sheet, 'B'},     {2, PageOutcome::Blank, 0},   {3, PageOutcome::Sheet, 'D'},
-      {4, PageOutcome::OtherCode, 0},   {5, PageOutcome::NoSheet, 0}, {6, PageOutcome::Unreadable, 0},
-      {1, PageOutcome::Sheet, 'C'},     {2, PageOutcome::Blank, 0}};
-  ASSERT_EQ(reports.size(), expected.size());
+      {1, PageOutcome::Sheet, "B"},     {2, PageOutcome::Blank, ""},   {3, PageOutcome::Sheet, "D"},
+      {4, PageOutcome::OtherCode, ""},  {5, PageOutcome::NoSheet, ""}, {6, PageOutcome::Unreadable, ""},
+      {1, PageOutcome::Sheet, "C"},     {2, PageOutcome::Blank, ""}};
+  ASSERT_EQ(reads.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    const ScanPageReport& r = reports[i];
-    SCOPED_TRACE(r.file + ":page " + std::to_string(r.page) + ": " + r.read.why);
+    const PageRead& r = reads[i];
+    SCOPED_TRACE(r.file + ":page " + std::to_string(r.page) + ": " + r.why);
     EXPECT_EQ(r.file, scans.files[i < 6 ? 0 : 1].path);
     EXPECT_EQ(r.page, expected[i].page);
-    EXPECT_EQ(r.read.outcome, expected[i].outcome);
+    EXPECT_EQ(r.outcome, expected[i].outcome);
     if (expected[i].outcome != PageOutcome::Sheet) continue;
-    for (std::size_t b = 0; b < r.read.bubbles.size(); ++b) {
-      const test::DrawnBubble& drawn = stack.ours.bubbles[b];
-      const bool filled = drawn.question == 1 && drawn.letter == expected[i].filled;
-      EXPECT_EQ(r.read.bubbles[b].verdict.state, filled ? MarkState::Filled : MarkState::Empty)
-          << "question " << drawn.question << " " << drawn.letter;
+    ASSERT_TRUE(r.layout && r.code);
+    EXPECT_EQ(r.codeText, stack.ours.codeText);
+    EXPECT_EQ(r.code->testName, "HIST");
+    ASSERT_EQ(r.bubbles.size(), r.layout->bubbles.size());
+    for (std::size_t b = 0; b < r.bubbles.size(); ++b) {
+      const SheetBubble& drawn = r.layout->bubbles[b];
+      const bool filled = drawn.role == BubbleRole::Answer && drawn.question == 1 && drawn.label == expected[i].filled;
+      EXPECT_EQ(r.bubbles[b].state, filled ? MarkState::Filled : MarkState::Empty)
+          << "question " << drawn.question << " " << drawn.label;
     }
+    // The transform puts the sheet's bubbles on the scan where they are:
+    // the top-left corner mark's middle is dark there.
+    const cv::Point2d mark = ScanPointOf(r, stack.ours.cornerMarks[0].x + 3.5, stack.ours.cornerMarks[0].y + 3.5);
+    EXPECT_GT(mark.x, 0);
+    EXPECT_LT(mark.x, r.scanWidth);
+    EXPECT_GT(mark.y, 0);
+    EXPECT_LT(mark.y, r.scanHeight);
   }
-  EXPECT_EQ(reports[3].read.code, "https://example.org/ticket/42");
-  EXPECT_EQ(reports[5].read.code, kOtherTest);
-  EXPECT_EQ(reports[5].read.why, "a sheet of another test");
-  EXPECT_EQ(reports[0].dotsPerInch, kPdfPageDotsPerInch);
-  EXPECT_EQ(reports[6].dotsPerInch, 0.0);
+  EXPECT_EQ(reads[3].codeText, "https://example.org/ticket/42");
+  EXPECT_FALSE(reads[3].code);
+  EXPECT_EQ(reads[5].codeText, stack.other.codeText);
+  EXPECT_EQ(reads[5].why, "a sheet of another test");
+  EXPECT_EQ(reads[0].dotsPerInch, kPdfPageDotsPerInch);
+  EXPECT_EQ(reads[6].dotsPerInch, 0.0);
+  // One plan a sheet's code, however many of its pages come.
+  EXPECT_EQ(stack.plansAsked, 2);
 }
 
 TEST(ScanReader, StopsItsThreadsAndPassesOnTheCallersFailure) {
@@ -116,8 +132,8 @@ TEST(ScanReader, StopsItsThreadsAndPassesOnTheCallersFailure) {
   const ScanList scans = ListScans({(stack.folder.Path() / "blanks.pdf").string()});
   int seen = 0;
   EXPECT_EQ(test::FailureNumberOf([&] {
-              ReadScans(scans, [&](const std::string& code) { return stack.TargetsOf(code); },
-                        [&](const ScanPageReport&) {
+              ReadSheetScans(scans, [&](const SheetCode& code) { return stack.PlanOf(code); },
+                        [&](const PageRead&) {
                           if (++seen == 2) Fail(FAIL_DISK_FULL, "the marks cannot be written");
                         },
                         4);

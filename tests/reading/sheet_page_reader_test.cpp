@@ -11,6 +11,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "platform/base/failure.h"
+#include "reading/sheet_scans.h"
 #include "support/drawn_sheet.h"
 #include "support/made_scans.h"
 #include "support/test_rig.h"
@@ -20,48 +21,58 @@ namespace {
 
 using test::Pen;
 
-constexpr char kCode[] = "KWZ1|HIST|3|1/1||6";
-
 struct Marked {
-  int question;
-  char letter;
+  int question;  // 0: the id grid
+  std::string label;
   Pen pen;
+  int cell = 0;
 };
 
-// One of each way of marking, on its own question.
+// One of each way of marking, on its own question; a tick on question 15's
+// box; the id 402173 bubbled in the grid.
 const std::vector<Marked> kMarks = {
-    {1, 'A', Pen::Full},    {2, 'C', Pen::Pencil},  {3, 'E', Pen::Overrun}, {4, 'B', Pen::Faint},
-    {5, 'D', Pen::Half},    {6, 'B', Pen::Cross},   {7, 'C', Pen::StrayLine}, {8, 'B', Pen::Full},
-    {8, 'D', Pen::Full},    {9, 'E', Pen::Pencil},  {11, 'A', Pen::Overrun}, {12, 'B', Pen::Full},
+    {1, "A", Pen::Full},     {2, "C", Pen::Pencil},     {3, "E", Pen::Overrun},  {4, "B", Pen::Faint},
+    {5, "D", Pen::Half},     {6, "B", Pen::Cross},      {7, "C", Pen::StrayLine}, {8, "B", Pen::Full},
+    {8, "D", Pen::Full},     {9, "E", Pen::Pencil},     {11, "A", Pen::Overrun}, {12, "B", Pen::Full},
+    {15, "R", Pen::Tick},    {17, "2", Pen::Full},      {0, "4", Pen::Full, 0},  {0, "0", Pen::Pencil, 1},
+    {0, "2", Pen::Full, 2},  {0, "1", Pen::Full, 3},    {0, "7", Pen::Overrun, 4}, {0, "3", Pen::Full, 5},
 };
 
-bool Clear(Pen pen) { return pen == Pen::Full || pen == Pen::Pencil || pen == Pen::Overrun; }
+bool Clear(Pen pen) { return pen == Pen::Full || pen == Pen::Pencil || pen == Pen::Overrun || pen == Pen::Tick; }
+
+// An unnamed sheet of 14 questions A to E, two fill-ins and a short answer of 3 points.
+SheetPlan Plan() {
+  SheetPlan plan = test::LettersPlan("HIST", "3", 14, {"A", "B", "C", "D", "E"});
+  plan.questions.push_back({15, SheetAnswerKind::Tick, {}, 1});
+  plan.questions.push_back({16, SheetAnswerKind::Tick, {}, 1});
+  plan.questions.push_back({17, SheetAnswerKind::Points, {}, 3});
+  return plan;
+}
 
 class MadeSheet {
  public:
-  MadeSheet() : sheet(test::StandInSheet(kCode, 14, 5, 2)) {
+  MadeSheet() : layout(LayOutSheet(Plan()).at(0)), targets(TargetsOfPage(layout)) {
     pdf = folder.Path() / "sheet.pdf";
-    test::WriteSheetPdf(sheet, pdf);
+    test::WriteSheetPdf({layout}, pdf);
   }
   cv::Mat Filled(double dpi) const {
     cv::Mat page = test::RenderPdfPage(pdf, 1, dpi);
     std::uint32_t seed = 1;
     for (const Marked& m : kMarks) {
-      const BubbleTarget& b = sheet.targets.bubbles[test::BubbleOf(sheet, m.question, m.letter)];
-      test::MarkWithPen(page, dpi, b.centreMm, b.radiusMm, m.pen, seed++);
+      const SheetBubble& b = layout.bubbles[test::BubbleOf(layout, m.question, m.label, m.cell)];
+      test::MarkWithPen(page, dpi, {b.x, b.y}, b.radius, m.pen, seed++);
     }
-    const cv::Rect2d box = sheet.targets.tickBoxesMm[0];
-    test::MarkWithPen(page, dpi, {box.x + box.width / 2, box.y + box.height / 2}, box.width / 2, Pen::Tick, seed);
     return page;
   }
   SheetPageRead Read(const cv::Mat& picture) const {
     return ReadSheetPage(picture, [&](const std::string& code) {
-      if (code != kCode) Fail(FAIL_MEDIA_ERROR, "not this sheet");
-      return sheet.targets;
+      if (code != layout.codeText) Fail(FAIL_MEDIA_ERROR, "not this sheet");
+      return targets;
     });
   }
   test::TempFolder folder;
-  test::DrawnSheet sheet;
+  SheetPageLayout layout;
+  SheetTargets targets;
   std::filesystem::path pdf;
 };
 
@@ -99,14 +110,15 @@ TEST_P(SheetPageReaderOnScans, ReadsEveryClearMarkOnItsBubbleAndFlagsTheDoubtful
   const cv::Mat scan = test::Spoil(filled[c.dotsPerInch], c.spoiling, 7);
   const SheetPageRead read = made.Read(scan);
   ASSERT_EQ(read.outcome, PageOutcome::Sheet) << read.why;
-  EXPECT_EQ(read.code, kCode);
-  ASSERT_EQ(read.bubbles.size(), made.sheet.targets.bubbles.size());
+  EXPECT_EQ(read.code, made.layout.codeText);
+  ASSERT_EQ(read.marks.size(), made.layout.bubbles.size());
   std::map<std::size_t, Pen> pens;
-  for (const Marked& m : kMarks) pens[test::BubbleOf(made.sheet, m.question, m.letter)] = m.pen;
-  for (std::size_t i = 0; i < read.bubbles.size(); ++i) {
-    const MarkVerdict& v = read.bubbles[i].verdict;
-    const std::string where = "question " + std::to_string(made.sheet.bubbles[i].question) + " " +
-                              made.sheet.bubbles[i].letter + " (" + v.reason + ")";
+  for (const Marked& m : kMarks) pens[test::BubbleOf(made.layout, m.question, m.label, m.cell)] = m.pen;
+  for (std::size_t i = 0; i < read.marks.size(); ++i) {
+    const MarkVerdict& v = read.marks[i].verdict;
+    const SheetBubble& b = made.layout.bubbles[i];
+    const std::string where = "question " + std::to_string(b.question) + " cell " + std::to_string(b.cell) + " " +
+                              b.label + " (" + v.reason + ")";
     const auto pen = pens.find(i);
     if (pen == pens.end() || pen->second == Pen::StrayLine) {
       EXPECT_EQ(v.state, MarkState::Empty) << where;
@@ -120,9 +132,6 @@ TEST_P(SheetPageReaderOnScans, ReadsEveryClearMarkOnItsBubbleAndFlagsTheDoubtful
       }
     }
   }
-  ASSERT_EQ(read.tickBoxes.size(), 2u);
-  EXPECT_EQ(read.tickBoxes[0].verdict.state, MarkState::Filled);
-  EXPECT_EQ(read.tickBoxes[1].verdict.state, MarkState::Empty);
 }
 
 std::string TestNameOf(const testing::TestParamInfo<Case>& info) { return CaseName(info.param); }

@@ -1,34 +1,26 @@
 #pragma once
-// A stand-in answer sheet for the scan tests while the sheet writer is not
-// there: corner marks, a QR code and rows of lettered bubbles on A4, drawn
-// with cairo in the physical form the reader relies on.
+// The scan tests' answer sheet while the sheet writer is not there: the
+// pages of the sheet layout drawn with cairo in the physical form the reader
+// relies on (black corner marks, the QR code, grey bubbles with their letters
+// in light grey, the texts and boxes).
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "reading/sheet_targets.h"
+#include "sheets/sheet_layout.h"
 
 namespace kwz::test {
 
-struct DrawnBubble {
-  int question = 0;   // from 1
-  char letter = 'A';
-};
+// The pages as one PDF.
+void WriteSheetPdf(const std::vector<SheetPageLayout>& pages, const std::filesystem::path& pdf);
 
-struct DrawnSheet {
-  std::string code;
-  SheetTargets targets;               // what the reader measures
-  std::vector<DrawnBubble> bubbles;   // beside targets.bubbles, one for one
-};
+// The index in page.bubbles of question `question`'s bubble labelled `label`
+// (an id digit: question 0, `cell` its column).
+std::size_t BubbleOf(const SheetPageLayout& page, int question, const std::string& label, int cell = 0);
 
-// `questions` rows of `choices` bubbles (A, B, ...) in two columns, and
-// `tickBoxes` boxes below them.
-DrawnSheet StandInSheet(const std::string& code, int questions, int choices, int tickBoxes);
-
-// The index in targets.bubbles of question `question`'s bubble `letter`.
-std::size_t BubbleOf(const DrawnSheet& sheet, int question, char letter);
-
-// The sheet as a one-page PDF.
-void WriteSheetPdf(const DrawnSheet& sheet, const std::filesystem::path& pdf);
+// A plan of `questions` questions of the letters given, unnamed (an id grid
+// of six digits), on A4.
+SheetPlan LettersPlan(const std::string& testName, const std::string& booklet, int questions,
+                      const std::vector<std::string>& letters);
 
 }  // namespace kwz::test
