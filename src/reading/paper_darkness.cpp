@@ -32,10 +32,8 @@ cv::Mat PaperBrightness(const cv::Mat& grey, int reach) {
 }
 
 cv::Mat DarknessAgainst(const cv::Mat& grey, const cv::Mat& paper) {
-  cv::Mat g, p, darkness;
-  grey.convertTo(g, CV_32F);
-  paper.convertTo(p, CV_32F);
-  cv::divide(g, p, darkness);
+  cv::Mat darkness;
+  cv::divide(grey, paper, darkness, 1.0, CV_32F);
   cv::subtract(1.0, darkness, darkness);
   cv::max(darkness, 0.0, darkness);
   return darkness;

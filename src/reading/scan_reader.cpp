@@ -1,5 +1,6 @@
 #include "reading/scan_reader.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <exception>
@@ -14,6 +15,10 @@
 namespace kwz {
 
 namespace {
+
+// Every core reads, up to this many: each holds a page (some 40 MB at 300
+// dots per inch), and more pages at once gain little.
+constexpr unsigned kMostReadingThreads = 8;
 
 struct PageJob {
   const ScanFile* file;
@@ -51,7 +56,7 @@ void ReadScans(const ScanList& scans, const TargetsOfCode& targetsOf,
   for (const ScanFile& file : scans.files)
     for (int page = 1; page <= file.pages; ++page) jobs.push_back({&file, page});
   if (jobs.empty()) return;
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostReadingThreads);
   threads = std::min<unsigned>(threads, static_cast<unsigned>(jobs.size()));
 
   std::mutex callerLock;

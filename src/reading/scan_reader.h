@@ -21,7 +21,7 @@ struct ScanPageReport {
 
 // Calls `onPage` for every page of `scans`, in order, on the calling thread.
 // `targetsOf` is called on the reading threads, one call at a time.
-// `threads` 0 uses every core.
+// `threads` 0 uses every core (up to eight).
 void ReadScans(const ScanList& scans, const TargetsOfCode& targetsOf,
                const std::function<void(const ScanPageReport&)>& onPage, unsigned threads = 0);
 

@@ -49,9 +49,11 @@ std::uint8_t EighthOf(double dx, double dy) {
 SheetDarkness MakeSheetDarkness(const cv::Mat& picture, const cv::Matx33d& sheetToPicture, double widthMm,
                                 double heightMm, const std::array<cv::Point2d, 4>& marksMm, double markSideMm) {
   SheetDarkness sheet;
-  const cv::Mat upright = SheetArea(picture, sheetToPicture, {0, 0, widthMm, heightMm}, sheet.pixelsPerMm);
-  const cv::Mat paper = PaperBrightness(upright, static_cast<int>(kPaperReachMm * sheet.pixelsPerMm));
-  const cv::Mat darkness = DarknessAgainst(upright, paper);
+  cv::Mat darkness;
+  {
+    const cv::Mat upright = SheetArea(picture, sheetToPicture, {0, 0, widthMm, heightMm}, sheet.pixelsPerMm);
+    darkness = DarknessAgainst(upright, PaperBrightness(upright, static_cast<int>(kPaperReachMm * sheet.pixelsPerMm)));
+  }
   std::vector<float> black;
   const double half = markSideMm / 2 - kMarkInsetMm;
   for (const cv::Point2d& c : marksMm) {
@@ -60,8 +62,9 @@ SheetDarkness MakeSheetDarkness(const cv::Mat& picture, const cv::Matx33d& sheet
         black.push_back(At(darkness, static_cast<int>(x * sheet.pixelsPerMm), static_cast<int>(y * sheet.pixelsPerMm)));
   }
   const double blackTone = std::max(kLightestBlack, Median(black));
-  darkness.convertTo(sheet.relative, CV_32F, 1.0 / blackTone);
-  cv::min(sheet.relative, 1.0, sheet.relative);
+  darkness *= 1.0 / blackTone;
+  cv::min(darkness, 1.0, darkness);
+  sheet.relative = darkness;
   return sheet;
 }
 

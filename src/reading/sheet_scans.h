@@ -53,7 +53,7 @@ struct PageRead {
 using PlanOfSheet = std::function<SheetPlan(const SheetCode& code)>;
 
 // Reads every page of `scans` and hands each to `onPage`, in the stack's
-// order, on the calling thread. `threads` 0 uses every core.
+// order, on the calling thread. `threads` 0 uses every core (up to eight).
 void ReadSheetScans(const ScanList& scans, const PlanOfSheet& planOf,
                     const std::function<void(const PageRead&)>& onPage, unsigned threads = 0);
 
