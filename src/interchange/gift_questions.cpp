@@ -260,7 +260,8 @@ std::vector<Answer> SplitAnswers(const Cells& cells, Range block, std::u32string
 // Reads one question into a record, or refuses it with every problem found.
 class QuestionReader {
  public:
-  QuestionReader(const TextLines& lines, ImportedQuestions& read) : lines_(lines), read_(read) {}
+  QuestionReader(const TextLines& lines, ImportedQuestions& read, CodePage page)
+      : lines_(lines), read_(read), page_(page) {}
 
   void Read(const Cells& cells) {
     cells_ = &cells;
@@ -421,7 +422,7 @@ class QuestionReader {
     std::size_t from = 0;
     bool ok = true;
     while (from <= line.utf8.size()) {
-      const Cp437Text text = ConvertToCp437(std::string_view(line.utf8).substr(from), NoBreakSpace::AsBlank);
+      const Cp437Text text = ConvertToCodePage(std::string_view(line.utf8).substr(from), page_, NoBreakSpace::AsBlank);
       out += text.bytes;
       if (text.ok()) break;
       ok = false;
@@ -547,7 +548,7 @@ class QuestionReader {
   // Alternative answers as one names them in a warning.
   std::string Listed(const std::vector<std::string>& texts) {
     std::string out;
-    for (const std::string& t : texts) out += (out.empty() ? "\"" : ", \"") + Cp437ToUtf8(t) + "\"";
+    for (const std::string& t : texts) out += (out.empty() ? "\"" : ", \"") + CodePageToUtf8(page_, t) + "\"";
     return out;
   }
 
@@ -565,11 +566,11 @@ class QuestionReader {
     std::vector<std::string> others;
     for (std::size_t k = 0; k < answers.size(); ++k) {
       if (k == key || answers[k].text.Empty()) continue;
-      const Cp437Text text = ConvertToCp437(Utf8Of(answers[k].text), NoBreakSpace::AsBlank);
-      others.push_back(text.ok() ? text.bytes : Utf8ToCp437(Utf8Of(answers[k].text)));
+      const Cp437Text text = ConvertToCodePage(Utf8Of(answers[k].text), page_, NoBreakSpace::AsBlank);
+      others.push_back(text.ok() ? text.bytes : Utf8ToCodePage(page_, Utf8Of(answers[k].text)));
     }
     if (!others.empty())
-      Warn(open, "the answer is \"" + Cp437ToUtf8(*answer) + "\"; the other answers the file accepts are not kept: " +
+      Warn(open, "the answer is \"" + CodePageToUtf8(page_, *answer) + "\"; the other answers the file accepts are not kept: " +
                      Listed(others) + (count > answers.size() ? " and " + std::to_string(count - answers.size()) + " more" : ""));
     record_.SetField(FIELD_ANSWER, *answer);
   }
@@ -643,7 +644,7 @@ class QuestionReader {
     } else if (margin != std::string::npos && margin > 0) {
       const std::string number = text.substr(0, margin), tolerance = text.substr(margin + 1);
       if (IsNumber(number) && IsNumber(tolerance))
-        shown = std::strtod(tolerance.c_str(), nullptr) == 0 ? number : number + "\xF1" + tolerance;
+        shown = std::strtod(tolerance.c_str(), nullptr) == 0 ? number : number + PlusMinus() + tolerance;
     } else if (IsNumber(text)) {
       shown = text;
     }
@@ -652,18 +653,26 @@ class QuestionReader {
       return;
     }
     if (shown.size() > static_cast<std::size_t>(kAnswerWidth)) {
-      Refuse(answers[key].at, "the numeric answer " + Cp437ToUtf8(shown) + " is " + std::to_string(shown.size()) +
+      Refuse(answers[key].at, "the numeric answer " + CodePageToUtf8(page_, shown) + " is " + std::to_string(shown.size()) +
                                   " characters long; the answer holds 12");
       return;
     }
-    if (shown.find("..") != std::string::npos || shown.find('\xF1') != std::string::npos)
-      Warn(open, "a numeric answer with a margin: the key shows " + Cp437ToUtf8(shown));
-    if (count > 1) Warn(open, "the numeric answer is " + Cp437ToUtf8(shown) + "; the other answers the file accepts are not kept");
+    if (shown.find("..") != std::string::npos || (margin != std::string::npos && margin > 0 && shown != text.substr(0, margin)))
+      Warn(open, "a numeric answer with a margin: the key shows " + CodePageToUtf8(page_, shown));
+    if (count > 1)
+      Warn(open, "the numeric answer is " + CodePageToUtf8(page_, shown) + "; the other answers the file accepts are not kept");
     record_.SetField(FIELD_ANSWER, shown);
+  }
+
+  // The plus-minus sign of a margin in the bank's page, or "+-" in a page without it.
+  std::string PlusMinus() const {
+    const int sign = UnicodeToCodePage(page_, U'\u00B1');
+    return sign < 0 ? "+-" : std::string(1, static_cast<char>(sign));
   }
 
   const TextLines& lines_;
   ImportedQuestions& read_;
+  CodePage page_;
   const Cells* cells_ = nullptr;
   TextFormat format_ = TextFormat::Unmarked;
   std::optional<TextFormat> answerFormat_;  // the format an answer names for itself
@@ -681,14 +690,14 @@ std::string Escaped(std::string_view utf8) {
   return out;
 }
 
-std::string QuestionText(const QuestionRecord& record) {
+std::string QuestionText(const QuestionRecord& record, CodePage page) {
   int last = FIELD_LINE_1;
   for (int field = FIELD_LINE_1; field < FIELD_LINE_1 + kQuestionLines; ++field)
     if (!record.FieldBlank(field)) last = field;
   std::string text;
   for (int field = FIELD_LINE_1; field <= last; ++field) {
     if (field > FIELD_LINE_1) text += "\\n";
-    text += Escaped(FieldUtf8(record, field));
+    text += Escaped(FieldUtf8(record, field, page));
   }
   return text;
 }
@@ -699,7 +708,7 @@ std::string Guarded(const std::string& text, const char* weight) {
   return !text.empty() && text.front() == '%' ? weight + text : text;
 }
 
-std::string AnswerBlock(const QuestionRecord& record) {
+std::string AnswerBlock(const QuestionRecord& record, CodePage page) {
   const std::string_view answer = record.FieldView(FIELD_ANSWER);
   switch (ClassifyRecord(record)) {
     case QuestionType::TrueFalse:
@@ -707,7 +716,7 @@ std::string AnswerBlock(const QuestionRecord& record) {
     case QuestionType::ShortAnswer:
       return "{}";
     case QuestionType::FillInTheBlank: {
-      const std::string text = Escaped(FieldUtf8(record, FIELD_ANSWER));
+      const std::string text = Escaped(FieldUtf8(record, FIELD_ANSWER, page));
       // "=" and "->" together make a matching question: an answer with "->" goes without its "=".
       if (text.find("->") != std::string::npos) return "{" + Guarded(text, "%100%") + "}";
       return "{=" + Guarded(text, "%100%") + "}";
@@ -720,7 +729,7 @@ std::string AnswerBlock(const QuestionRecord& record) {
   for (int k = 0; k < kChoices; ++k) {
     if (record.FieldBlank(ChoiceField(k))) continue;
     if (block.size() > 1) block += ' ';
-    const std::string text = Escaped(FieldUtf8(record, ChoiceField(k)));
+    const std::string text = Escaped(FieldUtf8(record, ChoiceField(k), page));
     if (ChoiceLetter(k) == right) {
       block += text.front() == '%' ? "~%100%" + text : "=" + text;
     } else {
@@ -739,20 +748,20 @@ const char* FieldNameForLoss(int field) {
 
 }  // namespace
 
-ImportedQuestions ReadGiftQuestions(std::string_view text) {
+ImportedQuestions ReadGiftQuestions(std::string_view text, CodePage page) {
   ImportedQuestions read;
   const TextLines lines(text);
   QuestionSplitter splitter(text);
-  QuestionReader reader(lines, read);
+  QuestionReader reader(lines, read, page);
   for (Cells cells; splitter.Next(cells);) reader.Read(cells);
   return read;
 }
 
-std::vector<QuestionRecord> QuestionsFromGift(std::string_view bytes) {
-  return AllOrNothing(ReadGiftQuestions(DecodedText(bytes, "")));
+std::vector<QuestionRecord> QuestionsFromGift(std::string_view bytes, CodePage page) {
+  return AllOrNothing(ReadGiftQuestions(DecodedText(bytes, ""), page));
 }
 
-GiftText QuestionsToGift(const std::vector<QuestionRecord>& records) {
+GiftText QuestionsToGift(const std::vector<QuestionRecord>& records, CodePage page) {
   GiftText gift;
   long number = 0;
   for (const QuestionRecord& record : records) {
@@ -761,8 +770,8 @@ GiftText QuestionsToGift(const std::vector<QuestionRecord>& records) {
       gift.losses.push_back({number, "an empty record: left out"});
       continue;
     }
-    std::string text = QuestionText(record);
-    const std::string block = AnswerBlock(record);
+    std::string text = QuestionText(record, page);
+    const std::string block = AnswerBlock(record, page);
     // What would read as a format marker or as HTML is marked plain text.
     if ((text + block).find_first_of("<&") != std::string::npos || (!text.empty() && text.front() == '['))
       text = "[plain]" + text;
@@ -770,7 +779,7 @@ GiftText QuestionsToGift(const std::vector<QuestionRecord>& records) {
     gift.text += question;
     // What another program, or this one, will read from it.
     try {
-      const std::vector<QuestionRecord> back = QuestionsFromGift(question);
+      const std::vector<QuestionRecord> back = QuestionsFromGift(question, page);
       for (int field = 1; field <= kRecordFields; ++field) {
         if (back.size() == 1 && back.front().FieldView(field) == record.FieldView(field)) continue;
         gift.losses.push_back({number, std::string(FieldNameForLoss(field)) + " does not come back as it is"});

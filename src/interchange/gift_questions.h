@@ -15,6 +15,7 @@
 
 #include "bank/question_record.h"
 #include "interchange/exchange_text.h"
+#include "platform/base/code_page.h"
 
 namespace kwz {
 
@@ -29,19 +30,21 @@ struct GiftText {
   std::vector<GiftLoss> losses;  // records that will not come back byte for byte
 };
 
-// The GIFT text of records 1 to n of a bank. Empty records are left out.
-GiftText QuestionsToGift(const std::vector<QuestionRecord>& records);
+// The GIFT text of records 1 to n of a bank whose records hold `page`.
+// Empty records are left out.
+GiftText QuestionsToGift(const std::vector<QuestionRecord>& records, CodePage page = CodePage::Cp437);
 
 // The records of a GIFT text in file order, as other programs write it too:
 // comments, $CATEGORY lines, titles, [plain]/[moodle]/[markdown] markers,
 // {TRUE}/{FALSE}, feedback (which the bank has no place for and drops).
 // Question text is wrapped into the four 70-character lines at word
-// boundaries. What the bank cannot hold is refused (ImportRefused, each
-// refused question with its place and the reason).
-ImportedQuestions ReadGiftQuestions(std::string_view text);
+// boundaries. The records hold `page`, the bank's code page. What the bank
+// cannot hold is refused (ImportRefused, each refused question with its
+// place and the reason).
+ImportedQuestions ReadGiftQuestions(std::string_view text, CodePage page = CodePage::Cp437);
 
 // The records of a GIFT file's bytes (UTF-8, or UTF-16 with its mark), all
 // or nothing: every refusal is thrown at once (ImportRefused).
-std::vector<QuestionRecord> QuestionsFromGift(std::string_view bytes);
+std::vector<QuestionRecord> QuestionsFromGift(std::string_view bytes, CodePage page = CodePage::Cp437);
 
 }  // namespace kwz
