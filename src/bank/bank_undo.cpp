@@ -46,6 +46,7 @@ std::string UndoFileText(const BankUndo& undo) {
   return std::string(kHeader) + Field("new", undo.newBank ? "1" : "0") + Field("offset", std::to_string(undo.offset)) +
          Field("tail", undo.tail) + Field("count", undo.newCountFile) +
          (undo.countBeforeKnown ? Field("before", undo.countBefore ? "1" + *undo.countBefore : "0") : "") +
+         (undo.pageBeforeKnown ? Field("page", undo.pageBefore ? "1" + *undo.pageBefore : "0") : "") +
          std::string(kEnd);
 }
 
@@ -65,6 +66,14 @@ std::optional<BankUndo> ParseUndoFile(std::string_view text) {
       return std::nullopt;
     undo.countBeforeKnown = true;
     if (before[0] == '1') undo.countBefore = before.substr(1);
+  }
+  if (text.substr(0, 5) == "page ") {
+    std::string page;
+    if (!TakeField(text, "page", page) || page.empty() || (page[0] != '0' && page[0] != '1') ||
+        (page[0] == '0' && page.size() != 1))
+      return std::nullopt;
+    undo.pageBeforeKnown = true;
+    if (page[0] == '1') undo.pageBefore = page.substr(1);
   }
   if (text != kEnd) return std::nullopt;
   return undo;
@@ -86,6 +95,12 @@ void PutBankRight(FileTable& files, std::string_view bankName, bool keepBankFile
       files.PutBackTail(bankFile, 0, "");
     } else {
       files.Remove(bankFile);
+    }
+    // The page the records were in; a new bank had none of its own.
+    if (undo->pageBeforeKnown && undo->pageBefore) {
+      files.ReplaceWhole(CodePageFileName(bankName), *undo->pageBefore);
+    } else if (undo->pageBeforeKnown || undo->newBank) {
+      files.Remove(CodePageFileName(bankName));
     }
   }
   files.Remove(UndoFileName(bankName));

@@ -23,6 +23,10 @@ struct BankUndo {
   // there since (a copy brought back), which the undo file must not touch.
   bool countBeforeKnown = false;
   std::optional<std::string> countBefore;
+  // The code page file as it was (nullopt: there was none), when the records
+  // going in change the bank's page: it is put back with the records.
+  bool pageBeforeKnown = false;
+  std::optional<std::string> pageBefore;
 };
 
 std::string UndoFileName(std::string_view bankName);
@@ -31,7 +35,8 @@ std::string UndoFileText(const BankUndo& undo);
 std::optional<BankUndo> ParseUndoFile(std::string_view text);
 
 // With the bank held (its lock), finishes what its undo file says was not
-// finished: the records put back (or a new bank's files removed, or with
+// finished: the records and the code page file put back (or a new bank's
+// files removed, its code page file too, or with
 // `keepBankFile` cut to nothing, for a caller that holds the file's lock and
 // goes on to use the name), then the undo file removed. Nothing when there is
 // no undo file, or one that is not whole.
