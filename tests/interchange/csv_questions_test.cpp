@@ -51,6 +51,50 @@ TEST(CsvQuestions, EveryRecordComesBackByteForByte) {
   for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(back[i].Bytes(), records[i].Bytes()) << "record " << i + 1;
 }
 
+// A cell that a spreadsheet would take for a formula (=, +, -, @, a tab or a
+// CR first) is written after an apostrophe, so that it shows as text and
+// never runs; an apostrophe before such a beginning is read back off, so
+// that every record comes back as it was. A lone + or - (a true/false
+// choice) is no formula and stays as it is.
+TEST(CsvQuestions, ACellThatWouldRunAsAFormulaIsWrittenAsTextAndReadBack) {
+  const struct {
+    std::string field;  // CP437, as the record holds it
+    std::string cell;   // as the export writes it
+  } cases[] = {
+      {"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+      {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+      {"+True", "'+True"},
+      {"-False", "'-False"},
+      {"-5 degrees", "'-5 degrees"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"+", "+"},
+      {"-", "-"},
+      {"'=already", "''=already"},
+      {"''+twice", "'''+twice"},
+      {"'plain", "'plain"},
+      {"a=b", "a=b"},
+      {" =1", "\" =1\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    const QuestionRecord record = Record({{1, "Q"}, {5, c.field}, {6, c.field}, {10, "A"}});
+    const std::string csv = QuestionsToCsv({record});
+    const std::string row = csv.substr(kHeader.size());
+    EXPECT_EQ(row.substr(row.find(",Q,,,,") + 6), c.cell + "," + c.cell + ",,,,A\r\n");
+    const std::vector<QuestionRecord> back = QuestionsFromCsv(csv);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].Bytes(), record.Bytes());
+  }
+  // A cell written so by hand, or by a spreadsheet that keeps the apostrophe, reads alike.
+  const std::vector<QuestionRecord> typed = QuestionsFromCsv(kHeader + "1,,'=1+1,,'@x,,'+1,'-,'A,,,A\r\n");
+  ASSERT_EQ(typed.size(), 1u);
+  EXPECT_EQ(TrimTrailingBlanks(typed[0].Field(1)), "=1+1");
+  EXPECT_EQ(TrimTrailingBlanks(typed[0].Field(3)), "@x");
+  EXPECT_EQ(TrimTrailingBlanks(typed[0].Field(5)), "+1");
+  EXPECT_EQ(TrimTrailingBlanks(typed[0].Field(6)), "'-");  // a lone - was never written after one
+  EXPECT_EQ(TrimTrailingBlanks(typed[0].Field(7)), "'A");
+}
+
 TEST(CsvQuestions, ColumnsAreTakenByTheirNamesInAnyOrder) {
   // No number or type column, the columns shuffled, names in any case, LF line ends, a byte-order mark.
   const std::string text =
