@@ -4,6 +4,7 @@
 #include "bank/bank_store.h"
 #include "interchange/csv_questions.h"
 #include "interchange/gift_reader.h"
+#include "interchange/import_bounds.h"
 #include "interchange/text_encoding.h"
 #include "platform/base/cp437.h"
 #include "platform/files/exchange_file.h"
@@ -17,7 +18,7 @@ namespace {
 
 int ImportInto(const ToolRequest& request, ToolStreams& io) {
   // The whole file is read and checked before anything is written.
-  const std::string text = DecodedText(ReadExchangeFile(io.folder, request.file), request.encoding);
+  const std::string text = DecodedText(ReadExchangeFile(io.folder, request.file, kMaxImportBytes), request.encoding);
   ImportedQuestions read = request.format == ExchangeFormat::Csv ? ReadCsvQuestions(text) : ReadGiftQuestions(text);
   ReportProblems(io.err, request.file, "note: ", read.notes.Listed(), read.notes.NotListed());
   ReportProblems(io.err, request.file, "warning: ", read.warnings.Listed(), read.warnings.NotListed());
