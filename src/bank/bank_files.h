@@ -10,7 +10,7 @@
 #include "kernel/context.h"
 #include "platform/base/code_page.h"
 #include "platform/files/bank_lock.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 
 namespace kwz {
 

@@ -4,13 +4,15 @@
 #include "interchange/bank_check.h"
 #include "bank/bank_store.h"
 #include "platform/base/cp437.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "tools/command_line.h"
 #include "tools/tool_request.h"
 
 namespace kwz {
 
-int RunCheck(const ToolRequest& request, ToolStreams& io) {
+int RunCheck(const ToolArguments& arguments, ToolStreams& io) {
+  const ToolRequest request = ReadToolRequest(arguments);
+  PutBanksRightIn(io.folder);
   FileTable files(io.folder);
   NamedBank bank(files, request.bank, BankAccess::Read);
   const std::vector<CheckFinding> findings = CheckBank(bank.ActiveQuestions());

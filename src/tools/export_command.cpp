@@ -3,16 +3,18 @@
 
 #include "bank/bank_store.h"
 #include "interchange/csv_questions.h"
-#include "interchange/gift_questions.h"
+#include "interchange/gift_writer.h"
 #include "platform/base/cp437.h"
 #include "platform/files/exchange_file.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "tools/command_line.h"
 #include "tools/tool_request.h"
 
 namespace kwz {
 
-int RunExport(const ToolRequest& request, ToolStreams& io) {
+int RunExport(const ToolArguments& arguments, ToolStreams& io) {
+  const ToolRequest request = ReadToolRequest(arguments);
+  PutBanksRightIn(io.folder);
   FileTable files(io.folder);
   NamedBank bank(files, request.bank, BankAccess::Read);
   const std::vector<QuestionRecord> records = bank.ActiveQuestions();
