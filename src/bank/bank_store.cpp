@@ -88,7 +88,12 @@ void NamedBank::Append(const std::vector<QuestionRecord>& records, CodePage page
   // bank of the name removed by hand is not its page.
   const bool newPage = page != page_ || (!existed_ && files_.ReadWhole(CodePageFileName(name_)));
   if (newPage && HoldsText()) FailPageChange(page);
-  if (records.empty() && existed_ && !newPage) return;
+  if (records.empty() && existed_) {
+    // A bank of blank records takes its new page and nothing else.
+    if (newPage) WriteBankCodePage(files_, name_, page);
+    page_ = page;
+    return;
+  }
   if (!open_) {
     OpenBankForWriting(files_, name_, lock_);
     open_ = true;

@@ -20,9 +20,9 @@ int RunExport(const ToolArguments& arguments, ToolStreams& io) {
   const std::vector<QuestionRecord> records = bank.ActiveQuestions();
   std::string text;
   if (request.format == ExchangeFormat::Csv) {
-    text = QuestionsToCsv(records);
+    text = QuestionsToCsv(records, bank.Page());
   } else {
-    GiftText gift = QuestionsToGift(records);
+    GiftText gift = QuestionsToGift(records, bank.Page());
     for (const GiftLoss& loss : gift.losses)
       io.err << "kwizomatic: warning: " << Cp437ToUtf8(request.bank) << " record " << loss.record << ": "
              << loss.reason << " in GIFT\n";
