@@ -190,7 +190,7 @@ int RunTool(const std::vector<std::string>& arguments, const std::filesystem::pa
     {
       // What a killed import left is put right before any bank is read.
       FileTable files(folder);
-      PutBanksRight(files);
+      for (const std::string& line : PutBanksRight(files)) err << "kwizomatic: " << ShownName(line) << "\n";
     }
     if (request.command == "export") return RunExport(request, io);
     if (request.command == "import") return RunImport(request, io);

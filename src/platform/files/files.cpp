@@ -148,11 +148,17 @@ mode_t NewFileMode() {
 }
 
 // Creates the temporary file for a replacement of `target` in its folder,
-// locked and with the permissions `target` has (or a new file's); returns
-// its descriptor and sets `tempPath`.
-FileDescriptor CreateTemporary(const fs::path& target, fs::path& tempPath) {
+// locked and with the permissions `target` has (or a new file's), or with
+// those of `like` (without set-id bits) when given; returns its descriptor
+// and sets `tempPath`.
+FileDescriptor CreateTemporary(const fs::path& target, fs::path& tempPath, const struct stat* like = nullptr) {
   struct stat old {};
-  const bool existed = ::stat(target.c_str(), &old) == 0;
+  bool existed = ::stat(target.c_str(), &old) == 0;
+  if (like != nullptr) {
+    old = *like;
+    old.st_mode &= 0777;
+    existed = true;
+  }
   const mode_t mode = existed ? (old.st_mode & 07777) : NewFileMode();
   const std::string pattern =
       (target.parent_path() / ("." + target.filename().string() + "." + std::string(kTempSuffixLength, 'X')))
@@ -278,6 +284,25 @@ FileDescriptor ReplaceWholeFileHeldOpen(const fs::path& path, std::string_view b
   }
   if (const int e = CommitReplacement(steps, fd, tempPath, finalPath, true)) fail(e);
   return fd;
+}
+
+void ReplaceWholeFileOf(const fs::path& path, std::string_view bytes, const fs::path& ownerFile, ReplacementSteps& steps) {
+  struct stat owner {};
+  const bool haveOwner = ::stat(ownerFile.c_str(), &owner) == 0 && S_ISREG(owner.st_mode);
+  RefuseUnwritable(path, 0);
+  RemoveLeftoverTemporaries(path);
+  fs::path tempPath;
+  FileDescriptor fd = CreateTemporary(path, tempPath, haveOwner ? &owner : nullptr);
+  auto fail = [&](int e) {
+    const int failure = FailureForErrno(e);
+    Fail(failure, FileFailureReason(failure, FileKind(0), path.string()));
+  };
+  if (const int e = WriteAll(steps, fd.Get(), bytes)) {
+    fd.Close();
+    ::unlink(tempPath.c_str());
+    fail(e);
+  }
+  if (const int e = CommitReplacement(steps, fd, tempPath, path)) fail(e);
 }
 
 void RefuseFolderPart(std::string_view dosName) {
@@ -759,6 +784,10 @@ std::optional<std::string> FileTable::ReadWhole(std::string_view dosName) const 
 
 void FileTable::ReplaceWhole(std::string_view dosName, std::string_view bytes) const {
   ReplaceWholeFile(PathFor(0, dosName), bytes, steps_);
+}
+
+void FileTable::ReplaceWholeOf(std::string_view dosName, std::string_view bytes, std::string_view ownerDosName) const {
+  ReplaceWholeFileOf(PathFor(0, dosName), bytes, PathFor(0, ownerDosName), steps_);
 }
 
 void FileTable::PutBackTail(std::string_view dosName, long offset, std::string_view bytes) const {

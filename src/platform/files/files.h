@@ -45,6 +45,13 @@ void ReplaceWholeFile(const std::filesystem::path& path, std::string_view bytes,
 // lock on the file goes on without a gap (the caller closes it).
 FileDescriptor ReplaceWholeFileHeldOpen(const std::filesystem::path& path, std::string_view bytes,
                                         ReplacementSteps& steps = SystemReplacementSteps());
+// ReplaceWholeFile for a file that belongs to another one (a bank's undo
+// file and backups): the new file takes the permissions of `ownerFile` and
+// its owner and group where this program may give them, whatever the old
+// file had; and a symbolic link in its place is replaced itself, never
+// written through.
+void ReplaceWholeFileOf(const std::filesystem::path& path, std::string_view bytes,
+                        const std::filesystem::path& ownerFile, ReplacementSteps& steps = SystemReplacementSteps());
 // Failure 64 (with the reason) when a name reaches into another folder: a
 // "\\" or "/" in it, or "." or ".." alone, after a drive letter in front. The
 // names a teacher types are checked with it before anything is created.
@@ -142,6 +149,9 @@ class FileTable {
   // file does not exist). Failures carry the file's path.
   std::optional<std::string> ReadWhole(std::string_view dosName) const;
   void ReplaceWhole(std::string_view dosName, std::string_view bytes) const;
+  // ReplaceWholeFileOf by DOS names: the file `dosName` as one that belongs
+  // to `ownerDosName`.
+  void ReplaceWholeOf(std::string_view dosName, std::string_view bytes, std::string_view ownerDosName) const;
   void Remove(std::string_view dosName) const;
   // Removes the temporaries that killed replacements of the named file left
   // (none that a live writer holds), as the next replacement would.
