@@ -5,6 +5,7 @@
 # The list runs from the bottom up: a folder names only folders above it here.
 set(KWIZ_FOLDERS
   "platform/base="
+  "sheets="
   "platform/terminal=platform/base"
   "platform/files=platform/base"
   "platform/print=platform/base"

@@ -9,7 +9,7 @@
 #include "kernel/number_text.h"
 #include "platform/base/failure.h"
 #include "platform/base/failure_words.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "platform/files/regular_file.h"
 
 namespace kwz {

@@ -10,7 +10,7 @@
 #include "platform/base/cp437.h"
 #include "platform/base/failure.h"
 #include "platform/files/bank_lock.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "platform/files/regular_file.h"
 
 namespace kwz {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 
 namespace kwz {
 

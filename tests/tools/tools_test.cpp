@@ -308,7 +308,8 @@ TEST(Tools, ExportWritesToStandardOutputOrAFileAndWarnsOfWhatGiftLoses) {
   folder.Write("MIX.REC", " 2 \r\n");
   ToolRun run = Tool(folder, {"export", "MIX"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, kHeader + "1,true/false,Q,,,,+True,-False,,,,T\r\n2,fill-in,,,,,,,,,,\r\n");
+  // Choices that a spreadsheet would take for formulas are written as text (after an apostrophe).
+  EXPECT_EQ(run.out, kHeader + "1,true/false,Q,,,,'+True,'-False,,,,T\r\n2,fill-in,,,,,,,,,,\r\n");
   run = Tool(folder, {"export", "MIX", "--output", "mix.gift"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");
