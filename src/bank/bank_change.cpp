@@ -47,8 +47,8 @@ void ChangeBank(FileTable& files, std::string_view bankName, const BankChange& c
   undo.countBeforeKnown = true;
   undo.countBefore = files.ReadWhole(CountFileName(bankName));
   undo.backup = change.keepBackup && change.offset == 0;
-  files.ReplaceWholeOf(UndoFileName(bankName), UndoFileText(undo), bankFile);
   try {
+    files.ReplaceWholeOf(UndoFileName(bankName), UndoFileText(undo), bankFile);
     if (undo.backup) {
       files.ReplaceWholeOf(BankBackupName(bankName), old, bankFile);
       if (undo.countBefore) {

@@ -19,6 +19,10 @@ namespace {
 constexpr std::string_view kHeader = "KWIZOMATIC UNDO 2\n";
 constexpr std::string_view kEnd = "end\n";
 
+// The kinds of file a booklet is written as: the test text file, its
+// papers, the answer key file and the booklet's record.
+const std::vector<std::string> kBookletExtensions = {"TXT", "PDF", "ODT", "ANS", "BKL"};
+
 std::string Field(std::string_view name, std::string_view bytes) {
   return std::string(name) + " " + std::to_string(bytes.size()) + "\n" + std::string(bytes) + "\n";
 }
@@ -254,9 +258,14 @@ std::vector<std::string> PutBanksRight(FileTable& files) {
   for (const DirectoryEntry& entry : files.Find("*.FIL")) {
     if (entry.isDirectory) continue;
     try {
-      // Temporaries of an undo or count file that a kill cut short.
-      files.RemoveLeftoversOf(UndoFileName(entry.name));
-      files.RemoveLeftoversOf(CountFileName(entry.name));
+      // Temporaries of the bank's own files that a kill cut short, while no
+      // other program works on the bank.
+      {
+        const BankLock held(files.Resolve(BankFileName(entry.name)), BankLock::Absent::LockNothing);
+        for (const std::string& name : {BankFileName(entry.name), UndoFileName(entry.name), CountFileName(entry.name),
+                                        BankBackupName(entry.name), CountBackupName(entry.name)})
+          files.RemoveLeftoversOf(name);
+      }
       const std::string recordFile = BankFileName(entry.name);
       if (files.SizeOf(recordFile) != 0 || files.ReadWhole(CountFileName(entry.name))) continue;
       const BankLock lock(files.Resolve(recordFile), BankLock::Absent::LockNothing);
@@ -264,6 +273,15 @@ std::vector<std::string> PutBanksRight(FileTable& files) {
         files.Remove(recordFile);
     } catch (const Failure&) {
     }
+  }
+  // PATH.WP's, and a booklet's files' beside the bank and in the word
+  // processor's folder.
+  try {
+    files.RemoveLeftoversOf("PATH.WP");
+    files.RemoveLeftoversIn("", kBookletExtensions);
+    if (files.ReadWhole("PATH.WP")) files.RemoveLeftoversIn(ReadPathFile(files), kBookletExtensions);
+  } catch (const Failure&) {
+    // No word processor's folder to look in.
   }
   return leftAlone;
 }

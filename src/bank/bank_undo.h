@@ -74,8 +74,10 @@ std::optional<std::string> PutBankRight(FileTable& files, std::string_view bankN
 // What killed work left in the folder, put right for every bank no other
 // program holds: banks with an undo file, record files of no bank (empty,
 // with no count file) that a killed start of a new bank left, and the
-// temporaries of undo and count files that a kill cut short. Returns what
-// was left alone, a line each, for the user to be told.
+// temporaries (".NAME.XXXXXX") of replacements a kill cut short: of a bank's
+// own files, PATH.WP, and a booklet's files here and in the word
+// processor's folder; never a file a live program holds. Returns what was
+// left alone, a line each, for the user to be told.
 std::vector<std::string> PutBanksRight(FileTable& files);
 
 }  // namespace kwz

@@ -183,17 +183,19 @@ int RunTool(const std::vector<std::string>& arguments, const std::filesystem::pa
   }
   ToolRequest request;
   try {
+    // What killed work left is put right before any bank is read.
+    const auto putBanksRight = [&] {
+      FileTable files(folder);
+      for (const std::string& line : PutBanksRight(files)) err << "kwizomatic: " << ShownName(line) << "\n";
+    };
     if (arguments.front() == "print") {
       ToolStreams io{folder, out, err};
+      putBanksRight();
       return RunPrint(arguments, io);
     }
     request = ReadArguments(arguments);
     ToolStreams io{folder, out, err};
-    {
-      // What a killed import left is put right before any bank is read.
-      FileTable files(folder);
-      for (const std::string& line : PutBanksRight(files)) err << "kwizomatic: " << ShownName(line) << "\n";
-    }
+    putBanksRight();
     if (request.command == "export") return RunExport(request, io);
     if (request.command == "import") return RunImport(request, io);
     return RunCheck(request, io);

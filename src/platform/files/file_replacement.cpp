@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/base/cp437.h"
 #include "platform/base/failure.h"
 #include "platform/base/failure_words.h"
 #include "platform/files/dos_names.h"
@@ -85,6 +86,28 @@ void RemoveLeftoverTemporaries(const fs::path& target) {
     if (!fd.IsOpen()) continue;
     struct stat st {};
     if (::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode) && TryLockFile(fd.Get()) == LockTry::Taken)
+      ::unlink(it->path().c_str());
+  }
+}
+
+void RemoveLeftoverTemporariesIn(const fs::path& folder, const std::vector<std::string>& extensions) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() < kTempSuffixLength + 4 || name[0] != '.') continue;
+    const std::string leaf = name.substr(1, name.size() - kTempSuffixLength - 2);
+    const std::string cp437 = Utf8ToCp437(leaf);
+    const std::size_t dot = leaf.rfind('.');
+    if (!IsTemporaryOf(name, leaf) || Cp437ToUtf8(cp437) != leaf || !IsDosName(cp437) || dot == std::string::npos)
+      continue;
+    bool ours = false;
+    for (const std::string& extension : extensions) ours = ours || SameIgnoringCase(leaf.substr(dot + 1), extension);
+    if (!ours) continue;
+    const FileDescriptor fd(::open(it->path().c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.IsOpen()) continue;
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        TryLockFile(fd.Get()) == LockTry::Taken)
       ::unlink(it->path().c_str());
   }
 }

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <string_view>
 
 #include "platform/base/file_descriptor.h"
@@ -49,6 +51,11 @@ void RefuseUnwritable(const std::filesystem::path& target, int fileNumber);
 // (the program was killed): a lock nobody holds any more tells them from
 // one another program is writing now, which is left alone.
 void RemoveLeftoverTemporaries(const std::filesystem::path& target);
+// The same for every file of `folder` whose extension is one of
+// `extensions` (upper case, "TXT"): temporaries ".NAME.EXT.XXXXXX" whose
+// NAME.EXT is a DOS name, plain files of this program's user that no
+// writer holds. Nothing else is touched.
+void RemoveLeftoverTemporariesIn(const std::filesystem::path& folder, const std::vector<std::string>& extensions);
 // Creates the temporary file for a replacement of `target` in its folder,
 // locked and with the permissions `target` has (or a new file's), or with
 // those of `like` (without set-id bits) when given; returns its descriptor

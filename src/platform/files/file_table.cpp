@@ -357,6 +357,11 @@ void FileTable::RemoveLeftoversOf(std::string_view dosName) const {
   RemoveLeftoverTemporaries(FollowLinks(PathFor(0, dosName), 0));
 }
 
+void FileTable::RemoveLeftoversIn(std::string_view folderText, const std::vector<std::string>& extensions) const {
+  // Any DOS name joined to the folder text finds the folder its files go to.
+  RemoveLeftoverTemporariesIn(ResolveIn(folderText, "A.TXT").parent_path(), extensions);
+}
+
 void FileTable::Remove(std::string_view dosName) const {
   const fs::path path = PathFor(0, dosName);
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) FailOn(errno, 0, path);
