@@ -23,7 +23,7 @@ namespace {
 constexpr int kProgressRow = 14;
 
 void Lines(FileTable& files, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) files.WriteLine(FILE_TEST_TEXT, line);
+  for (const std::string& line : lines) files.WriteLine(FILE_TEST_TEXT, TextFileLine(line));
 }
 
 }  // namespace

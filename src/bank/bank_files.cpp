@@ -58,10 +58,26 @@ int ReadCountFile(FileTable& files, std::string_view bankName) {
   return ToWholeNumber(count);
 }
 
+namespace {
+
+// Writes one line as the whole of the file opened under `number`: a write
+// that fails (a full disk) gives the number back, the old file kept, so
+// that the next try can open it again.
+void WriteOnlyLine(FileTable& files, int number, std::string_view line) {
+  try {
+    files.WriteLine(number, line);
+  } catch (const Failure&) {
+    files.Abandon(number);
+    throw;
+  }
+  files.Close(number);
+}
+
+}  // namespace
+
 void WriteCountFile(FileTable& files, std::string_view bankName, long count) {
   files.OpenOutputAtomic(FILE_COUNT, CountFileName(bankName));
-  files.WriteLine(FILE_COUNT, NumberText(count));
-  files.Close(FILE_COUNT);
+  WriteOnlyLine(files, FILE_COUNT, NumberText(count));
 }
 
 std::string BankBackupName(std::string_view bankName) { return WithExtension(bankName, ".FBK"); }
@@ -91,8 +107,7 @@ std::string ReadPathFile(FileTable& files) {
 
 void WritePathFile(FileTable& files, std::string_view path) {
   files.OpenOutputAtomic(FILE_PATH_WP, "PATH.WP");
-  files.WriteLine(FILE_PATH_WP, path);
-  files.Close(FILE_PATH_WP);
+  WriteOnlyLine(files, FILE_PATH_WP, path);
 }
 
 }  // namespace kwz

@@ -26,8 +26,6 @@ constexpr std::string_view kMissingWord = "_____";
 // Text longer than this cannot fit four lines of 70, whatever its markup:
 // it is refused before it is read, so that a huge question costs nothing.
 constexpr std::size_t kLongestRawText = 16384;
-// Said of question text too long before it is read and after it is wrapped.
-constexpr const char* kTooLongQuestion = "the question is too long for four lines of 70 characters";
 
 // A character of a question after the escapes are read: an escaped one is
 // always text, never part of the format. `at` is the offset of its first
@@ -457,7 +455,7 @@ class QuestionReader {
         ok = false;
         continue;
       }
-      for (std::string& line : Wrapped(std::string(TrimTrailingBlanks(*text)))) lines.push_back(std::move(line));
+      for (std::string& line : WrappedQuestionLine(*text)) lines.push_back(std::move(line));
     }
     if (!ok) return;
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
@@ -468,26 +466,6 @@ class QuestionReader {
     if (lines.empty() && !record_.FieldBlank(FIELD_ANSWER))
       Warn(open, "no question text: it prints as a question without words");
     for (std::size_t k = 0; k < lines.size(); ++k) record_.SetField(FIELD_LINE_1 + static_cast<int>(k), lines[k]);
-  }
-
-  // One line of question text wrapped into lines of 70 at word boundaries; a
-  // word longer than a line is cut.
-  static std::vector<std::string> Wrapped(std::string text) {
-    std::vector<std::string> lines;
-    std::size_t from = 0;
-    for (;;) {
-      std::string_view rest = TrimTrailingBlanks(std::string_view(text).substr(from));
-      if (rest.size() <= static_cast<std::size_t>(kLineWidth)) {
-        lines.emplace_back(rest);
-        return lines;
-      }
-      std::size_t cut = rest.rfind(' ', static_cast<std::size_t>(kLineWidth));
-      if (cut == std::string_view::npos || cut == 0) cut = static_cast<std::size_t>(kLineWidth);
-      lines.emplace_back(TrimTrailingBlanks(rest.substr(0, cut)));
-      const std::size_t next = rest.find_first_not_of(' ', cut);
-      if (next == std::string_view::npos) return lines;
-      from += next;
-    }
   }
 
   // The CP437 text of an answer for a field of `width`, or nullopt when refused.

@@ -49,7 +49,8 @@ constexpr const char* kToolUsage =
     "          --count 20 --points 1,2,3,5 --booklet 1-4 --shuffle\n"
     "\n"
     "  CSV columns: number,type,line 1,line 2,line 3,line 4,A,B,C,D,E,answer\n"
-    "      separated by commas, semicolons or tabs\n"
+    "      separated by commas, semicolons or tabs; spreadsheets' names are read\n"
+    "      too: Question, Option A (or 1) to E, Correct Answer\n"
     "  Exit status: 0 done, 1 bad input (or check found something), 2 bad usage.\n";
 
 constexpr const char* kHelpHint = "Try 'kwizomatic --help'.";

@@ -671,6 +671,15 @@ void FileTable::Close(int number) {
   CloseFile(number, file, true);
 }
 
+void FileTable::Abandon(int number) {
+  missing_.erase(number);
+  auto it = open_.find(number);
+  if (it == open_.end()) return;
+  OpenFile file = std::move(it->second);
+  open_.erase(it);
+  CloseFile(number, file, false);
+}
+
 void FileTable::CloseAll() {
   // Every file is closed even when one of them fails; the first failure is raised.
   missing_.clear();

@@ -114,6 +114,10 @@ class FileTable {
 
   bool IsOpen(int number) const;
   void Close(int number);
+  // Closes the file without keeping what was written: a replacement leaves
+  // the old file as it was. For a write that failed half-way, so that the
+  // number is free for the next try.
+  void Abandon(int number);
   // Closes every file; the work done, the files it created are kept.
   void CloseAll();
   // After a failure: closes everything, files being replaced keep their old
