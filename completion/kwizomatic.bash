@@ -44,12 +44,12 @@ _kwizomatic_options() {
     export) echo "--format --output --help" ;;
     import) echo "--format --partial --encoding --help" ;;
     check) echo "--help" ;;
-    print) echo "--output --heading --count --points --booklet --shuffle --no-grading --folder --draw --help" ;;
+    print) echo "--output --heading --count --points --booklet --shuffle --no-grading --folder --draw --seed --replace --help" ;;
   esac
 }
 _kwizomatic_takes_value() {
   case "$1" in
-    --format | --output | --encoding | --heading | --count | --points | --booklet | --folder) return 0 ;;
+    --format | --output | --encoding | --heading | --count | --points | --booklet | --folder | --seed) return 0 ;;
   esac
   return 1
 }

@@ -29,7 +29,7 @@ Booklet ComposeBooklet(const BookletSetup& setup, const Tallies& tallies, bool s
   Booklet booklet;
   booklet.testName = setup.outputName;
   booklet.bankName = setup.bankName;
-  booklet.heading = setup.testHeading;
+  booklet.heading = setup.heading;
   booklet.bookletNumber = setup.bookletNumber;
   booklet.paperSize = PaperName(paper);
   booklet.seed = seed;

@@ -105,7 +105,7 @@ std::optional<SetUpBooklet> RunBookletSetup(Context& c) {
 
   {
     HelpTopicScope help(c.help, HelpTopic::AssemblyHeading);
-    setup.testHeading = TextEntry(c, "What heading would you like for this test");
+    setup.heading = TextEntry(c, "What heading would you like for this test");
   }
 
   const int activeRecords = ReadCountFile(c.files, c.bankName);

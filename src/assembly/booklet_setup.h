@@ -17,7 +17,7 @@ struct BookletSetup {
   std::string bankName;
   std::string outputName;
   std::string wordProcessorPath;
-  std::string testHeading;
+  std::string heading;
   int requestedCount = 0;
   std::string bookletNumber;  // 0 to 2 digits
 };

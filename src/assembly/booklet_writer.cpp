@@ -64,7 +64,7 @@ void WriteBookletPapers(const FileTable& files, const std::string& folderText, c
   ReplaceWholeFile(files.ResolveIn(folderText, booklet.testName + ".ODT"), odt);
 }
 
-Booklet WriteTestFile(Context& c, const BookletSetup& setup, const Tallies& tallies) {
+Booklet WriteBookletFiles(Context& c, const BookletSetup& setup, const Tallies& tallies) {
   Screen& s = c.screen;
   s.Locate(kProgressRow, 1);
   s.Write("Now sending your test to an ASCII disk file -> " + setup.wordProcessorPath + setup.outputName + ".TXT");

@@ -34,6 +34,6 @@ void WriteBookletPapers(const FileTable& files, const std::string& folderText, c
 // P: asks whether the questions of each part come in a random order,
 // composes the booklet, writes its text file (the teacher sees each
 // question being written) and its papers, and returns it.
-Booklet WriteTestFile(Context& c, const BookletSetup& setup, const Tallies& tallies);
+Booklet WriteBookletFiles(Context& c, const BookletSetup& setup, const Tallies& tallies);
 
 }  // namespace kwz

@@ -16,7 +16,7 @@ void RunPrintChoice(Context& c) {
   const std::optional<SetUpBooklet> setUp = RunBookletSetup(c);
   if (!setUp) return;
   const Tallies tallies = DivideIntoTypes(c, setUp->setup);
-  const Booklet booklet = WriteTestFile(c, setUp->setup, tallies);
+  const Booklet booklet = WriteBookletFiles(c, setUp->setup, tallies);
   PrintSheets(c, booklet);
 }
 
