@@ -5,15 +5,17 @@
 # The list runs from the bottom up: a folder names only folders above it here.
 set(KWIZ_FOLDERS
   "platform/base="
+  "sheets="
   "platform/terminal=platform/base"
   "platform/files=platform/base"
   "platform/print=platform/base"
-  "platform/paper=platform/base,platform/print"
+  "platform/paper=platform/base,platform/print,sheets"
   "kernel=platform/base,platform/files,platform/print"
   "input=kernel,platform/base"
   "bank=kernel,platform/base,platform/files"
   "booklet=bank,kernel,platform/base,platform/files"
   "interchange=bank,platform/base"
+  "answer_sheets=bank,booklet,interchange,kernel,platform/base,platform/files,platform/paper,sheets"
   "dialogues=kernel,platform/base,platform/files"
   "initialize=bank,dialogues,kernel,platform/base,platform/files"
   "editor=bank,dialogues,input,kernel,platform/base,platform/files"

@@ -11,7 +11,7 @@
 #include "assembly/tallies.h"
 #include "booklet/booklet.h"
 #include "kernel/context.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "platform/paper/paper_document.h"
 
 namespace kwz {

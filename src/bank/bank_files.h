@@ -8,7 +8,7 @@
 #include "bank/question_record.h"
 #include "kernel/context.h"
 #include "platform/files/bank_lock.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 
 namespace kwz {
 

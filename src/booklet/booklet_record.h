@@ -28,7 +28,7 @@
 #include <string_view>
 
 #include "booklet/booklet.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 
 namespace kwz {
 

@@ -9,7 +9,7 @@
 
 #include "booklet/booklet.h"
 #include "kernel/program_state.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 
 namespace kwz {
 

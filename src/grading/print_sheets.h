@@ -5,7 +5,7 @@
 #include "grading/answer_key_file.h"
 #include "grading/sheet_lines.h"
 #include "kernel/context.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "platform/print/printer.h"
 
 namespace kwz {

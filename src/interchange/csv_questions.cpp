@@ -8,6 +8,7 @@
 #include "bank/classification.h"
 #include "interchange/csv_table.h"
 #include "interchange/exchange_text.h"
+#include "interchange/import_bounds.h"
 #include "interchange/question_exchange.h"
 #include "interchange/text_encoding.h"
 #include "platform/base/cp437.h"
@@ -136,6 +137,30 @@ std::string FieldName(int field) {
   return field >= FIELD_CHOICE_A && field < FIELD_ANSWER ? "choice " + name : name;
 }
 
+// What a spreadsheet takes for the start of a formula (OWASP's CSV injection).
+constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+
+// True when the text, after any apostrophes, begins as a formula would: such
+// a cell is written after one more apostrophe. A lone + or - (a true/false
+// choice) computes nothing and stays as it is.
+bool WrittenAfterAnApostrophe(std::string_view text) {
+  if (text == "+" || text == "-") return false;
+  const std::size_t first = text.find_first_not_of('\'');
+  return first != std::string_view::npos && kFormulaStarts.find(text[first]) != std::string_view::npos;
+}
+
+// The cell of a field's text: shown as text by a spreadsheet, never run.
+std::string CellOfField(std::string text) {
+  if (WrittenAfterAnApostrophe(text)) text.insert(text.begin(), '\'');
+  return text;
+}
+
+// The field's text of a cell, the apostrophe CellOfField adds taken off.
+std::string_view FieldOfCell(std::string_view cell) {
+  if (cell.size() > 1 && cell[0] == '\'' && WrittenAfterAnApostrophe(cell.substr(1))) cell.remove_prefix(1);
+  return cell;
+}
+
 // Puts the CP437 value of one cell into `field`; false when it is refused.
 bool SetFromCell(QuestionRecord& record, int field, const CsvField& cell, const CsvReader& reader,
                  const TextLines& lines, FoundList& refusals) {
@@ -145,9 +170,10 @@ bool SetFromCell(QuestionRecord& record, int field, const CsvField& cell, const 
                  "a line break inside " + FieldName(field) + " (one field of a record is one line)");
     return false;
   }
-  Cp437Text value = ConvertToCp437(cell.text);
+  const std::string_view text = FieldOfCell(cell.text);
+  Cp437Text value = ConvertToCp437(text);
   if (!value.ok()) {
-    refusals.Add(lines, reader.OffsetOf(cell, value.badByte), value.reason);
+    refusals.Add(lines, reader.OffsetOf(cell, cell.text.size() - text.size() + value.badByte), value.reason);
     return false;
   }
   const std::string_view kept = TrimTrailingBlanks(value.bytes);
@@ -197,7 +223,7 @@ std::string QuestionsToCsv(const std::vector<QuestionRecord>& records) {
   long number = 0;
   for (const QuestionRecord& record : records) {
     std::vector<std::string> row = {std::to_string(++number), TypeName(ClassifyRecord(record))};
-    for (int field = 1; field <= kRecordFields; ++field) row.push_back(FieldUtf8(record, field));
+    for (int field = 1; field <= kRecordFields; ++field) row.push_back(CellOfField(FieldUtf8(record, field)));
     text += CsvRowText(row);
   }
   return text;
@@ -218,6 +244,7 @@ ImportedQuestions ReadCsvQuestions(std::string_view text) {
 
   while (reader.Next(row, columns.size())) {
     if (row.Blank()) continue;  // an empty line, or a row of separators alone
+    MeetQuestion(read, lines, row.start);
     const std::size_t refusedBefore = static_cast<std::size_t>(read.refusals.Count());
     if (row.brokenAt != std::string::npos) read.refusals.Add(lines, row.brokenAt, row.brokenReason);
     if (row.fieldCount < columns.size() || !row.unkeptBlank) {

@@ -18,7 +18,7 @@
 #include "kernel/context.h"
 #include "platform/base/failure.h"
 #include "platform/base/failure_words.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "platform/base/machine.h"
 #include "platform/print/printer.h"
 #include "platform/base/real_clock.h"

@@ -10,7 +10,8 @@
 #include "platform/base/cp437.h"
 #include "platform/base/failure.h"
 #include "platform/base/failure_words.h"
-#include "platform/files/files.h"
+#include "platform/files/dos_names.h"
+#include "platform/files/file_table.h"
 #include "tools/tool_request.h"
 
 namespace kwz {

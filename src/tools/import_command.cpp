@@ -3,11 +3,12 @@
 
 #include "bank/bank_store.h"
 #include "interchange/csv_questions.h"
-#include "interchange/gift_questions.h"
+#include "interchange/gift_reader.h"
+#include "interchange/import_bounds.h"
 #include "interchange/text_encoding.h"
 #include "platform/base/cp437.h"
 #include "platform/files/exchange_file.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "tools/command_line.h"
 #include "tools/tool_request.h"
 
@@ -15,7 +16,7 @@ namespace kwz {
 
 int RunImport(const ToolRequest& request, ToolStreams& io) {
   // The whole file is read and checked before anything is written.
-  const std::string text = DecodedText(ReadExchangeFile(io.folder, request.file), request.encoding);
+  const std::string text = DecodedText(ReadExchangeFile(io.folder, request.file, kMaxImportBytes), request.encoding);
   ImportedQuestions read = request.format == ExchangeFormat::Csv ? ReadCsvQuestions(text) : ReadGiftQuestions(text);
   ReportProblems(io.err, request.file, "note: ", read.notes.Listed(), read.notes.NotListed());
   ReportProblems(io.err, request.file, "warning: ", read.warnings.Listed(), read.warnings.NotListed());

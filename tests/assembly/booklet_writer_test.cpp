@@ -12,7 +12,7 @@
 #include "assembly/tallies.h"
 #include "bank/bank_files.h"
 #include "kernel/file_numbers.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "support/test_rig.h"
 
 namespace kwz {

@@ -8,7 +8,7 @@
 
 #include "kernel/file_numbers.h"
 #include "platform/base/failure.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "platform/files/replacement_steps.h"
 #include "support/test_rig.h"
 

@@ -51,6 +51,50 @@ TEST(CsvQuestions, EveryRecordComesBackByteForByte) {
   for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(back[i].Bytes(), records[i].Bytes()) << "record " << i + 1;
 }
 
+// A cell that a spreadsheet would take for a formula (=, +, -, @, a tab or a
+// CR first) is written after an apostrophe, so that it shows as text and
+// never runs; an apostrophe before such a beginning is read back off, so
+// that every record comes back as it was. A lone + or - (a true/false
+// choice) is no formula and stays as it is.
+TEST(CsvQuestions, ACellThatWouldRunAsAFormulaIsWrittenAsTextAndReadBack) {
+  const struct {
+    std::string field;  // CP437, as the record holds it
+    std::string cell;   // as the export writes it
+  } cases[] = {
+      {"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+      {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+      {"+True", "'+True"},
+      {"-False", "'-False"},
+      {"-5 degrees", "'-5 degrees"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"+", "+"},
+      {"-", "-"},
+      {"'=already", "''=already"},
+      {"''+twice", "'''+twice"},
+      {"'plain", "'plain"},
+      {"a=b", "a=b"},
+      {" =1", "\" =1\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    const QuestionRecord record = Record({{1, "Q"}, {5, c.field}, {6, c.field}, {10, "A"}});
+    const std::string csv = QuestionsToCsv({record});
+    const std::string row = csv.substr(kHeader.size());
+    EXPECT_EQ(row.substr(row.find(",Q,,,,") + 6), c.cell + "," + c.cell + ",,,,A\r\n");
+    const std::vector<QuestionRecord> back = QuestionsFromCsv(csv);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].Bytes(), record.Bytes());
+  }
+  // A cell written so by hand, or by a spreadsheet that keeps the apostrophe, reads alike.
+  const std::vector<QuestionRecord> typed = QuestionsFromCsv(kHeader + "1,,'=1+1,,'@x,,'+1,'-,'A,,,A\r\n");
+  ASSERT_EQ(typed.size(), 1u);
+  EXPECT_EQ(TrimTrailingBlanks(typed[0].Field(1)), "=1+1");
+  EXPECT_EQ(TrimTrailingBlanks(typed[0].Field(3)), "@x");
+  EXPECT_EQ(TrimTrailingBlanks(typed[0].Field(5)), "+1");
+  EXPECT_EQ(TrimTrailingBlanks(typed[0].Field(6)), "'-");  // a lone - was never written after one
+  EXPECT_EQ(TrimTrailingBlanks(typed[0].Field(7)), "'A");
+}
+
 TEST(CsvQuestions, ColumnsAreTakenByTheirNamesInAnyOrder) {
   // No number or type column, the columns shuffled, names in any case, LF line ends, a byte-order mark.
   const std::string text =
@@ -244,14 +288,25 @@ TEST(CsvQuestions, EveryProblemOfARowIsListedAndTheRowsThatFitAreKept) {
   EXPECT_EQ(r[3].place.line, 5);
 }
 
-TEST(CsvQuestions, AMillionBadRowsAreCountedButOnlyTheFirstListed) {
+// A bank's worth of bad rows is counted, but only the first listed; a row
+// past a bank's worth stops the reading there.
+TEST(CsvQuestions, ABanksWorthOfBadRowsIsCountedButOnlyTheFirstListed) {
   std::string text = kHeader;
-  for (int k = 0; k < 5000; ++k) text += "1,,q\r\n";
+  for (int k = 0; k < 300; ++k) text += "1,,q\r\n";
   const ImportedQuestions read = ReadCsvQuestions(text);
-  EXPECT_EQ(read.leftOut, 5000);
-  EXPECT_EQ(read.refusals.Count(), 5000);
+  EXPECT_EQ(read.leftOut, 300);
+  EXPECT_EQ(read.refusals.Count(), 300);
   EXPECT_EQ(read.refusals.Listed().size(), kListedAtMost);
   EXPECT_EQ(read.refusals.Listed().back().place.line, static_cast<long>(kListedAtMost) + 1);
+  for (int k = 0; k < 5000; ++k) text += "1,,q\r\n";
+  try {
+    ReadCsvQuestions(text);
+    ADD_FAILURE() << "read past question 300";
+  } catch (const ImportRefused& refused) {
+    ASSERT_EQ(refused.refusals.size(), 1u);
+    EXPECT_EQ(refused.refusals[0].place.line, 302);
+    EXPECT_EQ(refused.fitting, -1);
+  }
 }
 
 TEST(CsvQuestions, TrailingBlanksDoNotCountAndEveryBadRowIsListed) {

@@ -9,7 +9,7 @@
 #include "booklet/booklet.h"
 #include "booklet/booklet_record.h"
 #include "kernel/file_numbers.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "shell/main_menu.h"
 #include "support/pdf_text.h"
 #include "support/test_rig.h"

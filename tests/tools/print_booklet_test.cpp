@@ -16,7 +16,7 @@
 #include "booklet/booklet.h"
 #include "booklet/booklet_record.h"
 #include "grading/grading_fixtures.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "support/pdf_text.h"
 #include "support/test_rig.h"
 #include "tools/tool_run.h"

@@ -10,7 +10,8 @@
 #include "platform/base/failure.h"
 #include "platform/files/bank_lock.h"
 #include "platform/files/exchange_file.h"
-#include "platform/files/files.h"
+#include "platform/files/file_replacement.h"
+#include "platform/files/file_table.h"
 #include "support/open_descriptors.h"
 #include "support/test_rig.h"
 
@@ -63,7 +64,7 @@ TEST(OpenDescriptors, EveryDiskOperationClosesWhatItOpened) {
          ReplaceWholeFile(f.Path() / "GONE" / "OUT.TXT", "new");
        }, 76},
       {"a whole file replaced", [](const TempFolder& f) { ReplaceWholeFile(f.Path() / "OUT.TXT", "new"); }, 0},
-      {"an exchange file read", [](const TempFolder& f) { ReadExchangeFile(f.Path(), "in.txt"); }, 0},
+      {"an exchange file read", [](const TempFolder& f) { ReadExchangeFile(f.Path(), "in.txt", 1024); }, 0},
       {"a bank lock taken and let go", [](const TempFolder& f) {
          BankLock lock(f.Path() / "BANK.FIL", BankLock::Absent::Create);
          lock.Release();
