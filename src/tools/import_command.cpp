@@ -4,6 +4,7 @@
 #include "bank/bank_store.h"
 #include "interchange/csv_questions.h"
 #include "interchange/gift_reader.h"
+#include "interchange/import_bounds.h"
 #include "interchange/text_encoding.h"
 #include "platform/base/cp437.h"
 #include "platform/files/exchange_file.h"
@@ -13,9 +14,11 @@
 
 namespace kwz {
 
-int RunImport(const ToolRequest& request, ToolStreams& io) {
+namespace {
+
+int ImportInto(const ToolRequest& request, ToolStreams& io) {
   // The whole file is read and checked before anything is written.
-  const std::string text = DecodedText(ReadExchangeFile(io.folder, request.file), request.encoding);
+  const std::string text = DecodedText(ReadExchangeFile(io.folder, request.file, kMaxImportBytes), request.encoding);
   ImportedQuestions read = request.format == ExchangeFormat::Csv ? ReadCsvQuestions(text) : ReadGiftQuestions(text);
   ReportProblems(io.err, request.file, "note: ", read.notes.Listed(), read.notes.NotListed());
   ReportProblems(io.err, request.file, "warning: ", read.warnings.Listed(), read.warnings.NotListed());
@@ -46,6 +49,25 @@ int RunImport(const ToolRequest& request, ToolStreams& io) {
            << leftOut << "\n";
   }
   return kExitSuccess;
+}
+
+}  // namespace
+
+int RunImport(const ToolArguments& arguments, ToolStreams& io) {
+  const ToolRequest request = ReadToolRequest(arguments);
+  PutBanksRightIn(io.folder, io.err);
+  try {
+    return ImportInto(request, io);
+  } catch (const ImportRefused& refused) {
+    ReportProblems(io.err, request.file, "", refused.refusals, refused.notListed);
+    io.err << "kwizomatic: nothing was imported into " << request.bank << "\n";
+    if (refused.fitting >= 0) {
+      const long all = refused.fitting + refused.leftOut;
+      io.err << "kwizomatic: with --partial, " << refused.fitting << " of the " << all
+             << (all == 1 ? " question" : " questions") << " would be imported\n";
+    }
+    return kExitBadInput;
+  }
 }
 
 }  // namespace kwz
