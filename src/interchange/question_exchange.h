@@ -1,6 +1,8 @@
 #pragma once
 // Names shared by the question files of other programs.
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "bank/classification.h"
 #include "bank/question_record.h"
@@ -22,6 +24,13 @@ const char* TypeName(QuestionType type);
 
 // A field's text without its trailing blanks, as UTF-8.
 std::string FieldUtf8(const QuestionRecord& record, int field);
+
+// Said of question text that does not fit the four lines once it is wrapped.
+constexpr const char* kTooLongQuestion = "the question is too long for four lines of 70 characters";
+
+// One line of question text (CP437) wrapped into lines of 70 at word
+// boundaries, without trailing blanks; a word longer than a line is cut.
+std::vector<std::string> WrappedQuestionLine(std::string_view cp437);
 
 // True when all ten fields are blank.
 bool RecordBlank(const QuestionRecord& record);

@@ -21,13 +21,14 @@ constexpr std::size_t kMaxBankName = 8;
 constexpr const char* kToolUsage =
     "\n"
     "Command-line tools (no terminal needed; they too work in the current directory):\n"
-    "  kwizomatic export BANK [--format csv|gift] [--output FILE]\n"
-    "      writes the questions of BANK as CSV (the default) or GIFT, to standard\n"
-    "      output or to FILE (a FILE ending in .gift is written as GIFT)\n"
-    "  kwizomatic import BANK FILE [--format csv|gift] [--partial] [--encoding NAME]\n"
+    "  kwizomatic export BANK [--format csv|gift|xml|aiken] [--output FILE]\n"
+    "      writes the questions of BANK as CSV (the default), GIFT, Moodle XML or\n"
+    "      Aiken (its multiple-choice questions), to standard output or to FILE\n"
+    "      (a FILE ending in .gift is written as GIFT, in .xml as Moodle XML)\n"
+    "  kwizomatic import BANK FILE [--format csv|gift|xml|aiken] [--partial] [--encoding NAME]\n"
     "      adds the questions of FILE after those of BANK, or makes the bank when\n"
-    "      there is none; the format is taken from .csv, .gift or .txt when not\n"
-    "      given. Nothing is written when any question is refused, unless\n"
+    "      there is none; the format is taken from .csv, .gift, .txt or .xml when\n"
+    "      not given. Nothing is written when any question is refused, unless\n"
     "      --partial is given: then the questions that fit come in and the others\n"
     "      are listed. FILE is UTF-8 or UTF-16; --encoding names another encoding\n"
     "      (for example windows-1252).\n"
@@ -60,13 +61,16 @@ ExchangeFormat FormatNamed(const std::string& name) {
   const std::string upper = UpperAscii(name);
   if (upper == "CSV") return ExchangeFormat::Csv;
   if (upper == "GIFT") return ExchangeFormat::Gift;
-  throw UsageError("unknown format \"" + name + "\" (csv or gift)");
+  if (upper == "XML") return ExchangeFormat::Xml;
+  if (upper == "AIKEN") return ExchangeFormat::Aiken;
+  throw UsageError("unknown format \"" + name + "\" (csv, gift, xml or aiken)");
 }
 
 std::optional<ExchangeFormat> FormatOfExtension(const std::string& file) {
   const std::string extension = UpperAscii(std::filesystem::path(file).extension().string());
   if (extension == ".CSV") return ExchangeFormat::Csv;
   if (extension == ".GIFT" || extension == ".TXT") return ExchangeFormat::Gift;
+  if (extension == ".XML") return ExchangeFormat::Xml;
   return std::nullopt;
 }
 
@@ -136,7 +140,8 @@ ToolRequest ReadArguments(const std::vector<std::string>& arguments) {
   } else if (auto fromName = FormatOfExtension(named)) {
     request.format = *fromName;
   } else if (request.command == "import") {
-    throw UsageError("cannot tell the format of " + request.file + " from its name: give --format csv or --format gift");
+    throw UsageError("cannot tell the format of " + request.file +
+                     " from its name: give --format csv, --format gift, --format xml or --format aiken");
   }
   return request;
 }

@@ -11,7 +11,7 @@
 
 namespace kwz {
 
-enum class ExchangeFormat { Csv, Gift };
+enum class ExchangeFormat { Csv, Gift, Xml, Aiken };
 
 struct ToolRequest {
   std::string command;
