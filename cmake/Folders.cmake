@@ -5,6 +5,7 @@
 # The list runs from the bottom up: a folder names only folders above it here.
 set(KWIZ_FOLDERS
   "platform/base="
+  "sheets="
   "platform/terminal=platform/base"
   "platform/files=platform/base"
   "platform/print=platform/base"
@@ -12,6 +13,7 @@ set(KWIZ_FOLDERS
   "kernel=platform/base,platform/files,platform/print"
   "input=kernel,platform/base"
   "bank=kernel,platform/base,platform/files"
+  "booklet=bank,kernel,platform/base,platform/files"
   "interchange=bank,platform/base"
   "dialogues=kernel,platform/base,platform/files"
   "initialize=bank,dialogues,kernel,platform/base,platform/files"

@@ -23,7 +23,7 @@ _kwizomatic_files() {
     if [[ $any == 1 ]]; then
       printf '%s\n' "$file"
     else
-      case "${file,,}" in *.csv | *.gift | *.txt) printf '%s\n' "$file" ;; esac
+      case "${file,,}" in *.csv | *.gift | *.txt | *.xml) printf '%s\n' "$file" ;; esac
     fi
   done < <(compgen -f -- "")
 }
@@ -58,7 +58,7 @@ _kwizomatic_takes_value() {
 _kwizomatic_values() {
   local command="$1" option="$2" typed="$3"
   case "$option" in
-    --format) compgen -W "csv gift" -- "$typed" ;;
+    --format) compgen -W "csv gift xml aiken" -- "$typed" ;;
     --encoding) compgen -W "utf-8 utf-16 windows-1252 iso-8859-1 iso-8859-15 macintosh" -- "$typed" ;;
     --output) [[ $command == export ]] && _kwizomatic_files 1 | _kwizomatic_starting "$typed" ;;
     --folder) compgen -d -- "$typed" ;;

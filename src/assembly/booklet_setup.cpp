@@ -13,7 +13,8 @@
 #include "kernel/number_text.h"
 #include "kernel/program_state.h"
 #include "kernel/screen_toolkit.h"
-#include "platform/files/files.h"
+#include "platform/files/dos_names.h"
+#include "platform/files/file_table.h"
 #include "platform/base/screen.h"
 
 namespace kwz {

@@ -7,6 +7,14 @@
 #include "kernel/number_text.h"
 
 namespace kwz {
+
+std::string TextFileLine(std::string_view line) {
+  std::string text(line);
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  return text;
+}
+
 namespace {
 
 constexpr int kQuestionLineFields = 4;

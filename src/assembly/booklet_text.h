@@ -2,12 +2,17 @@
 // The lines of the test text file, composed from records, counts and points
 // alone (without line ends): the test writer writes them, in order.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bank/question_record.h"
 #include "kernel/program_state.h"
 
 namespace kwz {
+
+// A line as the test text file holds it: each control byte (C0) a blank, so
+// that the file holds none but its line ends, whatever a bank's records hold.
+std::string TextFileLine(std::string_view line);
 
 // What a true/false question offers in place of choices.
 inline constexpr const char* kTrueOrFalseText = "<T>rue  or  <F>alse";

@@ -13,7 +13,8 @@
 #include "kernel/file_numbers.h"
 #include "kernel/help_keyboard.h"
 #include "kernel/number_text.h"
-#include "platform/files/files.h"
+#include "platform/files/file_replacement.h"
+#include "platform/files/file_table.h"
 #include "platform/base/screen.h"
 #include "platform/paper/paper_size.h"
 #include "platform/paper/paper_odt.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr int kProgressRow = 14;
 
 void Lines(FileTable& files, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) files.WriteLine(FILE_TEST_TEXT, line);
+  for (const std::string& line : lines) files.WriteLine(FILE_TEST_TEXT, TextFileLine(line));
 }
 
 using UsedFlags = std::array<bool, kMaxQuestions + 1>;

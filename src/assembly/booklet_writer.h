@@ -10,7 +10,7 @@
 #include "kernel/context.h"
 #include "kernel/program_state.h"
 #include "platform/base/clock.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "platform/paper/paper_document.h"
 
 namespace kwz {

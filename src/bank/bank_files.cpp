@@ -8,7 +8,7 @@
 #include "kernel/number_text.h"
 #include "platform/base/failure.h"
 #include "platform/base/failure_words.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 
 namespace kwz {
 namespace {
@@ -51,16 +51,33 @@ int ReadCountFile(FileTable& files, std::string_view bankName) {
   files.OpenInput(FILE_COUNT, name);
   const double count = files.ReadNumber(FILE_COUNT);
   files.Close(FILE_COUNT);
-  // The count is never lowered below the 1 Initialize writes; a negative one is damage.
-  if (count < 0)
+  // The count is never lowered below the 1 Initialize writes, and a record
+  // number is a 16-bit whole number: a count outside that range is damage.
+  if (count < 0 || count > kMaxActiveCount)
     Fail(FAIL_MEDIA_ERROR, FileFailureReason(FAIL_MEDIA_ERROR, FileKind(FILE_COUNT), files.PathFor(FILE_COUNT, name).string()));
   return ToWholeNumber(count);
 }
 
+namespace {
+
+// Writes one line as the whole of the file opened under `number`: a write
+// that fails (a full disk) gives the number back, the old file kept, so
+// that the next try can open it again.
+void WriteOnlyLine(FileTable& files, int number, std::string_view line) {
+  try {
+    files.WriteLine(number, line);
+  } catch (const Failure&) {
+    files.Abandon(number);
+    throw;
+  }
+  files.Close(number);
+}
+
+}  // namespace
+
 void WriteCountFile(FileTable& files, std::string_view bankName, long count) {
   files.OpenOutputAtomic(FILE_COUNT, CountFileName(bankName));
-  files.WriteLine(FILE_COUNT, NumberText(count));
-  files.Close(FILE_COUNT);
+  WriteOnlyLine(files, FILE_COUNT, NumberText(count));
 }
 
 std::string BankBackupName(std::string_view bankName) { return WithExtension(bankName, ".FBK"); }
@@ -90,8 +107,7 @@ std::string ReadPathFile(FileTable& files) {
 
 void WritePathFile(FileTable& files, std::string_view path) {
   files.OpenOutputAtomic(FILE_PATH_WP, "PATH.WP");
-  files.WriteLine(FILE_PATH_WP, path);
-  files.Close(FILE_PATH_WP);
+  WriteOnlyLine(files, FILE_PATH_WP, path);
 }
 
 }  // namespace kwz

@@ -8,7 +8,7 @@
 #include "bank/question_record.h"
 #include "kernel/context.h"
 #include "platform/files/bank_lock.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 
 namespace kwz {
 
@@ -27,9 +27,12 @@ void WriteRecord(FileTable& files, long recordNumber, const QuestionRecord& reco
 // Whole records in the open bank file.
 long BankCapacity(FileTable& files);
 
+// The most records a bank file can hold: its record numbers are 16-bit.
+constexpr long kMaxActiveCount = 32767;
+
 // The active record count from <bankName>.REC: a missing file fails with 54,
-// an empty one with 62, one that holds no count (a word, a negative number)
-// with 72, each with its reason.
+// an empty one with 62, one that holds no count (a word, a negative number,
+// one above kMaxActiveCount) with 72, each with its reason.
 int ReadCountFile(FileTable& files, std::string_view bankName);
 // Replaces <bankName>.REC with the count as number text and CR LF.
 void WriteCountFile(FileTable& files, std::string_view bankName, long count);

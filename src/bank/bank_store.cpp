@@ -7,7 +7,7 @@
 #include "kernel/number_text.h"
 #include "kernel/file_numbers.h"
 #include "platform/base/failure.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 
 namespace kwz {
 namespace {

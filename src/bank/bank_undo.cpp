@@ -5,7 +5,7 @@
 #include "bank/bank_files.h"
 #include "platform/base/failure.h"
 #include "platform/files/bank_lock.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 
 namespace kwz {
 namespace {

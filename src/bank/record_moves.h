@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/files/bank_lock.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 
 namespace kwz {
 

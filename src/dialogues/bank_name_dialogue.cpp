@@ -3,7 +3,7 @@
 #include "kernel/console_entry.h"
 #include "kernel/directory_list.h"
 #include "kernel/screen_toolkit.h"
-#include "platform/files/files.h"
+#include "platform/files/dos_names.h"
 #include "platform/base/screen.h"
 
 namespace kwz {

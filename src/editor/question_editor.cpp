@@ -20,7 +20,7 @@
 #include "platform/base/failure.h"
 #include "platform/base/screen.h"
 #include "platform/base/terminal_signals.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 
 namespace kwz {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "kernel/file_numbers.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 
 namespace kwz {
 namespace {

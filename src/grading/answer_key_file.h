@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kernel/program_state.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 
 namespace kwz {
 

@@ -13,7 +13,7 @@
 #include "kernel/where_pages_went.h"
 #include "platform/base/display.h"
 #include "platform/base/screen.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "platform/print/printer.h"
 
 namespace kwz {

@@ -4,7 +4,7 @@
 #include "grading/sheet_lines.h"
 #include "kernel/context.h"
 #include "kernel/program_state.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "platform/print/printer.h"
 
 namespace kwz {

@@ -10,7 +10,7 @@
 #include "kernel/file_numbers.h"
 #include "kernel/help_keyboard.h"
 #include "kernel/screen_toolkit.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "platform/base/screen.h"
 
 namespace kwz {

@@ -4,7 +4,12 @@
 // The fields are UTF-8 without their trailing blanks; the type is the one the
 // classification gives. Reading takes the columns by their header names
 // (number and type may be missing and are not read) and gives the records
-// byte for byte as they were written.
+// byte for byte as they were written. It also takes the names spreadsheets
+// give them, in any case and with or without blanks: the question text as
+// "question", "text" or "stem", the choices as "choice A" or "option 1", the
+// answer as "key", "correct" or "correct answer". The question text and the
+// answer must have a column; a file without columns for lines 2 to 4 has its
+// question text wrapped into the four lines at word boundaries.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +30,8 @@ std::string QuestionsToCsv(const std::vector<QuestionRecord>& records);
 // record. Empty rows and rows of separators alone are no questions. A column
 // the bank has no field for is passed over with a warning. What no row can
 // be read without refuses the file (ImportRefused): no header row, a first
-// row that names none of the columns, a missing or repeated column.
+// row that names none of the columns, no question text or answer column, a
+// repeated column.
 ImportedQuestions ReadCsvQuestions(std::string_view text);
 
 // The records of a CSV file's bytes (UTF-8, or UTF-16 with its mark), all or

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "kernel/number_text.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "platform/base/screen.h"
 
 namespace kwz {

@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "kernel/context.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "platform/base/screen.h"
 
 namespace kwz {

@@ -9,7 +9,7 @@
 #include "platform/base/cp437.h"
 #include "platform/base/failure.h"
 #include "platform/base/failure_words.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "platform/print/printer.h"
 #include "platform/base/screen.h"
 

@@ -4,7 +4,7 @@
 
 #include "kernel/screen_toolkit.h"
 #include "platform/base/cp437.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "platform/base/keyboard.h"
 #include "platform/print/pdf_printer.h"
 #include "platform/print/printer.h"

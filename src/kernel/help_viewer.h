@@ -7,7 +7,7 @@
 #include "kernel/context.h"
 #include "kernel/help_topics.h"
 #include "platform/base/keyboard.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "platform/print/printer.h"
 
 namespace kwz {

@@ -18,7 +18,7 @@
 #include "kernel/context.h"
 #include "platform/base/failure.h"
 #include "platform/base/failure_words.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "platform/base/machine.h"
 #include "platform/print/printer.h"
 #include "platform/base/real_clock.h"
@@ -66,9 +66,10 @@ constexpr const char* kUsage =
 
 constexpr const char* kHelpHint = "Try 'kwizomatic --help' for more information.\n";
 
-// Bad usage: what is wrong on one line, then where to look.
+// Bad usage: what is wrong on one line, then where to look. The argument is
+// shown escaped: a control character in it would drive the terminal.
 int RefuseUsage(const char* what, const char* argument) {
-  std::fprintf(stderr, "kwizomatic: %s '%s'\n", what, argument);
+  std::fprintf(stderr, "kwizomatic: %s '%s'\n", what, kwz::ShownName(argument).c_str());
   std::fputs(kHelpHint, stderr);
   return 2;
 }
@@ -146,7 +147,7 @@ int main(int argc, char** argv) {
     try {
       terminal = std::make_unique<kwz::Terminal>(screen);
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "kwizomatic: %s.\n", e.what());
+      std::fprintf(stderr, "kwizomatic: %s.\n", kwz::ShownName(e.what()).c_str());
       return 1;
     }
     kwz::RealClock clock([&terminal] { terminal->Show(); });
@@ -160,7 +161,7 @@ int main(int argc, char** argv) {
       stopSignal = stop.signalNumber;
     } catch (const std::exception& e) {
       terminal->End();
-      std::fprintf(stderr, "kwizomatic: %s\n", e.what());
+      std::fprintf(stderr, "kwizomatic: %s\n", kwz::ShownName(e.what()).c_str());
       return 1;
     }
     if (stopSignal == 0) terminal->Show();  // the last screen, with "Program terminated..."

@@ -11,7 +11,7 @@
 #include "kernel/help_keyboard.h"
 #include "kernel/screen_toolkit.h"
 #include "platform/base/failure.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "platform/print/printer.h"
 #include "platform/base/screen.h"
 #include "shell/print_choice.h"

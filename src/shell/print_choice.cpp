@@ -6,7 +6,7 @@
 #include "assembly/booklet_setup.h"
 #include "assembly/booklet_writer.h"
 #include "grading/print_sheets.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 
 namespace kwz {
 

@@ -4,7 +4,7 @@
 #include "interchange/bank_check.h"
 #include "bank/bank_store.h"
 #include "platform/base/cp437.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "tools/command_line.h"
 #include "tools/tool_request.h"
 

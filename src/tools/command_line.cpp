@@ -10,7 +10,8 @@
 #include "platform/base/cp437.h"
 #include "platform/base/failure.h"
 #include "platform/base/failure_words.h"
-#include "platform/files/files.h"
+#include "platform/files/dos_names.h"
+#include "platform/files/file_table.h"
 #include "tools/tool_request.h"
 
 namespace kwz {
@@ -50,7 +51,8 @@ constexpr const char* kToolUsage =
     "          --count 20 --points 1,2,3,5 --booklet 1-4 --shuffle\n"
     "\n"
     "  CSV columns: number,type,line 1,line 2,line 3,line 4,A,B,C,D,E,answer\n"
-    "      separated by commas, semicolons or tabs\n"
+    "      separated by commas, semicolons or tabs; spreadsheets' names are read\n"
+    "      too: Question, Option A (or 1) to E, Correct Answer\n"
     "  Exit status: 0 done, 1 bad input (or check found something), 2 bad usage.\n";
 
 constexpr const char* kHelpHint = "Try 'kwizomatic --help'.";

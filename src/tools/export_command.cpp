@@ -4,11 +4,11 @@
 #include "bank/bank_store.h"
 #include "interchange/aiken_questions.h"
 #include "interchange/csv_questions.h"
-#include "interchange/gift_questions.h"
+#include "interchange/gift_writer.h"
 #include "interchange/moodle_xml_writer.h"
 #include "platform/base/cp437.h"
 #include "platform/files/exchange_file.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "tools/command_line.h"
 #include "tools/tool_request.h"
 

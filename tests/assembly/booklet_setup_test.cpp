@@ -12,7 +12,7 @@
 #include "kernel/screen_toolkit.h"
 #include "platform/base/failure.h"
 #include "platform/base/failure_words.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "shell/main_menu.h"
 #include "support/screen_picture.h"
 #include "support/test_rig.h"

@@ -12,7 +12,7 @@
 #include "assembly/tallies.h"
 #include "bank/bank_files.h"
 #include "kernel/file_numbers.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "support/test_rig.h"
 
 namespace kwz {
@@ -94,6 +94,38 @@ TEST(TestWriter, AnEmptyTestHoldsOnlyTheGeneralDirections) {
   EXPECT_EQ(rig.context.answers.questionCount, 0);
   // The shuffle question is still asked (and the Y answered).
   EXPECT_EQ(rig.keyboard.Remaining(), 0u);
+}
+
+// A crafted bank's control bytes (ESC, BEL, a CR or LF inside a field) would
+// run as commands when the text file is shown (cat T.TXT), or break its
+// lines: each is written as a blank, and every other byte as it stands.
+TEST(TestWriter, TheTextFileCarriesNoControlByteButItsLineEnds) {
+  auto bank = [](const std::string& esc, const std::string& bel, const std::string& cr, const std::string& nul) {
+    return std::vector<QuestionRecord>{
+        Record({{1, "Caf\x82 " + esc + "[2J" + bel}, {2, "line" + cr + "two"}, {5, "x" + esc}, {6, "y"}, {10, "B"}}),
+        Record({{1, "The " + bel + "sun" + nul + "rises"}, {10, "east"}}),
+        Record({{1, "\xE1 is beta" + esc}, {5, "+"}, {6, "-"}, {10, "T"}}),
+    };
+  };
+  TestRig crafted;
+  WriteTest(crafted, bank("\x1b", "\x07", "\r\n", std::string(1, '\0')), 3, {"1", "2", "3"}, "N");
+  TestRig blanked;
+  WriteTest(blanked, bank(" ", " ", "  ", " "), 3, {"1", "2", "3"}, "N");
+  const std::string text = crafted.folder.Read("TEST1.TXT");
+  EXPECT_EQ(text, blanked.folder.Read("TEST1.TXT"));
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\r') {
+      EXPECT_EQ(text.substr(i, 2), "\r\n") << "at " << i;
+    } else if (c == '\n') {
+      EXPECT_EQ(text[i - 1], '\r') << "at " << i;
+    } else {
+      EXPECT_GE(c, 0x20) << "at " << i;
+    }
+  }
+  // The bank's own characters (CP437 letters) stay the bytes they are.
+  EXPECT_NE(text.find("Caf\x82"), std::string::npos);
+  EXPECT_NE(text.find("\xE1 is beta"), std::string::npos);
 }
 
 TEST(TestWriter, TheNumberPaddingPutsTheTextInColumnSeven) {

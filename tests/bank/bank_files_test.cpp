@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
 
 #include "kernel/file_numbers.h"
 #include "platform/base/failure.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
+#include "platform/files/replacement_steps.h"
 #include "support/test_rig.h"
 
 namespace kwz {
@@ -69,10 +72,11 @@ TEST(BankFiles, AnEmptyCountFileFails62AndAMissingOne54) {
   EXPECT_EQ(FailureNumberOf([&] { ReadCountFile(rig.context.files, "NONE"); }), 54);
 }
 
-// A count file that holds no count (a word, a negative number) is damage,
-// not a bank of that many questions: 72, with the file named in the reason.
+// A count file that holds no count (a word, a negative number, more records
+// than any bank file holds) is damage, not a bank of that many questions: 72,
+// with the file named in the reason, and nothing read is held to a range.
 TEST(BankFiles, ACountFileThatHoldsNoCountFails72NamingTheFile) {
-  for (const char* text : {"ABC\r\n", " -1\r\n", "12X\r\n"}) {
+  for (const char* text : {"ABC\r\n", " -1\r\n", "12X\r\n", " 70000 \r\n", " 32768 \r\n", "1E9\r\n"}) {
     SCOPED_TRACE(text);
     TestRig rig;
     rig.folder.Write("MATH.REC", text);
@@ -86,6 +90,13 @@ TEST(BankFiles, ACountFileThatHoldsNoCountFails72NamingTheFile) {
   }
 }
 
+TEST(BankFiles, TheLargestCountABankFileCanHoldIsReadAsItStands) {
+  TestRig rig;
+  rig.folder.Write("MATH.REC", " 32767 \r\n");
+  EXPECT_EQ(ReadCountFile(rig.context.files, "MATH"), 32767);
+  EXPECT_EQ(rig.folder.Read("MATH.REC"), " 32767 \r\n");
+}
+
 TEST(BankFiles, PathFileHoldsTheLineAsTyped) {
   TestRig rig;
   WritePathFile(rig.context.files, "C:\\WP");
@@ -96,6 +107,48 @@ TEST(BankFiles, PathFileHoldsTheLineAsTyped) {
   EXPECT_EQ(ReadPathFile(rig.context.files), "");
   std::filesystem::remove(rig.folder.Path() / "PATH.WP");
   EXPECT_EQ(FailureNumberOf([&] { ReadPathFile(rig.context.files); }), 54);
+}
+
+}  // namespace
+}  // namespace kwz
+
+namespace kwz {
+namespace {
+
+// A disk that is full while `full` is set: every write of a replacement fails.
+class FullWhileSet : public ReplacementSteps {
+ public:
+  ssize_t Write(int fd, const char* data, std::size_t size) override {
+    if (full) {
+      errno = ENOSPC;
+      return -1;
+    }
+    return ReplacementSteps::Write(fd, data, size);
+  }
+  bool full = true;
+};
+
+// A write that fails gives its file number back: once there is room, the
+// same file table writes the count file and PATH.WP (never 55, "open already").
+TEST(BankFiles, AFailedWriteLeavesNothingOpenAndTheOldFileWhole) {
+  test::TempFolder folder;
+  folder.Write("MATH.REC", " 1 \r\n");
+  folder.Write("PATH.WP", "C:\\OLD\r\n");
+  FullWhileSet steps;
+  FileTable files(folder.Path(), steps);
+  EXPECT_EQ(FailureNumberOf([&] { WriteCountFile(files, "MATH", 2); }), 61);
+  EXPECT_EQ(FailureNumberOf([&] { WritePathFile(files, "C:\\NEW"); }), 61);
+  EXPECT_FALSE(files.IsOpen(FILE_COUNT));
+  EXPECT_FALSE(files.IsOpen(FILE_PATH_WP));
+  EXPECT_EQ(folder.Read("MATH.REC"), " 1 \r\n");
+  EXPECT_EQ(folder.Read("PATH.WP"), "C:\\OLD\r\n");
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+    EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+  steps.full = false;
+  WriteCountFile(files, "MATH", 2);
+  WritePathFile(files, "C:\\NEW");
+  EXPECT_EQ(folder.Read("MATH.REC"), " 2 \r\n");
+  EXPECT_EQ(folder.Read("PATH.WP"), "C:\\NEW\r\n");
 }
 
 }  // namespace

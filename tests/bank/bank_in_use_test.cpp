@@ -18,7 +18,7 @@
 #include "platform/files/bank_lock.h"
 #include "platform/files/file_lock.h"
 #include "platform/base/failure.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "shell/main_menu.h"
 #include "shell/print_choice.h"
 #include "support/test_rig.h"

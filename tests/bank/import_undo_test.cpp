@@ -21,7 +21,7 @@
 #include "interchange/csv_questions.h"
 #include "platform/base/failure.h"
 #include "platform/files/file_lock.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "platform/files/replacement_steps.h"
 #include "support/file_size_limit.h"
 #include "support/test_rig.h"

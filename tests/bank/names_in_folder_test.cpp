@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "assembly/assembly_fixture.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "shell/main_menu.h"
 #include "support/test_rig.h"
 

@@ -109,6 +109,10 @@ TEST(CommandLine, BadUsageNamesTheArgumentOnStandardErrorAndExitsTwo) {
       {{"--help", "extra"}, "kwizomatic: unexpected argument 'extra'"},
       {{"MATH"}, "kwizomatic: unexpected argument 'MATH'"},
       {{"--", "--help"}, "kwizomatic: unexpected argument '--help'"},
+      // An argument is named with its control characters escaped, never sent to the terminal.
+      {{"\x1b[2J"}, "kwizomatic: unexpected argument '\\x1B[2J'"},
+      {{"--\a\x1b]0;x\x07"}, "kwizomatic: unknown option '--\\x07\\x1B]0;x\\x07'"},
+      {{"\xc2\x9b" "2J"}, "kwizomatic: unexpected argument '\\x9B2J'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.firstLine);

@@ -14,7 +14,7 @@
 #include "editor/editor_fixture.h"
 #include "kernel/file_numbers.h"
 #include "platform/base/failure_words.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "platform/base/keyboard.h"
 #include "platform/base/terminal_signals.h"
 #include "shell/main_menu.h"

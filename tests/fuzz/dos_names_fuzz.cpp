@@ -13,7 +13,8 @@
 #include "fuzz/fuzz_rule.h"
 #include "platform/base/cp437.h"
 #include "platform/base/failure.h"
-#include "platform/files/files.h"
+#include "platform/files/dos_names.h"
+#include "platform/files/file_table.h"
 #include "support/test_rig.h"
 
 namespace {

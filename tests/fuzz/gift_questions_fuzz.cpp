@@ -12,7 +12,8 @@
 #include "bank/question_record.h"
 #include "fuzz/fuzz_rule.h"
 #include "interchange/exchange_text.h"
-#include "interchange/gift_questions.h"
+#include "interchange/gift_reader.h"
+#include "interchange/gift_writer.h"
 #include "interchange/text_encoding.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "grading/grading_fixtures.h"
 #include "kernel/file_numbers.h"
 #include "platform/base/failure.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "support/test_rig.h"
 
 namespace kwz {

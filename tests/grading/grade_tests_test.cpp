@@ -10,7 +10,7 @@
 #include "input/field_editor.h"
 #include "kernel/file_numbers.h"
 #include "platform/base/failure.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "platform/base/machine.h"
 #include "platform/print/printer.h"
 #include "shell/main_menu.h"

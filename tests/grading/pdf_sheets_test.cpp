@@ -13,7 +13,7 @@
 #include "grading/grading_fixtures.h"
 #include "grading/print_sheets.h"
 #include "kernel/file_numbers.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "support/pdf_text.h"
 #include "support/test_rig.h"
 

@@ -10,7 +10,7 @@
 #include "grading/grading_fixtures.h"
 #include "grading/print_sheets.h"
 #include "kernel/file_numbers.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "support/test_rig.h"
 
 namespace kwz {

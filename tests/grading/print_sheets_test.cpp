@@ -13,7 +13,7 @@
 #include "kernel/error_handler.h"
 #include "kernel/file_numbers.h"
 #include "platform/base/failure.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "support/test_rig.h"
 
 namespace kwz {

@@ -51,6 +51,50 @@ TEST(CsvQuestions, EveryRecordComesBackByteForByte) {
   for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(back[i].Bytes(), records[i].Bytes()) << "record " << i + 1;
 }
 
+// A cell that a spreadsheet would take for a formula (=, +, -, @, a tab or a
+// CR first) is written after an apostrophe, so that it shows as text and
+// never runs; an apostrophe before such a beginning is read back off, so
+// that every record comes back as it was. A lone + or - (a true/false
+// choice) is no formula and stays as it is.
+TEST(CsvQuestions, ACellThatWouldRunAsAFormulaIsWrittenAsTextAndReadBack) {
+  const struct {
+    std::string field;  // CP437, as the record holds it
+    std::string cell;   // as the export writes it
+  } cases[] = {
+      {"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+      {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+      {"+True", "'+True"},
+      {"-False", "'-False"},
+      {"-5 degrees", "'-5 degrees"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"+", "+"},
+      {"-", "-"},
+      {"'=already", "''=already"},
+      {"''+twice", "'''+twice"},
+      {"'plain", "'plain"},
+      {"a=b", "a=b"},
+      {" =1", "\" =1\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    const QuestionRecord record = Record({{1, "Q"}, {5, c.field}, {6, c.field}, {10, "A"}});
+    const std::string csv = QuestionsToCsv({record});
+    const std::string row = csv.substr(kHeader.size());
+    EXPECT_EQ(row.substr(row.find(",Q,,,,") + 6), c.cell + "," + c.cell + ",,,,A\r\n");
+    const std::vector<QuestionRecord> back = QuestionsFromCsv(csv);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].Bytes(), record.Bytes());
+  }
+  // A cell written so by hand, or by a spreadsheet that keeps the apostrophe, reads alike.
+  const std::vector<QuestionRecord> typed = QuestionsFromCsv(kHeader + "1,,'=1+1,,'@x,,'+1,'-,'A,,,A\r\n");
+  ASSERT_EQ(typed.size(), 1u);
+  EXPECT_EQ(TrimTrailingBlanks(typed[0].Field(1)), "=1+1");
+  EXPECT_EQ(TrimTrailingBlanks(typed[0].Field(3)), "@x");
+  EXPECT_EQ(TrimTrailingBlanks(typed[0].Field(5)), "+1");
+  EXPECT_EQ(TrimTrailingBlanks(typed[0].Field(6)), "'-");  // a lone - was never written after one
+  EXPECT_EQ(TrimTrailingBlanks(typed[0].Field(7)), "'A");
+}
+
 TEST(CsvQuestions, ColumnsAreTakenByTheirNamesInAnyOrder) {
   // No number or type column, the columns shuffled, names in any case, LF line ends, a byte-order mark.
   const std::string text =
@@ -83,7 +127,11 @@ TEST(CsvQuestions, RefusesWhatTheBankCannotHoldAtItsPlace) {
   const std::string row2 = "1,,ok,,,,,,,,,100\r\n";
   const Refused cases[] = {
       {"first row not a header", "1,,Capital of France?,,,,,,,,,Paris\r\n", 1, 1, "not the header row"},
-      {"missing column", "line 1,line 2,line 3,A,B,C,D,E,answer\r\n", 1, 1, "\"line 4\" is missing"},
+      {"no answer column", "line 1,line 2,line 3,A,B,C,D,E\r\n", 1, 1, "\"answer\" is missing"},
+      {"no question column", "A;B;C;D;E;Answer\r\n", 1, 1, "\"line 1\" is missing"},
+      {"question text twice", "Question,Text,Answer\r\n", 1, 10, "twice"},
+      {"wrapped question too long", "Question,Answer\r\n\"" + std::string(282, 'q') + "\",x\r\n", 2, 1,
+       "too long for four lines of 70"},
       {"repeated column", "line 1,line 2,line 3,line 4,A,B,C,D,E,answer,A\r\n", 1, 46, "twice"},
       {"short row", kHeader + row2 + "2,,a,b\r\n", 3, 1, "4 fields; the header has 12"},
       {"line break in a question line", kHeader + row2 + "2,,\"one\r\ntwo\",,,,,,,,,x\r\n", 3, 8,
@@ -153,6 +201,51 @@ TEST(CsvQuestions, SpreadsheetsOfEveryLocaleAreReadWithoutOptions) {
     ASSERT_EQ(records.size(), 1u) << c.name;
     EXPECT_EQ(records[0].Bytes(), expected.Bytes()) << c.name;
   }
+}
+
+TEST(CsvQuestions, TheColumnsSpreadsheetsNameAreReadAndTheQuestionIsWrapped) {
+  // A question of 101 characters, under the names a spreadsheet gives the columns.
+  const std::string question = "Which of these rivers flows through more countries than any other river of "
+                               "Europe from its source on?";
+  ASSERT_EQ(question.size(), 101u);
+  const QuestionRecord expected =
+      Record({{1, "Which of these rivers flows through more countries than any other"},
+              {2, "river of Europe from its source on?"},
+              {5, "Rhine"}, {6, "Danube"}, {7, "Volga"}, {8, "Elbe"}, {9, "Oder"}, {10, "B"}});
+  const struct {
+    const char* name;
+    std::string header;
+  } cases[] = {
+      {"letters", "Question;A;B;C;D;E;Answer"},
+      {"choice A", "question;choice A;choice B;choice C;choice D;choice E;key"},
+      {"option 1", "Stem;Option 1;Option 2;Option 3;Option 4;Option 5;Correct"},
+      {"no blanks", "TEXT;optionA;option_B;Option-C;OPTION D;option e;Correct Answer"},
+      {"the program's line 1", "line 1;A;B;C;D;E;answer"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = c.header + "\r\n" + question + ";Rhine;Danube;Volga;Elbe;Oder;B\r\n";
+    const ImportedQuestions read = ReadCsvQuestions(text);
+    EXPECT_TRUE(read.refusals.Empty()) << c.name << ": " << (read.refusals.Empty() ? "" : read.refusals.Listed()[0].reason);
+    EXPECT_TRUE(read.warnings.Empty()) << c.name;
+    ASSERT_EQ(read.records.size(), 1u) << c.name;
+    EXPECT_EQ(read.records[0].Bytes(), expected.Bytes()) << c.name;
+  }
+}
+
+TEST(CsvQuestions, AWrappedQuestionKeepsItsLineBreaksAndOtherColumnsAreNamed) {
+  const std::string text = "Question,Option A,Option B,Option C,Option D,Correct Answer,Explanation\r\n"
+                           "\"Look at the list.\nWhich one is a noun?\",Run,Happy,Table,Quickly,C,A noun names a thing.\r\n"
+                           "Fill in: 2 + 2 = ___,,,,,4,\r\n";
+  const ImportedQuestions read = ReadCsvQuestions(text);
+  ASSERT_TRUE(read.refusals.Empty()) << read.refusals.Listed()[0].reason;
+  ASSERT_EQ(read.records.size(), 2u);
+  EXPECT_EQ(read.records[0].Bytes(),
+            Record({{1, "Look at the list."}, {2, "Which one is a noun?"}, {5, "Run"}, {6, "Happy"}, {7, "Table"},
+                    {8, "Quickly"}, {10, "C"}}).Bytes());
+  EXPECT_EQ(read.records[1].Bytes(), Record({{1, "Fill in: 2 + 2 = ___"}, {10, "4"}}).Bytes());
+  ASSERT_EQ(read.warnings.Count(), 1);
+  EXPECT_EQ(read.warnings.Listed()[0].place.column, 61);
+  EXPECT_NE(read.warnings.Listed()[0].reason.find("column \"Explanation\" is not read"), std::string::npos);
 }
 
 TEST(CsvQuestions, AnEncodingNamedIsReadThroughIconv) {

@@ -1,5 +1,3 @@
-#include "interchange/gift_questions.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,8 @@
 
 #include "bank/awkward_bank.h"
 #include "interchange/exchange_text.h"
+#include "interchange/gift_reader.h"
+#include "interchange/gift_writer.h"
 #include "platform/base/cp437.h"
 
 namespace kwz {

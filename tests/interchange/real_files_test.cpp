@@ -12,7 +12,8 @@
 #include "interchange/csv_table.h"
 #include "interchange/exchange_text.h"
 #include "interchange/csv_questions.h"
-#include "interchange/gift_questions.h"
+#include "interchange/gift_reader.h"
+#include "interchange/gift_writer.h"
 #include "interchange/text_encoding.h"
 #include "platform/base/cp437.h"
 #include "support/test_rig.h"
@@ -195,19 +196,21 @@ TEST(RealCsvFiles, RowsComeAsTheSuiteExpectsThemAndTheImportSaysWhatIsMissing) {
       rows.push_back(fields);
     }
     EXPECT_EQ(rows, f.rows) << f.name;
-    // Their columns a, b and c are the bank's choices A to C: the import names the columns missing.
+    // Their columns a, b and c are the bank's choices A to C: the import names the question text and the
+    // answer missing.
     try {
       ReadCsvQuestions(text);
       ADD_FAILURE() << f.name << ": not refused";
     } catch (const ImportRefused& refused) {
       EXPECT_EQ(refused.refusals.front().reason, "the column \"line 1\" is missing") << f.name;
-      EXPECT_EQ(refused.refusals.size(), 7u) << f.name;  // line 1 to line 4, D, E and answer
+      EXPECT_EQ(refused.refusals.size(), 2u) << f.name;  // line 1 and answer
     }
   }
 }
 
 TEST(RealCsvFiles, TabsAndAByteOrderMarkAreReadAsSpreadsheetsSaveThem) {
-  // A tab-separated table whose header names one column the bank has (E): the others are named missing.
+  // A tab-separated table whose header names one column the bank has (E): the question text and the
+  // answer are named missing.
   const std::string tabs = DecodedText(RealBytes("salaries.csv"), "");
   ASSERT_EQ(CsvSeparatorOf(tabs), '\t');
   const std::vector<CsvRow> rows = ReadCsv(tabs, '\t');
@@ -219,7 +222,7 @@ TEST(RealCsvFiles, TabsAndAByteOrderMarkAreReadAsSpreadsheetsSaveThem) {
     ReadCsvQuestions(tabs);
     ADD_FAILURE() << "salaries.csv: not refused";
   } catch (const ImportRefused& refused) {
-    ASSERT_EQ(refused.refusals.size(), 9u);  // line 1 to line 4, A to D and answer
+    ASSERT_EQ(refused.refusals.size(), 2u);  // line 1 and answer
     EXPECT_EQ(refused.refusals.front().reason, "the column \"line 1\" is missing");
     EXPECT_EQ(refused.refusals.back().reason, "the column \"answer\" is missing");
   }
@@ -263,6 +266,21 @@ TEST(RealCsvFiles, ASemicolonTableAndLatin1AreReadAsTheirLocalesSaveThem) {
   const std::vector<CsvRow> named = ReadCsv(DecodedText(latin1, "latin1"), ',');
   ASSERT_EQ(named.size(), 3u);
   EXPECT_EQ(named[2].fields[1].text, "\u00A9");
+}
+
+TEST(RealCsvFiles, ASpreadsheetsQuestionAndAnswerColumnsComeInAsFillIns) {
+  // Question,Answer: no lines 2 to 4, no choices. Answers of 2 to 12 characters fit a fill-in; the
+  // names and lists longer than the answer field are each refused with their length.
+  const ImportedQuestions read = ReadCsvQuestions(DecodedText(RealBytes("quizzer-sample-questions.csv"), ""));
+  EXPECT_TRUE(read.warnings.Empty());
+  EXPECT_EQ(read.records.size(), 15u);
+  EXPECT_EQ(read.leftOut, 10);
+  ASSERT_EQ(read.refusals.Count(), 10);
+  EXPECT_EQ(read.refusals.Listed()[0].place.line, 3);
+  EXPECT_EQ(read.refusals.Listed()[0].reason, "answer is 17 characters long; it holds 12");
+  ASSERT_FALSE(read.records.empty());
+  EXPECT_EQ(read.records[0].Bytes(), Record({{1, "What is the capital of France?"}, {10, "Paris"}}).Bytes());
+  EXPECT_EQ(read.records.back().Bytes(), Record({{1, "How many bones are in the human body?"}, {10, "206"}}).Bytes());
 }
 
 }  // namespace

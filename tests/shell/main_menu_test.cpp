@@ -7,7 +7,7 @@
 #include <string>
 
 #include "kernel/error_handler.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "support/screen_picture.h"
 #include "support/test_rig.h"
 

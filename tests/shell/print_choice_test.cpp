@@ -7,7 +7,7 @@
 
 #include "assembly/assembly_fixture.h"
 #include "kernel/file_numbers.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "shell/main_menu.h"
 #include "support/pdf_text.h"
 #include "support/test_rig.h"

@@ -16,7 +16,7 @@
 #include "platform/base/bell.h"
 #include "platform/base/clock.h"
 #include "platform/base/display.h"
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 #include "platform/base/keyboard.h"
 #include "platform/print/printer.h"
 #include "platform/base/screen.h"

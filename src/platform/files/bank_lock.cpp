@@ -11,7 +11,7 @@
 #include "platform/base/failure.h"
 #include "platform/base/failure_words.h"
 #include "platform/files/file_lock.h"
-#include "platform/files/files.h"
+#include "platform/files/file_replacement.h"
 
 namespace kwz {
 

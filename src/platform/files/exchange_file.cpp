@@ -10,7 +10,9 @@
 #include "platform/base/failure.h"
 #include "platform/base/failure_words.h"
 #include "platform/base/file_descriptor.h"
-#include "platform/files/files.h"
+#include "platform/files/dos_names.h"
+#include "platform/files/file_replacement.h"
+#include "platform/files/file_table.h"
 
 namespace kwz {
 namespace fs = std::filesystem;

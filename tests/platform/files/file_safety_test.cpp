@@ -13,7 +13,9 @@
 
 #include "platform/base/failure.h"
 #include "platform/files/bank_lock.h"
-#include "platform/files/files.h"
+#include "platform/files/dos_names.h"
+#include "platform/files/file_replacement.h"
+#include "platform/files/file_table.h"
 #include "support/test_rig.h"
 
 namespace kwz {

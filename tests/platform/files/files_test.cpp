@@ -1,4 +1,4 @@
-#include "platform/files/files.h"
+#include "platform/files/file_table.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,6 +8,7 @@
 
 #include "platform/base/failure.h"
 #include "platform/files/bank_lock.h"
+#include "platform/files/dos_names.h"
 #include "support/test_rig.h"
 
 namespace kwz {

@@ -10,7 +10,8 @@
 #include "platform/base/failure.h"
 #include "platform/files/bank_lock.h"
 #include "platform/files/exchange_file.h"
-#include "platform/files/files.h"
+#include "platform/files/file_replacement.h"
+#include "platform/files/file_table.h"
 #include "support/open_descriptors.h"
 #include "support/test_rig.h"
 

@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "platform/base/failure.h"
-#include "platform/files/files.h"
+#include "platform/files/file_replacement.h"
+#include "platform/files/file_table.h"
 #include "support/test_rig.h"
 
 namespace kwz {

@@ -1,11 +1,12 @@
 #pragma once
-// The disk: files opened under fixed file numbers, as the program's
+// The file table: files opened under fixed file numbers, as the program's
 // activities use them (1 test text, 2 question bank, 3 answer key, 4 count
-// file, 5 PATH.WP). Names are DOS names of files in the program's folder: a
-// drive letter in front is dropped, a name with a folder part is refused,
-// and an existing file is found whatever the case of its name. Only the
-// word processor's folder, given apart from the name, is a path, where a
-// backslash separates folders. Every failure is a Failure with its number.
+// file, 5 PATH.WP). Names are DOS names (platform/files/dos_names.h) of
+// files in the program's folder. Only the word processor's folder, given
+// apart from the name, is a path, where a backslash separates folders.
+// Sequential outputs may replace their file whole (file_replacement.h),
+// inputs are read as items (item_reader.h), and random-access files by
+// record (file_table_records.cpp). Every failure is a Failure with its number.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/base/file_descriptor.h"
+#include "platform/files/item_reader.h"
 #include "platform/files/replacement_steps.h"
 
 namespace kwz {
@@ -24,41 +26,6 @@ struct DirectoryEntry {
   std::string extension;  // upper case, CP437, may be empty
   bool isDirectory = false;
 };
-
-// True when `name` (one component, CP437) is a name DOS accepts: 1-8
-// characters, an optional dot and 0-3 more, no blanks and none of "*+,/:;<=>?[\]|.
-bool IsDosName(std::string_view name);
-// DOS wildcard test: "*" fills the rest of the part, "?" matches one
-// character or none at the end of the part; case does not matter.
-bool MatchesDosPattern(std::string_view pattern, std::string_view name);
-// The name of the existing entry of `dir` that is `name` in any case, else `name` itself.
-std::string FindNameIgnoringCase(const std::filesystem::path& dir, const std::string& name);
-// Replaces the file at `path` (any name) with `bytes` the way the file table
-// replaces its files: through a temporary file in the same folder, renamed
-// over the old one once wholly on disk, keeping its permissions and the
-// target of a symbolic link, and removing what a killed replacement left.
-// The steps (ReplacementSteps) are the real ones unless a test gives others.
-void ReplaceWholeFile(const std::filesystem::path& path, std::string_view bytes,
-                      ReplacementSteps& steps = SystemReplacementSteps());
-// ReplaceWholeFile, the new file left open: its descriptor (read and write)
-// is returned, still holding the lock the file was written under, so that a
-// lock on the file goes on without a gap (the caller closes it).
-FileDescriptor ReplaceWholeFileHeldOpen(const std::filesystem::path& path, std::string_view bytes,
-                                        ReplacementSteps& steps = SystemReplacementSteps());
-// Failure 64 (with the reason) when a name reaches into another folder: a
-// "\\" or "/" in it, or "." or ".." alone, after a drive letter in front. The
-// names a teacher types are checked with it before anything is created.
-void RefuseFolderPart(std::string_view dosName);
-
-// Failure 64 (with the reason, the name shown escaped) for a name (UTF-8)
-// that holds a control character: C0, DEL or C1. A disk would take it, but
-// the name of such a file drives the terminal that lists it.
-void RefuseControlCharacters(std::string_view name);
-
-// The name of the file that `folderText` followed directly by `dosName`
-// names, without its folders (CP437): "D:\\TESTS" and "ZERO.TXT" give
-// "TESTSZERO.TXT".
-std::string JoinedFileName(std::string_view folderText, std::string_view dosName);
 
 class FileTable {
  public:
@@ -114,6 +81,10 @@ class FileTable {
 
   bool IsOpen(int number) const;
   void Close(int number);
+  // Closes the file without keeping what was written: a replacement leaves
+  // the old file as it was. For a write that failed half-way, so that the
+  // number is free for the next try.
+  void Abandon(int number);
   // Closes every file; the work done, the files it created are kept.
   void CloseAll();
   // After a failure: closes everything, files being replaced keep their old
@@ -173,8 +144,7 @@ class FileTable {
     Mode mode = Mode::Input;
     FileDescriptor fd;
     int recordLength = 0;
-    std::string data;  // whole input file
-    std::size_t position = 0;
+    std::optional<ItemReader> input;  // the whole input file
     std::filesystem::path finalPath;
     std::filesystem::path tempPath;  // set for an atomic replacement
   };
@@ -182,11 +152,8 @@ class FileTable {
   OpenFile& Opened(int number, Mode mode);
   void CheckFree(int number, std::string_view name);
   [[noreturn]] void FailNotOpen(int number) const;
-  [[noreturn]] void FailPastEnd(int number, const OpenFile& file) const;
   void OpenForWriting(int number, const std::filesystem::path& path, bool atomic);
   void CloseFile(int number, OpenFile& file, bool commit);
-  void SkipBlanks(OpenFile& file, bool lineEndsToo);
-  void PassDelimiter(OpenFile& file);
 
   std::filesystem::path folder_;
   ReplacementSteps& steps_;

@@ -1,4 +1,4 @@
-#include "interchange/gift_questions.h"
+#include "interchange/gift_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -18,7 +18,6 @@
 namespace kwz {
 namespace {
 
-constexpr std::string_view kEscaped = "~=#{}:\\";
 constexpr std::string_view kCategory = "$CATEGORY:";
 // The blank the answer leaves in the text of a question written with the
 // answer inside it ("The {=sun} rises."), as the reference importer writes it.
@@ -26,8 +25,6 @@ constexpr std::string_view kMissingWord = "_____";
 // Text longer than this cannot fit four lines of 70, whatever its markup:
 // it is refused before it is read, so that a huge question costs nothing.
 constexpr std::size_t kLongestRawText = 16384;
-// Said of question text too long before it is read and after it is wrapped.
-constexpr const char* kTooLongQuestion = "the question is too long for four lines of 70 characters";
 
 // A character of a question after the escapes are read: an escaped one is
 // always text, never part of the format. `at` is the offset of its first
@@ -155,7 +152,7 @@ class QuestionSplitter {
       if (ch.length == 0) ch.length = 1;  // not UTF-8: the export's own text never is, the files are checked first
       if (ch.code == U'\\' && k + 1 < line.size()) {
         const char next = line[k + 1];
-        if (kEscaped.find(next) != std::string_view::npos) {
+        if (kGiftEscaped.find(next) != std::string_view::npos) {
           cells.push_back({static_cast<char32_t>(static_cast<unsigned char>(next)), true, at});
           k += 2;
           continue;
@@ -457,7 +454,7 @@ class QuestionReader {
         ok = false;
         continue;
       }
-      for (std::string& line : Wrapped(std::string(TrimTrailingBlanks(*text)))) lines.push_back(std::move(line));
+      for (std::string& line : WrappedQuestionLine(*text)) lines.push_back(std::move(line));
     }
     if (!ok) return;
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
@@ -468,26 +465,6 @@ class QuestionReader {
     if (lines.empty() && !record_.FieldBlank(FIELD_ANSWER))
       Warn(open, "no question text: it prints as a question without words");
     for (std::size_t k = 0; k < lines.size(); ++k) record_.SetField(FIELD_LINE_1 + static_cast<int>(k), lines[k]);
-  }
-
-  // One line of question text wrapped into lines of 70 at word boundaries; a
-  // word longer than a line is cut.
-  static std::vector<std::string> Wrapped(std::string text) {
-    std::vector<std::string> lines;
-    std::size_t from = 0;
-    for (;;) {
-      std::string_view rest = TrimTrailingBlanks(std::string_view(text).substr(from));
-      if (rest.size() <= static_cast<std::size_t>(kLineWidth)) {
-        lines.emplace_back(rest);
-        return lines;
-      }
-      std::size_t cut = rest.rfind(' ', static_cast<std::size_t>(kLineWidth));
-      if (cut == std::string_view::npos || cut == 0) cut = static_cast<std::size_t>(kLineWidth);
-      lines.emplace_back(TrimTrailingBlanks(rest.substr(0, cut)));
-      const std::size_t next = rest.find_first_not_of(' ', cut);
-      if (next == std::string_view::npos) return lines;
-      from += next;
-    }
   }
 
   // The CP437 text of an answer for a field of `width`, or nullopt when refused.
@@ -694,71 +671,6 @@ class QuestionReader {
   long problems_ = 0;
 };
 
-std::string Escaped(std::string_view utf8) {
-  std::string out;
-  for (char c : utf8) {
-    if (kEscaped.find(c) != std::string_view::npos) out += '\\';
-    out += c;
-  }
-  return out;
-}
-
-std::string QuestionText(const QuestionRecord& record) {
-  int last = FIELD_LINE_1;
-  for (int field = FIELD_LINE_1; field < FIELD_LINE_1 + kQuestionLines; ++field)
-    if (!record.FieldBlank(field)) last = field;
-  std::string text;
-  for (int field = FIELD_LINE_1; field <= last; ++field) {
-    if (field > FIELD_LINE_1) text += "\\n";
-    text += Escaped(FieldUtf8(record, field));
-  }
-  return text;
-}
-
-// What the reader would take for a weight (%50%) at the start of an answer
-// is kept as text behind a weight of its own.
-std::string Guarded(const std::string& text, const char* weight) {
-  return !text.empty() && text.front() == '%' ? weight + text : text;
-}
-
-std::string AnswerBlock(const QuestionRecord& record) {
-  const std::string_view answer = record.FieldView(FIELD_ANSWER);
-  switch (ClassifyRecord(record)) {
-    case QuestionType::TrueFalse:
-      return UpperAscii(answer.front()) == 'F' ? "{F}" : "{T}";
-    case QuestionType::ShortAnswer:
-      return "{}";
-    case QuestionType::FillInTheBlank: {
-      const std::string text = Escaped(FieldUtf8(record, FIELD_ANSWER));
-      // "=" and "->" together make a matching question: an answer with "->" goes without its "=".
-      if (text.find("->") != std::string::npos) return "{" + Guarded(text, "%100%") + "}";
-      return "{=" + Guarded(text, "%100%") + "}";
-    }
-    case QuestionType::MultipleChoice:
-      break;
-  }
-  const char right = TrimTrailingBlanks(answer).size() == 1 ? UpperAscii(answer.front()) : '\0';
-  std::string block = "{";
-  for (int k = 0; k < kChoices; ++k) {
-    if (record.FieldBlank(ChoiceField(k))) continue;
-    if (block.size() > 1) block += ' ';
-    const std::string text = Escaped(FieldUtf8(record, ChoiceField(k)));
-    if (ChoiceLetter(k) == right) {
-      block += text.front() == '%' ? "~%100%" + text : "=" + text;
-    } else {
-      block += "~" + Guarded(text, "%0%");
-    }
-  }
-  return block + "}";
-}
-
-const char* FieldNameForLoss(int field) {
-  static constexpr std::array<const char*, kRecordFields> kNames = {
-      "question line 1", "question line 2", "question line 3", "question line 4", "choice A",
-      "choice B",        "choice C",        "choice D",        "choice E",        "the answer"};
-  return kNames[static_cast<std::size_t>(field - 1)];
-}
-
 }  // namespace
 
 ImportedQuestions ReadGiftQuestions(std::string_view text) {
@@ -772,37 +684,6 @@ ImportedQuestions ReadGiftQuestions(std::string_view text) {
 
 std::vector<QuestionRecord> QuestionsFromGift(std::string_view bytes) {
   return AllOrNothing(ReadGiftQuestions(DecodedText(bytes, "")));
-}
-
-GiftText QuestionsToGift(const std::vector<QuestionRecord>& records) {
-  GiftText gift;
-  long number = 0;
-  for (const QuestionRecord& record : records) {
-    ++number;
-    if (RecordBlank(record)) {
-      gift.losses.push_back({number, "an empty record: left out"});
-      continue;
-    }
-    std::string text = QuestionText(record);
-    const std::string block = AnswerBlock(record);
-    // What would read as a format marker or as HTML is marked plain text.
-    if ((text + block).find_first_of("<&") != std::string::npos || (!text.empty() && text.front() == '['))
-      text = "[plain]" + text;
-    const std::string question = "::Q" + std::to_string(number) + ":: " + text + " " + block + "\n\n";
-    gift.text += question;
-    // What another program, or this one, will read from it.
-    try {
-      const std::vector<QuestionRecord> back = QuestionsFromGift(question);
-      for (int field = 1; field <= kRecordFields; ++field) {
-        if (back.size() == 1 && back.front().FieldView(field) == record.FieldView(field)) continue;
-        gift.losses.push_back({number, std::string(FieldNameForLoss(field)) + " does not come back as it is"});
-        break;
-      }
-    } catch (const ImportRefused& refused) {
-      gift.losses.push_back({number, refused.refusals.front().reason});
-    }
-  }
-  return gift;
 }
 
 }  // namespace kwz

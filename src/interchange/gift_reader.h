@@ -1,5 +1,5 @@
 #pragma once
-// Questions in GIFT, the plain-text quiz format of learning platforms:
+// Reading questions in GIFT, the plain-text quiz format of learning platforms:
 //   ::Q1:: The earth is round.{T}
 //   ::Q2:: 2 + 2 \= ?{=4 ~3 ~5}
 //   ::Q3:: Water boils at ___ degrees C.{=100}
@@ -18,19 +18,8 @@
 
 namespace kwz {
 
-// A record that GIFT cannot carry as it is: what it comes back as differs.
-struct GiftLoss {
-  long record = 0;  // from 1
-  std::string reason;
-};
-
-struct GiftText {
-  std::string text;             // UTF-8, LF line ends
-  std::vector<GiftLoss> losses;  // records that will not come back byte for byte
-};
-
-// The GIFT text of records 1 to n of a bank. Empty records are left out.
-GiftText QuestionsToGift(const std::vector<QuestionRecord>& records);
+// The characters GIFT escapes with a backslash.
+inline constexpr std::string_view kGiftEscaped = "~=#{}:\\";
 
 // The records of a GIFT text in file order, as other programs write it too:
 // comments, $CATEGORY lines, titles, [plain]/[moodle]/[markdown] markers,
