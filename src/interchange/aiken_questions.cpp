@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "bank/classification.h"
+#include "interchange/import_bounds.h"
 #include "interchange/question_exchange.h"
 #include "platform/base/cp437.h"
 
@@ -58,6 +59,7 @@ class AikenReader {
 
  private:
   void Start(Line line) {
+    MeetQuestion(read_, lines_, line.at);
     open_ = true;
     stray_ = false;
     start_ = line.at;
@@ -92,6 +94,7 @@ class AikenReader {
   // question are one piece left out.
   void Stray(Line line, std::string reason) {
     if (stray_) return;
+    MeetQuestion(read_, lines_, line.at);
     stray_ = true;
     read_.refusals.Add(lines_, line.at, std::move(reason));
     ++read_.leftOut;

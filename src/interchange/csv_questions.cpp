@@ -8,6 +8,7 @@
 #include "bank/classification.h"
 #include "interchange/csv_table.h"
 #include "interchange/exchange_text.h"
+#include "interchange/import_bounds.h"
 #include "interchange/question_exchange.h"
 #include "interchange/text_encoding.h"
 #include "platform/base/cp437.h"
@@ -243,6 +244,7 @@ ImportedQuestions ReadCsvQuestions(std::string_view text) {
 
   while (reader.Next(row, columns.size())) {
     if (row.Blank()) continue;  // an empty line, or a row of separators alone
+    MeetQuestion(read, lines, row.start);
     const std::size_t refusedBefore = static_cast<std::size_t>(read.refusals.Count());
     if (row.brokenAt != std::string::npos) read.refusals.Add(lines, row.brokenAt, row.brokenReason);
     if (row.fieldCount < columns.size() || !row.unkeptBlank) {

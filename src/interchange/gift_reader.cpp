@@ -10,6 +10,7 @@
 #include "bank/classification.h"
 #include "interchange/exchange_text.h"
 #include "interchange/html_text.h"
+#include "interchange/import_bounds.h"
 #include "interchange/question_exchange.h"
 #include "interchange/text_encoding.h"
 #include "platform/base/cp437.h"
@@ -298,6 +299,7 @@ class QuestionReader {
       read_.notes.Add(lines_, start, "no answer in braces {...}: a description or an instruction, passed over");
       return;
     }
+    MeetQuestion(read_, lines_, start);
     if (open == r.to || close < open) {
       Refuse(cells[close].at, "a } without its {");
       ++read_.leftOut;

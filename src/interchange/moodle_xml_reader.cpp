@@ -14,6 +14,7 @@
 
 #include "bank/question_record.h"
 #include "interchange/html_text.h"
+#include "interchange/import_bounds.h"
 #include "interchange/question_exchange.h"
 #include "platform/base/cp437.h"
 
@@ -286,6 +287,7 @@ class QuestionReader {
     const TextPlace place = PlaceOf(question);
     std::string type = LowerAscii(Trimmed(Attribute(question, "type")));
     if (const xmlNode* exact = Child(question, kMoodleXmlRecordElement)) {
+      MeetQuestion(read_, lines_, OffsetOf(question));
       ReadExact(exact);
       return Finish();
     }
@@ -297,6 +299,7 @@ class QuestionReader {
       read_.notes.Add({place, "a description, which is no question: passed over"});
       return;
     }
+    MeetQuestion(read_, lines_, OffsetOf(question));
     if (type.empty()) type = GuessedType(place);
     if (type == "multichoice") {
       ReadChoices();
@@ -318,8 +321,8 @@ class QuestionReader {
   }
 
  private:
-  // The place of an element: its line, at its tag when the line shows it.
-  TextPlace PlaceOf(const xmlNode* node) const {
+  // Where an element is in the file: its line, at its tag when the line shows it.
+  std::size_t OffsetOf(const xmlNode* node) const {
     const long line = std::max(1L, xmlGetLineNo(node));
     const std::size_t start = lines_.StartOf(line);
     std::size_t end = text_.find_first_of("\r\n", start);
@@ -327,8 +330,9 @@ class QuestionReader {
     const std::size_t at = text_.substr(start, end - start).find("<" + std::string(NameOf(node)));
     std::size_t first = start;
     while (first < end && IsXmlSpace(text_[first])) ++first;
-    return lines_.PlaceOf(at == std::string_view::npos ? first : start + at);
+    return at == std::string_view::npos ? first : start + at;
   }
+  TextPlace PlaceOf(const xmlNode* node) const { return lines_.PlaceOf(OffsetOf(node)); }
 
   void Refuse(TextPlace place, std::string reason) {
     read_.refusals.Add({place, std::move(reason)});

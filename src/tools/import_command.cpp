@@ -5,6 +5,7 @@
 #include "interchange/aiken_questions.h"
 #include "interchange/csv_questions.h"
 #include "interchange/gift_reader.h"
+#include "interchange/import_bounds.h"
 #include "interchange/moodle_xml_reader.h"
 #include "interchange/text_encoding.h"
 #include "platform/base/cp437.h"
@@ -34,7 +35,7 @@ ImportedQuestions ReadQuestions(ExchangeFormat format, const std::string& text) 
 
 int RunImport(const ToolRequest& request, ToolStreams& io) {
   // The whole file is read and checked before anything is written.
-  const std::string text = DecodedText(ReadExchangeFile(io.folder, request.file), request.encoding);
+  const std::string text = DecodedText(ReadExchangeFile(io.folder, request.file, kMaxImportBytes), request.encoding);
   ImportedQuestions read = ReadQuestions(request.format, text);
   ReportProblems(io.err, request.file, "note: ", read.notes.Listed(), read.notes.NotListed());
   ReportProblems(io.err, request.file, "warning: ", read.warnings.Listed(), read.warnings.NotListed());

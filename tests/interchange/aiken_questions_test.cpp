@@ -113,3 +113,24 @@ TEST(Aiken, MultipleChoiceRecordsComeBackByteForByte) {
 
 }  // namespace
 }  // namespace kwz
+
+namespace kwz {
+namespace {
+
+TEST(Aiken, ReadingStopsAtTheQuestionNoBankHasRoomFor) {
+  std::string text;
+  for (int k = 0; k < 300; ++k) text += "Q?\nA. a\nB. b\nANSWER: A\n";
+  EXPECT_EQ(ReadAikenQuestions(text).records.size(), 300u);
+  text += "A. stray\nOne more?\nA. a\n";
+  try {
+    ReadAikenQuestions(text);
+    ADD_FAILURE() << "301 questions read";
+  } catch (const ImportRefused& refused) {
+    ASSERT_EQ(refused.refusals.size(), 1u);
+    EXPECT_EQ(refused.refusals[0].place.line, 1201);
+    EXPECT_NE(refused.refusals[0].reason.find("question 301"), std::string::npos) << refused.refusals[0].reason;
+  }
+}
+
+}  // namespace
+}  // namespace kwz

@@ -288,14 +288,25 @@ TEST(CsvQuestions, EveryProblemOfARowIsListedAndTheRowsThatFitAreKept) {
   EXPECT_EQ(r[3].place.line, 5);
 }
 
-TEST(CsvQuestions, AMillionBadRowsAreCountedButOnlyTheFirstListed) {
+// A bank's worth of bad rows is counted, but only the first listed; a row
+// past a bank's worth stops the reading there.
+TEST(CsvQuestions, ABanksWorthOfBadRowsIsCountedButOnlyTheFirstListed) {
   std::string text = kHeader;
-  for (int k = 0; k < 5000; ++k) text += "1,,q\r\n";
+  for (int k = 0; k < 300; ++k) text += "1,,q\r\n";
   const ImportedQuestions read = ReadCsvQuestions(text);
-  EXPECT_EQ(read.leftOut, 5000);
-  EXPECT_EQ(read.refusals.Count(), 5000);
+  EXPECT_EQ(read.leftOut, 300);
+  EXPECT_EQ(read.refusals.Count(), 300);
   EXPECT_EQ(read.refusals.Listed().size(), kListedAtMost);
   EXPECT_EQ(read.refusals.Listed().back().place.line, static_cast<long>(kListedAtMost) + 1);
+  for (int k = 0; k < 5000; ++k) text += "1,,q\r\n";
+  try {
+    ReadCsvQuestions(text);
+    ADD_FAILURE() << "read past question 300";
+  } catch (const ImportRefused& refused) {
+    ASSERT_EQ(refused.refusals.size(), 1u);
+    EXPECT_EQ(refused.refusals[0].place.line, 302);
+    EXPECT_EQ(refused.fitting, -1);
+  }
 }
 
 TEST(CsvQuestions, TrailingBlanksDoNotCountAndEveryBadRowIsListed) {

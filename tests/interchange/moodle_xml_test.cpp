@@ -240,3 +240,24 @@ TEST(MoodleXml, EntitiesOfTheFilesOwnAndExternalOnesAreRefusedWithTheirLine) {
 
 }  // namespace
 }  // namespace kwz
+
+namespace kwz {
+namespace {
+
+TEST(MoodleXml, ReadingStopsAtTheQuestionNoBankHasRoomFor) {
+  std::string questions = "<question type=\"category\"><category><text>a</text></category></question>\n";
+  for (int k = 0; k < 300; ++k) questions += "<question type=\"essay\"><questiontext><text>Q</text></questiontext></question>\n";
+  EXPECT_EQ(ReadMoodleXmlQuestions(Quiz(questions)).records.size(), 300u);
+  questions += "<question type=\"ordering\"/>\n<question type=\"essay\"/>\n";
+  try {
+    ReadMoodleXmlQuestions(Quiz(questions));
+    ADD_FAILURE() << "301 questions read";
+  } catch (const ImportRefused& refused) {
+    ASSERT_EQ(refused.refusals.size(), 1u);
+    EXPECT_EQ(refused.refusals[0].place.line, 304);
+    EXPECT_NE(refused.refusals[0].reason.find("question 301"), std::string::npos) << refused.refusals[0].reason;
+  }
+}
+
+}  // namespace
+}  // namespace kwz

@@ -16,6 +16,7 @@
 #include "assembly/assembly_fixture.h"
 #include "bank/awkward_bank.h"
 #include "interchange/csv_questions.h"
+#include "interchange/import_bounds.h"
 #include "platform/files/bank_lock.h"
 #include "support/test_rig.h"
 #include "tools/tool_run.h"
@@ -256,17 +257,53 @@ TEST(Tools, ANamedEncodingIsReadAndAnUnknownOneIsBadUsage) {
   EXPECT_EQ(Tool(folder, {"export", "CAFE", "--partial"}).status, 2);
 }
 
-TEST(Tools, AFileOfMoreQuestionsThanAnyBankHoldsIsRefusedWithItsCount) {
+TEST(Tools, AFileOfMoreQuestionsThanAnyBankHoldsIsRefusedAtItsQuestion301) {
   TempFolder folder;
-  std::string text = kHeader;
-  for (int k = 0; k < 1000; ++k) text += "1,,q" + std::to_string(k) + ",,,,,,,,,x\r\n";
-  folder.Write("many.csv", text);
-  for (const char* partial : {"--partial", "--format=csv"}) {
-    const ToolRun run = Tool(folder, {"import", "MANY", "many.csv", partial});
-    EXPECT_EQ(run.status, 1) << partial;
-    EXPECT_EQ(run.err, "kwizomatic: MANY would hold 1000 questions; a bank holds at most 300\n") << partial;
+  std::string csv = kHeader;
+  for (int k = 0; k < 1000; ++k) csv += "1,,q" + std::to_string(k) + ",,,,,,,,,x\r\n";
+  std::string gift = "// a bank and more\n\n";
+  for (int k = 0; k < 1000; ++k) gift += "Question " + std::to_string(k) + " {}\n\n";
+  folder.Write("many.csv", csv);
+  folder.Write("many.gift", gift);
+  const struct {
+    const char* file;
+    const char* place;  // of question 301: the reading stops there
+  } files[] = {{"many.csv", "many.csv:302:1"}, {"many.gift", "many.gift:603:1"}};
+  for (const auto& f : files) {
+    for (const char* partial : {"--partial", "--encoding=utf-8"}) {
+      const ToolRun run = Tool(folder, {"import", "MANY", f.file, partial});
+      EXPECT_EQ(run.status, 1) << f.file << partial;
+      EXPECT_EQ(run.err, std::string("kwizomatic: ") + f.place +
+                             ": question 301: a bank holds at most 300 questions, so the file is read no further\n"
+                             "kwizomatic: nothing was imported into MANY\n")
+          << f.file << partial;
+    }
   }
   EXPECT_FALSE(folder.Exists("MANY.FIL"));
+  // 300 questions are a whole bank.
+  csv.resize(csv.find("\r\n1,,q300,") + 2);
+  folder.Write("full.csv", csv);
+  EXPECT_EQ(Tool(folder, {"import", "FULL", "full.csv"}).status, 0);
+  EXPECT_EQ(folder.Read("FULL.REC"), " 300 \r\n");
+}
+
+// A file far larger than a bank's questions is refused by its size before
+// it is read: a sparse file of 50 MB takes no time and no memory.
+TEST(Tools, AFileOverTheImportSizeIsRefusedUnread) {
+  TempFolder folder;
+  folder.Write("huge.csv", kHeader);
+  std::filesystem::resize_file(folder.Path() / "huge.csv", 50u << 20);
+  ToolRun run = Tool(folder, {"import", "HUGE", "huge.csv"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "kwizomatic: huge.csv holds 52428800 bytes, too many for a file of questions (at most 8388608, 8 MB)\n");
+  EXPECT_FALSE(folder.Exists("HUGE.FIL"));
+  // At the bound it is read (and refused for what it holds, not for its size).
+  std::filesystem::resize_file(folder.Path() / "huge.csv", kMaxImportBytes);
+  run = Tool(folder, {"import", "HUGE", "huge.csv"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.find("too many for a file"), std::string::npos) << run.err.substr(0, 300);
+  std::filesystem::resize_file(folder.Path() / "huge.csv", kMaxImportBytes + 1);
+  EXPECT_NE(Tool(folder, {"import", "HUGE", "huge.csv"}).err.find("holds 8388609 bytes, too many"), std::string::npos);
 }
 
 TEST(Tools, ABankNeverGrowsPast300Records) {

@@ -192,6 +192,11 @@ std::string ShownName(std::string_view name) {
   return shown;
 }
 
+std::string FileTooLargeReason(std::string_view name, std::size_t bytes, std::size_t maxBytes) {
+  return std::string(name) + " holds " + std::to_string(bytes) + " bytes, too many for a file of questions (at most " +
+         std::to_string(maxBytes) + ", " + std::to_string(maxBytes >> 20) + " MB)";
+}
+
 std::string ControlCharacterNameReason(std::string_view name) {
   return "A file name cannot hold a control character: " + ShownName(name);
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -44,7 +45,7 @@ void RefuseUnlessPlainFile(const struct stat& status, const std::string& name) {
 
 }  // namespace
 
-std::string ReadExchangeFile(const fs::path& folder, std::string_view name) {
+std::string ReadExchangeFile(const fs::path& folder, std::string_view name, std::size_t maxBytes) {
   const std::string text(name);
   RefuseFolderPartOf(text);
   const fs::path path = folder / FindNameIgnoringCase(folder, text);
@@ -59,16 +60,24 @@ std::string ReadExchangeFile(const fs::path& folder, std::string_view name) {
   if (!fd.IsOpen()) FailOn(errno, text);
   if (::fstat(fd.Get(), &status) != 0) FailOn(errno, text);
   RefuseUnlessPlainFile(status, text);
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(status.st_size));
-  char buffer[65536];
+  const auto size = static_cast<std::size_t>(status.st_size);
+  if (size > maxBytes) Fail(FAIL_ILLEGAL_VALUE, FileTooLargeReason(text, size, maxBytes));
+  // Read straight into the string, and never past the bound: a file that
+  // grows while it is read is refused alike.
+  std::string bytes(maxBytes < size + 1 ? maxBytes + 1 : size + 1, '\0');
+  std::size_t filled = 0;
   for (;;) {
-    const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+    if (filled == bytes.size()) {
+      if (filled > maxBytes) Fail(FAIL_ILLEGAL_VALUE, FileTooLargeReason(text, filled, maxBytes));
+      bytes.resize(std::min(maxBytes + 1, 2 * filled));
+    }
+    const ssize_t n = ::read(fd.Get(), bytes.data() + filled, bytes.size() - filled);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) FailOn(errno, text);
     if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
+    filled += static_cast<std::size_t>(n);
   }
+  bytes.resize(filled);
   return bytes;
 }
 

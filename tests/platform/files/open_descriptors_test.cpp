@@ -64,7 +64,7 @@ TEST(OpenDescriptors, EveryDiskOperationClosesWhatItOpened) {
          ReplaceWholeFile(f.Path() / "GONE" / "OUT.TXT", "new");
        }, 76},
       {"a whole file replaced", [](const TempFolder& f) { ReplaceWholeFile(f.Path() / "OUT.TXT", "new"); }, 0},
-      {"an exchange file read", [](const TempFolder& f) { ReadExchangeFile(f.Path(), "in.txt"); }, 0},
+      {"an exchange file read", [](const TempFolder& f) { ReadExchangeFile(f.Path(), "in.txt", 1024); }, 0},
       {"a bank lock taken and let go", [](const TempFolder& f) {
          BankLock lock(f.Path() / "BANK.FIL", BankLock::Absent::Create);
          lock.Release();
