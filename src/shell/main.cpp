@@ -80,6 +80,7 @@ int RefuseUsage(const char* what, const char* argument) {
 int HandleOptions(int argc, char** argv) {
   bool help = false;
   bool version = false;
+  bool completionTable = false;
   bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
@@ -90,6 +91,8 @@ int HandleOptions(int argc, char** argv) {
       help = true;
     } else if (argument == "-V" || argument == "--version") {
       version = true;
+    } else if (argument == kwz::kCompletionTableOption) {
+      completionTable = true;
     } else {
       return RefuseUsage("unknown option", argv[i]);
     }
@@ -97,6 +100,10 @@ int HandleOptions(int argc, char** argv) {
   if (help) {
     std::fputs(kUsage, stdout);
     std::fputs(kwz::ToolUsage(), stdout);
+    return 0;
+  }
+  if (completionTable) {
+    std::fputs(kwz::ToolCompletionTable(), stdout);
     return 0;
   }
   if (version) {

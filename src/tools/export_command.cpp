@@ -14,7 +14,9 @@
 
 namespace kwz {
 
-int RunExport(const ToolRequest& request, ToolStreams& io) {
+int RunExport(const ToolArguments& arguments, ToolStreams& io) {
+  const ToolRequest request = ReadToolRequest(arguments);
+  PutBanksRightIn(io.folder);
   FileTable files(io.folder);
   NamedBank bank(files, request.bank, BankAccess::Read);
   const std::vector<QuestionRecord> records = bank.ActiveQuestions();

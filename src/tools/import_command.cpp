@@ -33,7 +33,9 @@ ImportedQuestions ReadQuestions(ExchangeFormat format, const std::string& text) 
 
 }  // namespace
 
-int RunImport(const ToolRequest& request, ToolStreams& io) {
+namespace {
+
+int ImportInto(const ToolRequest& request, ToolStreams& io) {
   // The whole file is read and checked before anything is written.
   const std::string text = DecodedText(ReadExchangeFile(io.folder, request.file, kMaxImportBytes), request.encoding);
   ImportedQuestions read = ReadQuestions(request.format, text);
@@ -66,6 +68,25 @@ int RunImport(const ToolRequest& request, ToolStreams& io) {
            << leftOut << "\n";
   }
   return kExitSuccess;
+}
+
+}  // namespace
+
+int RunImport(const ToolArguments& arguments, ToolStreams& io) {
+  const ToolRequest request = ReadToolRequest(arguments);
+  PutBanksRightIn(io.folder);
+  try {
+    return ImportInto(request, io);
+  } catch (const ImportRefused& refused) {
+    ReportProblems(io.err, request.file, "", refused.refusals, refused.notListed);
+    io.err << "kwizomatic: nothing was imported into " << request.bank << "\n";
+    if (refused.fitting >= 0) {
+      const long all = refused.fitting + refused.leftOut;
+      io.err << "kwizomatic: with --partial, " << refused.fitting << " of the " << all
+             << (all == 1 ? " question" : " questions") << " would be imported\n";
+    }
+    return kExitBadInput;
+  }
 }
 
 }  // namespace kwz

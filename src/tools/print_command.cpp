@@ -11,7 +11,6 @@
 #include <optional>
 #include <ostream>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -124,33 +123,12 @@ std::string TestName(const PrintRequest& request, int booklet) {
   return request.booklets.size() == 1 ? request.output : request.output + std::to_string(booklet);
 }
 
-PrintRequest ReadPrintArguments(const std::vector<std::string>& arguments) {
+PrintRequest ReadPrintArguments(const ToolArguments& arguments) {
   PrintRequest request;
-  std::vector<std::string> words;
-  std::optional<std::string> output, heading, count, points, booklets, folder;
-  std::set<std::string> flags;
-  for (std::size_t i = 1; i < arguments.size(); ++i) {
-    const std::string& a = arguments[i];
-    bool taken = false;
-    for (auto [option, into] : {std::pair{"--output", &output}, std::pair{"--heading", &heading},
-                                std::pair{"--count", &count}, std::pair{"--points", &points},
-                                std::pair{"--booklet", &booklets}, std::pair{"--folder", &folder}})
-      taken = taken || TakeOption(arguments, i, option, *into);
-    if (taken) continue;
-    if (a == "--shuffle" || a == "--no-grading" || a == "--draw") {
-      if (!flags.insert(a).second) throw UsageError(a + " is given twice");
-    } else if (a.size() > 1 && a[0] == '-') {
-      throw UsageError("unknown option " + a + " for print");
-    } else {
-      words.push_back(a);
-    }
-  }
-  if (words.size() != 1) throw UsageError("print needs one bank name");
-  for (auto [name, given] : {std::pair{"--output", &output}, std::pair{"--heading", &heading},
-                             std::pair{"--count", &count}, std::pair{"--points", &points},
-                             std::pair{"--booklet", &booklets}})
-    if (!*given) throw UsageError(std::string("print needs ") + name);
-  request.bank = BankName(words[0]);
+  const std::optional<std::string> output = arguments.Value("--output"), heading = arguments.Value("--heading"),
+                                   count = arguments.Value("--count"), points = arguments.Value("--points"),
+                                   booklets = arguments.Value("--booklet"), folder = arguments.Value("--folder");
+  request.bank = BankName(arguments.operands[0]);
   request.heading = Cp437Of("--heading", *heading);
   // No longer than P takes it from the keyboard.
   if (request.heading.size() > kMaxEntryLength)
@@ -161,9 +139,9 @@ PrintRequest ReadPrintArguments(const std::vector<std::string>& arguments) {
   request.count = static_cast<int>(*n);
   request.points = PointList(*points);
   request.booklets = BookletList(*booklets);
-  request.shuffle = flags.count("--shuffle") != 0;
-  request.grading = flags.count("--no-grading") == 0;
-  request.draw = flags.count("--draw") != 0;
+  request.shuffle = arguments.Has("--shuffle");
+  request.grading = !arguments.Has("--no-grading");
+  request.draw = arguments.Has("--draw");
   if (folder) request.folder = WithFinalSeparator(Cp437Of("--folder", *folder));
   request.output = Cp437Of("--output", *output);
   for (int booklet : request.booklets) {
@@ -261,7 +239,7 @@ void MakeBooklet(BookletRun& run, int booklet, std::uint32_t seed) {
 
 }  // namespace
 
-int RunPrint(const std::vector<std::string>& arguments, ToolStreams& io) {
+int RunPrint(const ToolArguments& arguments, ToolStreams& io) {
   const PrintRequest request = ReadPrintArguments(arguments);
   FileTable files(io.folder);
   // The bank is held as P holds it, from before the first file is written
