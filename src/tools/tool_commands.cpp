@@ -52,7 +52,9 @@ const std::vector<ToolCommand>& ToolCommands() {
         {"--shuffle", ""},
         {"--no-grading", ""},
         {"--folder", "DIR", false, Completion::Folders},
-        {"--draw", ""}},
+        {"--draw", ""},
+        {"--seed", "N"},
+        {"--replace", ""}},
        "needs one bank name",
        "      does what P does for each booklet of LIST (1,2,3 or 1-4): the test NAME.TXT\n"
        "      and its papers NAME.PDF and NAME.ODT in the word processor's folder\n"
@@ -61,8 +63,11 @@ const std::vector<ToolCommand>& ToolCommands() {
        "      With several booklets the booklet number follows NAME (GEO7B1.TXT).\n"
        "      The test takes the first N questions, or with --draw N drawn at random\n"
        "      (the same for every booklet); --shuffle puts the questions of each part\n"
-       "      in a random order, for each booklet on its own. For example, four\n"
-       "      booklets:\n"
+       "      in a random order, for each booklet on its own. A run that draws or\n"
+       "      shuffles says its seed; --seed N makes the same booklets again. Each\n"
+       "      booklet's record X<booklet>.BKL is kept beside its key; a booklet whose\n"
+       "      key or record on file differs is refused unless --replace. For example,\n"
+       "      four booklets:\n"
        "        kwizomatic print GEO --output GEO7B --heading \"Rivers of Spain\" \\\n"
        "          --count 20 --points 1,2,3,5 --booklet 1-4 --shuffle\n",
        RunPrint},
