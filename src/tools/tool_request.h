@@ -12,7 +12,7 @@
 
 namespace kwz {
 
-enum class ExchangeFormat { Csv, Gift };
+enum class ExchangeFormat { Csv, Gift, Xml, Aiken };
 
 struct ToolRequest {
   std::string command;
