@@ -56,11 +56,12 @@ void WriteCountFile(FileTable& files, std::string_view bankName, long count);
 std::string BankBackupName(std::string_view bankName);
 std::string CountBackupName(std::string_view bankName);
 std::string CodePageBackupName(std::string_view bankName);
-// When <bankName>.FIL holds anything but blank records, copies it, its
-// count file and its code page file to the backup names, replacing the
-// backup before it (a backup of a 437 bank has no .CBK), and returns true;
-// a bank of blank records alone is not kept.
-bool KeepBankBackup(FileTable& files, std::string_view bankName);
+// True when <bankName>.FIL holds anything but blank records: Initialize
+// keeps such a bank, its count file and its code page file under the backup
+// names first (BankChange::keepBackup), replacing the backup before it (a
+// backup of a 437 bank has no .CBK); a bank of blank records alone is not
+// kept.
+bool HoldsQuestions(const FileTable& files, std::string_view bankName);
 
 // The first line of PATH.WP (54 when it is missing).
 std::string ReadPathFile(FileTable& files);

@@ -1,10 +1,12 @@
-// kwizomatic import BANK FILE [--format csv|gift] [--partial] [--encoding NAME] [--code-page N]
+// kwizomatic import BANK FILE [--format csv|gift|xml|aiken] [--partial] [--encoding NAME] [--code-page N]
 #include <ostream>
 
 #include "bank/bank_store.h"
+#include "interchange/aiken_questions.h"
 #include "interchange/csv_questions.h"
 #include "interchange/gift_reader.h"
 #include "interchange/import_bounds.h"
+#include "interchange/moodle_xml_reader.h"
 #include "interchange/text_encoding.h"
 #include "platform/base/cp437.h"
 #include "platform/files/exchange_file.h"
@@ -13,6 +15,24 @@
 #include "tools/tool_request.h"
 
 namespace kwz {
+namespace {
+
+// The questions of the file, as the bytes of the bank's code page.
+ImportedQuestions ReadQuestions(ExchangeFormat format, const std::string& text, CodePage page) {
+  switch (format) {
+    case ExchangeFormat::Csv:
+      return ReadCsvQuestions(text, page);
+    case ExchangeFormat::Gift:
+      return ReadGiftQuestions(text, page);
+    case ExchangeFormat::Xml:
+      return ReadMoodleXmlQuestions(text, page);
+    case ExchangeFormat::Aiken:
+      return ReadAikenQuestions(text, page);
+  }
+  return {};
+}
+
+}  // namespace
 
 namespace {
 
@@ -25,8 +45,7 @@ int ImportInto(const ToolRequest& request, ToolStreams& io) {
   if (page != bank.Page() && bank.HoldsText()) bank.FailPageChange(page);
   // The whole file is read and checked before anything is written.
   const std::string text = DecodedText(ReadExchangeFile(io.folder, request.file, kMaxImportBytes), request.encoding);
-  ImportedQuestions read =
-      request.format == ExchangeFormat::Csv ? ReadCsvQuestions(text, page) : ReadGiftQuestions(text, page);
+  ImportedQuestions read = ReadQuestions(request.format, text, page);
   ReportProblems(io.err, request.file, "note: ", read.notes.Listed(), read.notes.NotListed());
   ReportProblems(io.err, request.file, "warning: ", read.warnings.Listed(), read.warnings.NotListed());
   const long fitting = read.fitting;
@@ -64,7 +83,7 @@ int ImportInto(const ToolRequest& request, ToolStreams& io) {
 
 int RunImport(const ToolArguments& arguments, ToolStreams& io) {
   const ToolRequest request = ReadToolRequest(arguments);
-  PutBanksRightIn(io.folder);
+  PutBanksRightIn(io.folder, io.err);
   try {
     return ImportInto(request, io);
   } catch (const ImportRefused& refused) {

@@ -85,7 +85,7 @@ std::string FileTable::WholeRandomFile(int number) {
 
 void FileTable::Sync(int number) {
   OpenFile& file = Opened(number, Mode::Random);
-  if (::fsync(file.fd.Get()) != 0) FailOn(errno, number, file.finalPath);
+  if (steps_.Sync(file.fd.Get()) != 0) FailOn(errno, number, file.finalPath);
 }
 
 
