@@ -132,7 +132,7 @@ int CommitReplacement(ReplacementSteps& steps, FileDescriptor& fd, const fs::pat
                       const fs::path& finalPath, bool keepOpen) {
   if (steps.Sync(fd.Get()) != 0 || steps.Rename(tempPath, finalPath) != 0) {
     const int e = errno;
-    fd.Close();
+    fd.Discard();
     ::unlink(tempPath.c_str());
     return e;
   }
@@ -162,7 +162,7 @@ FileDescriptor ReplaceWholeFileHeldOpen(const fs::path& path, std::string_view b
     Fail(failure, FileFailureReason(failure, FileKind(0), path.string()));
   };
   if (const int e = WriteAll(steps, fd.Get(), bytes)) {
-    fd.Close();
+    fd.Discard();
     ::unlink(tempPath.c_str());
     fail(e);
   }
