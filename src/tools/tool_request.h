@@ -3,6 +3,7 @@
 // and what the commands share.
 #include <filesystem>
 #include <iosfwd>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@
 
 namespace kwz {
 
-enum class ExchangeFormat { Csv, Gift };
+enum class ExchangeFormat { Csv, Gift, Xml, Aiken };
 
 struct ToolRequest {
   std::string command;
@@ -28,9 +29,9 @@ struct ToolRequest {
 // UsageError otherwise.
 ToolRequest ReadToolRequest(const ToolArguments& arguments);
 
-// Finishes what a killed import left in the banks of `folder`, before any
-// bank is read.
-void PutBanksRightIn(const std::filesystem::path& folder);
+// Finishes what killed work left in the banks of `folder`, before any bank
+// is read; an undo file left alone is named on `err`.
+void PutBanksRightIn(const std::filesystem::path& folder, std::ostream& err);
 
 // A bank name as the program takes it: 1 to 8 characters, no extension, no
 // folder (UTF-8 as typed, CP437 returned); a UsageError otherwise.

@@ -85,6 +85,13 @@ BankUndo UndoOfTwoAdded(const OldBank& old, bool newBank) {
   return undo;
 }
 
+// The undo file as the import writes it, made for the bank file now in the folder.
+std::string UndoFor(const TempFolder& folder, BankUndo undo) {
+  const FileTable files(folder.Path());
+  undo.bank = IdentifyBank(files, "QUIZ", undo.offset, 0);
+  return UndoFileText(undo);
+}
+
 // The real steps, but the rename of the named file's replacement fails.
 class FailingRename : public ReplacementSteps {
  public:
@@ -221,7 +228,7 @@ TEST(ImportUndo, TheNextRunFinishesOrUndoesWhatAKilledImportLeft) {
     if (k.countWritten) folder.Write("QUIZ.FIL", after);
     if (k.countWritten) folder.Write("QUIZ.REC", undo.newCountFile);
     if (!k.newBank && !k.countWritten) folder.Write("QUIZ.REC", old.count);
-    folder.Write("QUIZ.UND", UndoFileText(undo));
+    folder.Write("QUIZ.UND", UndoFor(folder, undo));
     FileTable files(folder.Path());
     PutBanksRight(files);
     if (k.countWritten) {
@@ -263,7 +270,7 @@ TEST(ImportUndo, ABankPutThereSinceTheKilledImportIsLeftAlone) {
     const std::string onDisk = k.putBack ? old.records.substr(0, 3 * 642) + Bytes(Questions("new", 2)) : other;
     folder.Write("QUIZ.FIL", onDisk);
     folder.Write("QUIZ.REC", k.countOnDisk);
-    folder.Write("QUIZ.UND", UndoFileText(undo));
+    folder.Write("QUIZ.UND", UndoFor(folder, undo));
     FileTable files(folder.Path());
     PutBanksRight(files);
     EXPECT_EQ(folder.Read("QUIZ.FIL"), k.putBack ? old.records : other);
@@ -322,14 +329,13 @@ TEST(ImportUndo, AnUndoFileThatIsNotWholeIsLeftAloneAndABankInUseIsNotTouched) {
   undo.offset = 642;
   undo.tail = "abc";
   undo.newCountFile = " 2 \r\n";
-  const std::string text = UndoFileText(undo);
-  ASSERT_TRUE(ParseUndoFile(text));
-  EXPECT_EQ(ParseUndoFile(text)->tail, "abc");
-  for (std::size_t cut = 0; cut < text.size(); ++cut) EXPECT_FALSE(ParseUndoFile(text.substr(0, cut))) << cut;
-
   TempFolder folder;
   folder.Write("QUIZ.FIL", std::string(642 * 2, 'q'));
   folder.Write("QUIZ.REC", " 1 \r\n");
+  const std::string text = UndoFor(folder, undo);
+  ASSERT_TRUE(ParseUndoFile(text));
+  EXPECT_EQ(ParseUndoFile(text)->tail, "abc");
+  for (std::size_t cut = 0; cut < text.size(); ++cut) EXPECT_FALSE(ParseUndoFile(text.substr(0, cut))) << cut;
   folder.Write("QUIZ.UND", text);
   {
     const BankLock other(folder.Path() / "QUIZ.FIL", BankLock::Absent::LockNothing);  // an import under way

@@ -335,6 +335,10 @@ void FileTable::ReplaceWhole(std::string_view dosName, std::string_view bytes) c
   ReplaceWholeFile(PathFor(0, dosName), bytes, steps_);
 }
 
+void FileTable::ReplaceWholeOf(std::string_view dosName, std::string_view bytes, std::string_view ownerDosName) const {
+  ReplaceWholeFileOf(PathFor(0, dosName), bytes, PathFor(0, ownerDosName), steps_);
+}
+
 void FileTable::PutBackTail(std::string_view dosName, long offset, std::string_view bytes) const {
   const fs::path path = PathFor(0, dosName);
   const FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
@@ -351,6 +355,11 @@ void FileTable::PutBackTail(std::string_view dosName, long offset, std::string_v
 
 void FileTable::RemoveLeftoversOf(std::string_view dosName) const {
   RemoveLeftoverTemporaries(FollowLinks(PathFor(0, dosName), 0));
+}
+
+void FileTable::RemoveLeftoversIn(std::string_view folderText, const std::vector<std::string>& extensions) const {
+  // Any DOS name joined to the folder text finds the folder its files go to.
+  RemoveLeftoverTemporariesIn(ResolveIn(folderText, "A.TXT").parent_path(), extensions);
 }
 
 void FileTable::Remove(std::string_view dosName) const {
