@@ -210,7 +210,7 @@ void ReplaceWholeFileOf(const fs::path& path, std::string_view bytes, const fs::
     Fail(failure, FileFailureReason(failure, FileKind(0), path.string()));
   };
   if (const int e = WriteAll(steps, fd.Get(), bytes)) {
-    fd.Close();
+    fd.Discard();
     ::unlink(tempPath.c_str());
     fail(e);
   }
