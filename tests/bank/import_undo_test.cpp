@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "bank/bank_store.h"
@@ -134,6 +136,52 @@ TEST(ImportUndo, AFailureAtAnyReplacementLeavesTheBankAsItWas) {
       EXPECT_EQ(folder.Read("QUIZ.FIL").substr(0, existing ? 3 * 642 : 0), old.records.substr(0, existing ? 3 * 642 : 0));
       EXPECT_EQ(folder.Read("QUIZ.FIL").substr(existing ? 3 * 642 : 0, 4 * 642), Bytes(Questions("new", 4)));
     }
+  }
+}
+
+// The real steps, logged: each sync with the name of the file synced and
+// its size then, each rename with the name it gives.
+class LoggedSteps : public ReplacementSteps {
+ public:
+  int Sync(int fd) override {
+    std::error_code ec;
+    const fs::path file = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+    struct stat st {};
+    const long size = ::fstat(fd, &st) == 0 ? static_cast<long>(st.st_size) : -1;
+    seen.push_back("sync " + file.filename().string() + " " + std::to_string(size));
+    return ReplacementSteps::Sync(fd);
+  }
+  int Rename(const fs::path& from, const fs::path& to) override {
+    seen.push_back("rename to " + to.filename().string());
+    return ReplacementSteps::Rename(from, to);
+  }
+  std::string Shown() const {
+    std::string shown;
+    for (const std::string& step : seen) shown += "[" + step + "]";
+    return shown;
+  }
+  std::vector<std::string> seen;
+};
+
+// A crash after the count is replaced must find the records it counts on
+// the disk: the bank file, whole, is synced before the count file's rename.
+TEST(ImportUndo, TheRecordsAreOnTheDiskBeforeTheCountFileSaysSo) {
+  for (const bool existing : {true, false}) {
+    SCOPED_TRACE(existing ? "into a bank" : "into a new bank");
+    TempFolder folder;
+    if (existing) OldBank().MakeIn(folder);
+    LoggedSteps steps;
+    {
+      FileTable files(folder.Path(), steps);
+      NamedBank bank(files, "QUIZ", BankAccess::Write);
+      bank.Append(Questions("new", 4));
+    }
+    const std::string whole = "sync QUIZ.FIL " + std::to_string(folder.Read("QUIZ.FIL").size());
+    const auto synced = std::find(steps.seen.begin(), steps.seen.end(), whole);
+    const auto renamed = std::find(steps.seen.begin(), steps.seen.end(), "rename to QUIZ.REC");
+    ASSERT_NE(synced, steps.seen.end()) << steps.Shown();
+    ASSERT_NE(renamed, steps.seen.end()) << steps.Shown();
+    EXPECT_LT(synced, renamed) << steps.Shown();
   }
 }
 
