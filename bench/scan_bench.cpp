@@ -22,7 +22,7 @@
 #include "platform/scan/scan_files.h"
 #include "reading/sheet_scans.h"
 #include "sheets/sheet_layout.h"
-#include "support/drawn_sheet.h"
+#include "support/scan_sheet.h"
 #include "support/made_scans.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "platform/base/failure.h"
 #include "platform/scan/scan_page_loader.h"
-#include "support/drawn_sheet.h"
+#include "support/scan_sheet.h"
 #include "support/made_scans.h"
 #include "support/test_rig.h"
 

@@ -12,7 +12,7 @@
 
 #include "platform/base/failure.h"
 #include "reading/sheet_scans.h"
-#include "support/drawn_sheet.h"
+#include "support/scan_sheet.h"
 #include "support/made_scans.h"
 #include "support/test_rig.h"
 

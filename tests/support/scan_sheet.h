@@ -1,8 +1,6 @@
 #pragma once
-// The scan tests' answer sheet while the sheet writer is not there: the
-// pages of the sheet layout drawn with cairo in the physical form the reader
-// relies on (black corner marks, the QR code, grey bubbles with their letters
-// in light grey, the texts and boxes).
+// The answer sheets the scan tests fill in and scan: the program's own sheet
+// PDF of the pages of a sheet layout, and the bubbles found on them.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,7 +9,7 @@
 
 namespace kwz::test {
 
-// The pages as one PDF.
+// The pages as one PDF, as the sheet writer makes it.
 void WriteSheetPdf(const std::vector<SheetPageLayout>& pages, const std::filesystem::path& pdf);
 
 // The index in page.bubbles of question `question`'s bubble labelled `label`
