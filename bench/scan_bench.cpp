@@ -117,7 +117,7 @@ void BM_ReadSheetScans(benchmark::State& state) {
     sheets = 0;
     kwz::ReadSheetScans(
         scans, [](const kwz::SheetCode&) { return Plan(); },
-        [&](const kwz::PageRead& read) {
+        [&](const kwz::ScannedPage& read) {
           if (read.outcome == kwz::PageOutcome::Sheet) ++sheets;
         },
         static_cast<unsigned>(state.range(0)));

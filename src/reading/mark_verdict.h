@@ -4,6 +4,8 @@
 // measuring is done by bubble_measure.
 #include <string>
 
+#include "marking/page_read.h"
+
 namespace kwz {
 
 // How much of a bubble's inside (within its outline) holds ink, each as a
@@ -15,8 +17,6 @@ struct MarkMeasure {
   // not only the four upright ones): low for a half-filled bubble.
   double weakestQuarter = 0.0;
 };
-
-enum class MarkState { Empty, Filled, Doubtful };
 
 struct MarkVerdict {
   MarkState state = MarkState::Empty;

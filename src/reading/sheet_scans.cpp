@@ -60,7 +60,7 @@ SheetTargets TargetsOfPage(const SheetPageLayout& page) {
 }
 
 void ReadSheetScans(const ScanList& scans, const PlanOfSheet& planOf,
-                    const std::function<void(const PageRead&)>& onPage, unsigned threads) {
+                    const std::function<void(const ScannedPage&)>& onPage, unsigned threads) {
   Sheets sheets;
   const TargetsOfCode targetsOf = [&](const std::string& text) {
     return TargetsOfPage(PageOfCode(sheets, planOf, text));
@@ -68,36 +68,35 @@ void ReadSheetScans(const ScanList& scans, const PlanOfSheet& planOf,
   ReadScans(
       scans, targetsOf,
       [&](const ScanPageReport& report) {
-        PageRead read;
-        read.file = report.file;
-        read.page = report.page;
-        read.outcome = report.read.outcome;
-        read.why = report.read.why;
-        read.codeText = report.read.code;
-        read.code = ParseSheetCode(report.read.code);
-        read.scanWidth = report.pictureWidth;
-        read.scanHeight = report.pictureHeight;
-        read.dotsPerInch = report.dotsPerInch;
-        if (read.outcome == PageOutcome::Sheet) {
-          std::lock_guard<std::mutex> hold(sheets.lock);
-          const SheetCode& code = *read.code;
-          read.layout = sheets.pagesOf.at(read.codeText)[static_cast<std::size_t>(code.page - 1)];
-          for (const TargetRead& t : report.read.marks)
-            read.bubbles.push_back({t.verdict.state, t.verdict.reason, t.foundMm.x, t.foundMm.y, t.measure.inked});
-          for (int i = 0; i < 9; ++i) read.sheetToScan[static_cast<std::size_t>(i)] = report.read.sheetToPicture.val[i];
+        ScannedPage page;
+        page.read.scan = report.file;
+        page.read.scanPage = report.page;
+        page.outcome = report.read.outcome;
+        page.why = report.read.why;
+        page.codeText = report.read.code;
+        page.dotsPerInch = report.dotsPerInch;
+        if (page.outcome == PageOutcome::Sheet) {
+          page.read.code = *ParseSheetCode(page.codeText);
+          page.read.scanWidth = report.pictureWidth;
+          page.read.scanHeight = report.pictureHeight;
+          {
+            std::lock_guard<std::mutex> hold(sheets.lock);
+            page.layout = sheets.pagesOf.at(page.codeText)[static_cast<std::size_t>(page.read.code.page - 1)];
+          }
+          for (const TargetRead& t : report.read.marks) page.read.bubbles.push_back({t.verdict.state, t.verdict.reason});
+          for (int i = 0; i < 9; ++i) page.read.toScan[static_cast<std::size_t>(i)] = report.read.sheetToPicture.val[i];
         }
-        onPage(read);
+        onPage(page);
       },
       threads);
 }
 
 cv::Point2d ScanPointOf(const PageRead& read, double xMm, double yMm) {
-  return OnPicture(cv::Matx33d(read.sheetToScan.data()), {xMm, yMm});
+  return OnPicture(cv::Matx33d(read.toScan.data()), {xMm, yMm});
 }
 
-cv::Mat UprightSheet(const cv::Mat& scan, const PageRead& read, double pixelsPerMm) {
-  const double width = read.layout ? read.layout->width : 0, height = read.layout ? read.layout->height : 0;
-  return SheetArea(scan, cv::Matx33d(read.sheetToScan.data()), {0, 0, width, height}, pixelsPerMm);
+cv::Mat UprightSheet(const cv::Mat& scan, const PageRead& read, const SheetPageLayout& page, double pixelsPerMm) {
+  return SheetArea(scan, cv::Matx33d(read.toScan.data()), {0, 0, page.width, page.height}, pixelsPerMm);
 }
 
 }  // namespace kwz

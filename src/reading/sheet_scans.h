@@ -5,7 +5,6 @@
 // of its bubbles, and the transform from the sheet's millimetres to the
 // scan's pixels, so that the scan can be marked where the sheet's bubbles
 // are. A page that is no sheet, or no sheet the caller knows, says why.
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,8 +12,8 @@
 
 #include <opencv2/core.hpp>
 
+#include "marking/page_read.h"
 #include "platform/scan/scan_files.h"
-#include "reading/mark_verdict.h"
 #include "reading/sheet_page_reader.h"
 #include "reading/sheet_targets.h"
 #include "sheets/sheet_code.h"
@@ -23,26 +22,17 @@
 
 namespace kwz {
 
-struct BubbleRead {
-  MarkState state = MarkState::Empty;
-  std::string reason;   // why doubtful: "faint", "half filled", "smudge", ...
-  double x = 0, y = 0;  // where the bubble was found on the sheet, in millimetres
-  double inked = 0;     // the part of it inked beyond an empty bubble, 0 to 1
-};
-
-struct PageRead {
-  std::string file;   // as listed
-  int page = 0;       // from 1
+// A page of the scans as the reader found it. `read` is what marking keeps
+// of it (marking/page_read.h): its scan and page always, and for a sheet
+// read its code, each bubble's state, the transform from the sheet's
+// millimetres to the scan's pixels (as ScanPageLoader decodes the page) and
+// the scan's size.
+struct ScannedPage {
+  PageRead read;
   PageOutcome outcome = PageOutcome::NoSheet;
-  std::string why;    // a page not read: why, in a few words
-  std::string codeText;             // the QR code's text, when one was read
-  std::optional<SheetCode> code;    // and what it says, when it is a sheet's
-  std::optional<SheetPageLayout> layout;  // the sheet's page (outcome Sheet)
-  std::vector<BubbleRead> bubbles;  // one for each of layout->bubbles, in their order
-  // The transform from the sheet's millimetres to the scan's pixels (as
-  // ScanPageLoader decodes the page): a 3 x 3 matrix row by row.
-  std::array<double, 9> sheetToScan{1, 0, 0, 0, 1, 0, 0, 0, 1};
-  int scanWidth = 0, scanHeight = 0;
+  std::string why;       // a page not read: why, in a few words
+  std::string codeText;  // the QR code's text, when one was read
+  std::optional<SheetPageLayout> layout;  // the sheet's page, for a sheet read
   double dotsPerInch = 0;  // a PDF page's drawing resolution; 0 for a picture
 };
 
@@ -55,7 +45,7 @@ using PlanOfSheet = std::function<SheetPlan(const SheetCode& code)>;
 // Reads every page of `scans` and hands each to `onPage`, in the stack's
 // order, on the calling thread. `threads` 0 uses every core (up to eight).
 void ReadSheetScans(const ScanList& scans, const PlanOfSheet& planOf,
-                    const std::function<void(const PageRead&)>& onPage, unsigned threads = 0);
+                    const std::function<void(const ScannedPage&)>& onPage, unsigned threads = 0);
 
 // What the reader measures on a page of a sheet.
 SheetTargets TargetsOfPage(const SheetPageLayout& page);
@@ -65,6 +55,6 @@ cv::Point2d ScanPointOf(const PageRead& read, double xMm, double yMm);
 
 // The scan of a page read as a sheet, turned and straightened onto the
 // sheet: `pixelsPerMm` pixels a millimetre, the sheet's top-left at (0, 0).
-cv::Mat UprightSheet(const cv::Mat& scan, const PageRead& read, double pixelsPerMm);
+cv::Mat UprightSheet(const cv::Mat& scan, const PageRead& read, const SheetPageLayout& page, double pixelsPerMm);
 
 }  // namespace kwz

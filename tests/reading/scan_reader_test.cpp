@@ -77,9 +77,16 @@ TEST(ScanReader, ReportsEveryPageOfTheStackInOrderEachToldApart) {
   ASSERT_EQ(scans.problems.size(), 1u);
   EXPECT_EQ(scans.problems[0].where, (stack.folder.Path() / "notes.txt").string());
 
-  std::vector<PageRead> reads;
+  // The pages as the reader decodes them, to look at where it says the sheet is.
+  std::vector<cv::Mat> scanned;
+  {
+    ScanPageLoader loader;
+    for (const ScanFile& f : scans.files)
+      for (int page = 1; page <= f.pages; ++page) scanned.push_back(loader.Load(f, page).grey);
+  }
+  std::vector<ScannedPage> reads;
   ReadSheetScans(scans, [&](const SheetCode& code) { return stack.PlanOf(code); },
-                 [&](const PageRead& r) { reads.push_back(r); }, 3);
+                 [&](const ScannedPage& r) { reads.push_back(r); }, 3);
   struct Expected {
     int page;
     PageOutcome outcome;
@@ -91,32 +98,34 @@ TEST(ScanReader, ReportsEveryPageOfTheStackInOrderEachToldApart) {
       {1, PageOutcome::Sheet, "C"},     {2, PageOutcome::Blank, ""}};
   ASSERT_EQ(reads.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    const PageRead& r = reads[i];
-    SCOPED_TRACE(r.file + ":page " + std::to_string(r.page) + ": " + r.why);
-    EXPECT_EQ(r.file, scans.files[i < 6 ? 0 : 1].path);
-    EXPECT_EQ(r.page, expected[i].page);
+    const ScannedPage& r = reads[i];
+    SCOPED_TRACE(PlaceOf(r.read) + ": " + r.why);
+    EXPECT_EQ(r.read.scan, scans.files[i < 6 ? 0 : 1].path);
+    EXPECT_EQ(r.read.scanPage, expected[i].page);
     EXPECT_EQ(r.outcome, expected[i].outcome);
     if (expected[i].outcome != PageOutcome::Sheet) continue;
-    ASSERT_TRUE(r.layout && r.code);
+    ASSERT_TRUE(r.layout);
     EXPECT_EQ(r.codeText, stack.ours.codeText);
-    EXPECT_EQ(r.code->testName, "HIST");
-    ASSERT_EQ(r.bubbles.size(), r.layout->bubbles.size());
-    for (std::size_t b = 0; b < r.bubbles.size(); ++b) {
+    EXPECT_EQ(r.read.code.testName, "HIST");
+    ASSERT_EQ(r.read.bubbles.size(), r.layout->bubbles.size());
+    for (std::size_t b = 0; b < r.read.bubbles.size(); ++b) {
       const SheetBubble& drawn = r.layout->bubbles[b];
       const bool filled = drawn.role == BubbleRole::Answer && drawn.question == 1 && drawn.label == expected[i].filled;
-      EXPECT_EQ(r.bubbles[b].state, filled ? MarkState::Filled : MarkState::Empty)
+      EXPECT_EQ(r.read.bubbles[b].state, filled ? MarkState::Filled : MarkState::Empty)
           << "question " << drawn.question << " " << drawn.label;
     }
-    // The transform puts the sheet's bubbles on the scan where they are:
-    // the top-left corner mark's middle is dark there.
-    const cv::Point2d mark = ScanPointOf(r, stack.ours.cornerMarks[0].x + 3.5, stack.ours.cornerMarks[0].y + 3.5);
-    EXPECT_GT(mark.x, 0);
-    EXPECT_LT(mark.x, r.scanWidth);
-    EXPECT_GT(mark.y, 0);
-    EXPECT_LT(mark.y, r.scanHeight);
+    // The transform puts the sheet on the scan where it is: the middle of
+    // the top-left corner mark is dark there.
+    const cv::Point2d mark = ScanPointOf(r.read, stack.ours.cornerMarks[0].x + 3.5, stack.ours.cornerMarks[0].y + 3.5);
+    ASSERT_EQ(r.read.scanWidth, scanned[i].cols);
+    ASSERT_EQ(r.read.scanHeight, scanned[i].rows);
+    EXPECT_LT(scanned[i].at<uchar>(cv::Point(static_cast<int>(mark.x), static_cast<int>(mark.y))), 80);
+    // And straightened onto the sheet, the mark is where the layout has it.
+    const cv::Mat upright = UprightSheet(scanned[i], r.read, *r.layout, 4);
+    EXPECT_LT(upright.at<uchar>(cv::Point(4 * 11, 4 * 11)), 80);
+    EXPECT_GT(upright.at<uchar>(cv::Point(4 * 4, 4 * 4)), 170);
   }
   EXPECT_EQ(reads[3].codeText, "https://example.org/ticket/42");
-  EXPECT_FALSE(reads[3].code);
   EXPECT_EQ(reads[5].codeText, stack.other.codeText);
   EXPECT_EQ(reads[5].why, "a sheet of another test");
   EXPECT_EQ(reads[0].dotsPerInch, kPdfPageDotsPerInch);
@@ -133,7 +142,7 @@ TEST(ScanReader, StopsItsThreadsAndPassesOnTheCallersFailure) {
   int seen = 0;
   EXPECT_EQ(test::FailureNumberOf([&] {
               ReadSheetScans(scans, [&](const SheetCode& code) { return stack.PlanOf(code); },
-                        [&](const PageRead&) {
+                        [&](const ScannedPage&) {
                           if (++seen == 2) Fail(FAIL_DISK_FULL, "the marks cannot be written");
                         },
                         4);
