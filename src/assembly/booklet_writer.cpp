@@ -15,6 +15,7 @@
 #include "kernel/number_text.h"
 #include "platform/files/file_replacement.h"
 #include "platform/files/file_table.h"
+#include "platform/base/module_loader.h"
 #include "platform/base/screen.h"
 #include "platform/paper/paper_size.h"
 #include "platform/paper/paper_odt.h"
@@ -57,8 +58,8 @@ void WriteQuestion(Context& c, const QuestionRecord& record) {
 
 void WriteTestPaper(const FileTable& files, const TestSetup& setup, const PaperDocument& paper) {
   const PaperSize size = PaperOfThisSystem();
-  const std::string pdf = TestPaperPdf(paper, size);
-  const std::string odt = TestPaperOdt(paper, size);
+  const std::string pdf = KWIZ_MODULE_CALL("paper", TestPaperPdf)(paper, size);
+  const std::string odt = KWIZ_MODULE_CALL("paper", TestPaperOdt)(paper, size);
   ReplaceWholeFile(files.ResolveIn(setup.wordProcessorPath, setup.outputName + ".PDF"), pdf);
   ReplaceWholeFile(files.ResolveIn(setup.wordProcessorPath, setup.outputName + ".ODT"), odt);
 }
