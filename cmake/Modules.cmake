@@ -1,11 +1,13 @@
 # The program's modules: src/modules/<name>_module.cpp with the folder
-# libraries it exports from, built as kwizomatic-<name>.so into lib/kwizomatic/
-# of the build folder and installed into <prefix>/lib/kwizomatic/, where
+# libraries it exports from, built as kwizomatic-<name>.so into lib/kwizomatic/modules/
+# of the build folder and installed into <prefix>/lib/kwizomatic/modules/, where
 # platform/base/module_loader finds them from the program's own place. The
 # program itself is linked --as-needed, so the large libraries that only the
 # modules' code calls (cairo, Pango, libzip, libqrencode, libxml2) are not
 # among the libraries it needs at start-up.
-set(KWIZ_MODULE_DIR lib/kwizomatic)
+# (A folder below lib/kwizomatic: a shared object right under a library folder
+# would make the package run ldconfig, which a private module needs not.)
+set(KWIZ_MODULE_DIR lib/kwizomatic/modules)
 
 function(kwiz_module name)
   set(target kwizomatic-${name})

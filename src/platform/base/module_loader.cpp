@@ -16,9 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Where the modules are, from the folder of the program: installed
-// (<prefix>/bin/kwizomatic, <prefix>/lib/kwizomatic/), then in the build folder
-// (the program, the tests and the benchmarks beside lib/kwizomatic/).
-constexpr const char* kModuleFolders[] = {"../lib/kwizomatic", "lib/kwizomatic"};
+// (<prefix>/bin/kwizomatic, <prefix>/lib/kwizomatic/modules/), then in the build folder
+// (the program, the tests and the benchmarks beside lib/kwizomatic/modules/).
+constexpr const char* kModuleFolders[] = {"../lib/kwizomatic/modules", "lib/kwizomatic/modules"};
 
 std::string FileName(const std::string& module) { return "kwizomatic-" + module + ".so"; }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The program's modules: shared objects installed beside it (in
-// <prefix>/lib/kwizomatic/, or lib/kwizomatic/ of the build folder, both found
+// <prefix>/lib/kwizomatic/modules/, or the same folder of the build, both found
 // from /proc/self/exe) that hold the code of the large libraries (cairo,
 // Pango, libzip, libqrencode for the papers; libxml2 for HTML and XML). A
 // module is loaded the first time one of its functions is called, so the
