@@ -8,7 +8,7 @@ set(KWIZ_FOLDERS
   "sheets="
   "platform/terminal=platform/base"
   "platform/files=platform/base"
-  "platform/print=platform/base"
+  "platform/print=platform/base,platform/files"
   "platform/paper=platform/base,platform/print,sheets"
   "kernel=platform/base,platform/files,platform/print"
   "input=kernel,platform/base"
@@ -19,10 +19,10 @@ set(KWIZ_FOLDERS
   "dialogues=kernel,platform/base,platform/files"
   "initialize=bank,dialogues,kernel,platform/base,platform/files"
   "editor=bank,dialogues,input,kernel,platform/base,platform/files"
-  "assembly=bank,input,kernel,platform/base,platform/files,platform/paper"
-  "grading=input,kernel,platform/base,platform/files,platform/print"
-  "tools=assembly,bank,grading,interchange,kernel,platform/base,platform/files,platform/paper,platform/print"
-  "shell=assembly,bank,editor,grading,initialize,kernel,platform/base,platform/files,platform/print,platform/terminal,tools"
+  "assembly=bank,booklet,input,kernel,platform/base,platform/files,platform/paper"
+  "grading=booklet,input,kernel,platform/base,platform/files,platform/print"
+  "tools=assembly,bank,booklet,grading,interchange,kernel,platform/base,platform/files,platform/paper,platform/print"
+  "shell=assembly,bank,booklet,editor,grading,initialize,kernel,platform/base,platform/files,platform/print,platform/terminal,tools"
   "modules=interchange,platform/base,platform/paper,platform/print"
 )
 string(JOIN "|" KWIZ_FOLDER_LIST ${KWIZ_FOLDERS})

@@ -1,6 +1,7 @@
-# Bash completion for kwizomatic: the commands, their options, the values
-# of --format and --encoding, and the banks of the current folder (the
-# stems of its .FIL files, whatever their case). Installed where
+# Bash completion for kwizomatic: the commands, their options and the
+# values these take, as the program itself lists them (kwizomatic
+# --completion-table), and the banks of the current folder (the stems of
+# its .FIL files, whatever their case). Installed where
 # bash-completion looks for it, it is loaded the first time kwizomatic is
 # completed.
 
@@ -23,7 +24,7 @@ _kwizomatic_files() {
     if [[ $any == 1 ]]; then
       printf '%s\n' "$file"
     else
-      case "${file,,}" in *.csv | *.gift | *.txt) printf '%s\n' "$file" ;; esac
+      case "${file,,}" in *.csv | *.gift | *.txt | *.xml) printf '%s\n' "$file" ;; esac
     fi
   done < <(compgen -f -- "")
 }
@@ -38,31 +39,52 @@ _kwizomatic_starting() {
   return 0
 }
 
-# The options of a command; those of them that take a value.
-_kwizomatic_options() {
-  case "$1" in
-    export) echo "--format --output --help" ;;
-    import) echo "--format --partial --encoding --help" ;;
-    check) echo "--help" ;;
-    print) echo "--output --heading --count --points --booklet --shuffle --no-grading --folder --draw --help" ;;
-  esac
-}
-_kwizomatic_takes_value() {
-  case "$1" in
-    --format | --output | --encoding | --heading | --count | --points | --booklet | --folder) return 0 ;;
-  esac
-  return 1
+# The commands and their operands and options, as the program names them
+# (kwizomatic --completion-table): into _kwizomatic_commands, and for
+# command $2 into _kwizomatic_operand_kinds, _kwizomatic_option_names and,
+# by option, _kwizomatic_option_kind and _kwizomatic_option_words.
+_kwizomatic_read_table() {
+  local program="$1" command="$2" name what item kind words
+  _kwizomatic_commands=""
+  _kwizomatic_operand_kinds=()
+  _kwizomatic_option_names=""
+  _kwizomatic_option_kind=()
+  _kwizomatic_option_words=()
+  while read -r name what item kind words; do
+    if [[ $what == command ]]; then
+      _kwizomatic_commands+="$name "
+    elif [[ $name == "$command" && $what == operand ]]; then
+      _kwizomatic_operand_kinds+=("$kind")
+    elif [[ $name == "$command" && $what == option ]]; then
+      _kwizomatic_option_names+="$item "
+      _kwizomatic_option_kind[$item]="$kind"
+      _kwizomatic_option_words[$item]="$words"
+    fi
+  done < <("$program" --completion-table 2>/dev/null)
 }
 
-# The values of option $2 of command $1 that begin with $3, one a line.
-_kwizomatic_values() {
-  local command="$1" option="$2" typed="$3"
-  case "$option" in
-    --format) compgen -W "csv gift" -- "$typed" ;;
-    --encoding) compgen -W "utf-8 utf-16 windows-1252 iso-8859-1 iso-8859-15 macintosh" -- "$typed" ;;
-    --output) [[ $command == export ]] && _kwizomatic_files 1 | _kwizomatic_starting "$typed" ;;
-    --folder) compgen -d -- "$typed" ;;
+# The candidates of kind $1 that begin with $2, one a line; $3 is 1 once
+# --format is given.
+_kwizomatic_candidates() {
+  local kind="$1" typed="$2" format="$3"
+  case "$kind" in
+    banks) _kwizomatic_banks | _kwizomatic_starting "$typed" ;;
+    files) _kwizomatic_files 1 | _kwizomatic_starting "$typed" ;;
+    exchange-files) _kwizomatic_files "$format" | _kwizomatic_starting "$typed" ;;
+    folders) compgen -d -- "$typed" ;;
   esac
+  return 0
+}
+
+# The values of option $1 that begin with $2, one a line.
+_kwizomatic_values() {
+  local option="$1" typed="$2"
+  local kind="${_kwizomatic_option_kind[$option]}"
+  if [[ $kind == words ]]; then
+    compgen -W "${_kwizomatic_option_words[$option]}" -- "$typed"
+  else
+    _kwizomatic_candidates "$kind" "$typed" 0
+  fi
   return 0
 }
 
@@ -88,19 +110,24 @@ _kwizomatic() {
   local cur="${words[-1]}"
   local count=${#words[@]}
 
+  local program="${COMP_WORDS[0]/#\~/$HOME}"
+  local -A _kwizomatic_option_kind=() _kwizomatic_option_words=()
+  local -a _kwizomatic_operand_kinds=()
+  local _kwizomatic_commands="" _kwizomatic_option_names=""
+  _kwizomatic_read_table "$program" "${words[1]}"
+
   if ((count == 2)); then
     if [[ $cur == -* ]]; then
       mapfile -t COMPREPLY < <(compgen -W "-h --help -V --version" -- "$cur")
     else
-      mapfile -t COMPREPLY < <(compgen -W "export import check print" -- "$cur")
+      mapfile -t COMPREPLY < <(compgen -W "$_kwizomatic_commands" -- "$cur")
     fi
     return 0
   fi
 
   local command="${words[1]}"
-  local options
-  options="$(_kwizomatic_options "$command")"
-  [[ -n $options ]] || return 0
+  [[ " $_kwizomatic_commands " == *" $command "* ]] || return 0
+  local options="$_kwizomatic_option_names--help"
 
   # What the words before this one are: operands, options given, and
   # whether the last of them waits for its value.
@@ -116,33 +143,33 @@ _kwizomatic() {
       [[ ${word%%=*} == --format ]] && format=1
     elif [[ $word == -* ]]; then
       used+=("$word")
-      _kwizomatic_takes_value "$word" && waiting="$word"
+      [[ -n ${_kwizomatic_option_kind[$word]} && ${_kwizomatic_option_kind[$word]} != flag ]] && waiting="$word"
     else
       ((operands++))
     fi
   done
 
-  local file=0
-  [[ $waiting == --output || $waiting == --folder || $cur == --output=* || $cur == --folder=* ]] && file=1
+  local file=0 kind=""
   if [[ -n $waiting ]]; then
-    mapfile -t COMPREPLY < <(_kwizomatic_values "$command" "$waiting" "$cur")
+    kind="${_kwizomatic_option_kind[$waiting]}"
+    mapfile -t COMPREPLY < <(_kwizomatic_values "$waiting" "$cur")
   elif [[ $cur == --*=* ]]; then
     local option="${cur%%=*}" before=""
+    kind="${_kwizomatic_option_kind[$option]}"
     # Unsplit, the word replaced is the whole "--option=value".
     ((split)) || before="$option="
-    mapfile -t COMPREPLY < <(_kwizomatic_values "$command" "$option" "${cur#*=}" | sed "s|^|$before|")
+    mapfile -t COMPREPLY < <(_kwizomatic_values "$option" "${cur#*=}" | sed "s|^|$before|")
   elif [[ $cur == -* ]]; then
     local option left=""
     for option in $options; do
       [[ " ${used[*]} " == *" $option "* ]] || left+="$option "
     done
     mapfile -t COMPREPLY < <(compgen -W "$left" -- "$cur")
-  elif ((operands == 0)); then
-    mapfile -t COMPREPLY < <(_kwizomatic_banks | _kwizomatic_starting "$cur")
-  elif ((operands == 1)) && [[ $command == import ]]; then
-    mapfile -t COMPREPLY < <(_kwizomatic_files "$format" | _kwizomatic_starting "$cur")
-    file=1
+  elif ((operands < ${#_kwizomatic_operand_kinds[@]})); then
+    kind="${_kwizomatic_operand_kinds[operands]}"
+    mapfile -t COMPREPLY < <(_kwizomatic_candidates "$kind" "$cur" "$format")
   fi
+  [[ $kind == files || $kind == exchange-files || $kind == folders ]] && file=1
   # File and folder names are quoted as the shell needs them; a folder gets its "/".
   ((file)) && compopt -o filenames 2>/dev/null
   return 0

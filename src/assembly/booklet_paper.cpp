@@ -97,9 +97,9 @@ PaperBlock QuestionPaperBlock(int n, const QuestionRecord& record) {
   return block;
 }
 
-PaperDocument EmptyPaper(const std::string& testHeading, const std::string& bookletNumber) {
+PaperDocument EmptyPaper(const std::string& heading, const std::string& bookletNumber) {
   PaperDocument document;
-  document.heading = Typed(testHeading);
+  document.heading = Typed(heading);
   const auto start = document.heading.find_first_not_of(' ');
   document.heading = start == std::string::npos ? std::string() : document.heading.substr(start);
   if (!bookletNumber.empty()) document.booklet = "Booklet " + bookletNumber;

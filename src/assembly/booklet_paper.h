@@ -22,6 +22,6 @@ PaperBlock PartPaperBlock(int partNumber, QuestionType type, long partPoints);
 PaperBlock QuestionPaperBlock(int n, const QuestionRecord& record);
 
 // The top of every page: the heading and "Booklet 3" (nothing without a number).
-PaperDocument EmptyPaper(const std::string& testHeading, const std::string& bookletNumber);
+PaperDocument EmptyPaper(const std::string& heading, const std::string& bookletNumber);
 
 }  // namespace kwz

@@ -42,9 +42,8 @@ long MeasureBankCapacity(const FileTable& files, const std::string& bankName) {
   return static_cast<long>(files.SizeOf(bankName + ".FIL") / kRecordLength);
 }
 
-void AskWordProcessorPath(Context& c) {
+void AskWordProcessorPath(Context& c, BookletSetup& setup) {
   Screen& s = c.screen;
-  TestSetup& setup = c.setup;
   HelpTopicScope help(c.help, HelpTopic::AssemblyPath);
   setup.wordProcessorPath = ReadPathFile(c.files);
   s.Write("The path to your word processor is  ");
@@ -69,9 +68,9 @@ std::string WithFinalSeparator(std::string_view path) {
   return result;
 }
 
-std::optional<BankLock> RunTestSetup(Context& c) {
+std::optional<SetUpBooklet> RunBookletSetup(Context& c) {
   Screen& s = c.screen;
-  TestSetup& setup = c.setup;
+  BookletSetup setup;
 
   for (;;) {
     s.Clear();
@@ -98,7 +97,7 @@ std::optional<BankLock> RunTestSetup(Context& c) {
   }
   RefuseFolderPart(setup.outputName);  // before PATH.WP can be rewritten
 
-  AskWordProcessorPath(c);
+  AskWordProcessorPath(c, setup);
   // A word processor's folder that is not there is said now, not after the whole dialogue.
   c.files.RequireFolder(FILE_TEST_TEXT, setup.outputName + ".TXT", setup.wordProcessorPath);
 
@@ -107,7 +106,7 @@ std::optional<BankLock> RunTestSetup(Context& c) {
 
   {
     HelpTopicScope help(c.help, HelpTopic::AssemblyHeading);
-    setup.testHeading = TextEntry(c, "What heading would you like for this test");
+    setup.heading = TextEntry(c, "What heading would you like for this test");
   }
 
   const int activeRecords = ReadCountFile(c.files, c.bankName);
@@ -145,11 +144,9 @@ std::optional<BankLock> RunTestSetup(Context& c) {
   setup.bookletNumber =
       PromptField(c, HelpTopic::AssemblyBooklet, field, "Enter a new booklet # (not already on file!): ").text;
 
-  // The test replaces an older one of the same name only once it is complete.
-  c.files.OpenOutputAtomic(FILE_TEST_TEXT, setup.outputName + ".TXT", setup.wordProcessorPath);
+  setup.bankName = c.bankName;
   if (!lock.Held()) lock = LockBank(c.files, c.bankName, BankLock::Absent::Create);
-  OpenBank(c.files, c.bankName);
-  return lock;
+  return SetUpBooklet{std::move(lock), std::move(setup)};
 }
 
 }  // namespace kwz

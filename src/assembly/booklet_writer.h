@@ -1,48 +1,39 @@
 #pragma once
-// The test text file (file 1): general directions, then one part for each
-// question type found, questions numbered through the whole test, each
-// question's answer recorded in the answer key list on the way; and beside
-// it the test paper of the same questions. The P activity writes it with the
-// teacher watching; the print command writes it with the same functions.
+// The test text file (file 1) and the test papers of a booklet, written from
+// the one Booklet value: general directions, then one part for each question
+// type found, questions numbered through the whole booklet. The P activity
+// writes them with the teacher watching; the print command writes them with
+// the same functions.
 #include <functional>
+#include <string>
 
-#include "bank/question_record.h"
+#include "assembly/booklet_setup.h"
+#include "assembly/tallies.h"
+#include "booklet/booklet.h"
 #include "kernel/context.h"
-#include "kernel/program_state.h"
-#include "platform/base/clock.h"
 #include "platform/files/file_table.h"
 #include "platform/paper/paper_document.h"
 
 namespace kwz {
 
-// Writes one question: raises questionCount, shows the progress line on row
-// 14, records the answer key entry and writes the block to file 1.
-void WriteQuestion(Context& c, const QuestionRecord& record);
+// The test paper: the same directions, parts and questions as the text file.
+PaperDocument BookletPaper(const Booklet& booklet);
 
-// Writes the test paper beside the test text file, in the word processor's
-// folder: NAME.PDF to hand out and NAME.ODT to finish in a word processor,
-// each replacing an older one only once it is whole.
-void WriteTestPaper(const FileTable& files, const TestSetup& setup, const PaperDocument& paper);
+// Writes the test text file NAME.TXT in the word processor's folder
+// `folderText`, opened as file 1 and closed here, so that it replaces an
+// older one once it is whole. `beforeQuestion` is called before each
+// question's block goes to the file.
+void WriteBookletText(FileTable& files, const std::string& folderText, const Booklet& booklet,
+                      const std::function<void(const BookletQuestion&)>& beforeQuestion = {});
 
-// The start of the test: clears the answer key entries of the requested
-// count and writes the general directions to file 1. Returns the test paper
-// with its directions, to be finished by WriteTestParts.
-PaperDocument WriteTestDirections(FileTable& files, const TestSetup& setup, const Tallies& tallies,
-                                  AnswerList& answers);
+// Writes the test paper beside the test text file: NAME.PDF to hand out and
+// NAME.ODT to finish in a word processor, each replacing an older one only
+// once it is whole.
+void WriteBookletPapers(const FileTable& files, const std::string& folderText, const Booklet& booklet);
 
-// Writes the question of `record` with the next number, as WriteQuestion does, without the screen.
-void WriteQuestionBlock(FileTable& files, AnswerList& answers, const QuestionRecord& record);
-
-// The parts, from the type lists and points, each part's questions in a
-// random order (drawn from `random`) when `shuffle`; each question through
-// `writeQuestion`. Closes file 1, so the finished test is on disk before
-// anything is printed, and then writes the test paper (WriteTestPaper).
-void WriteTestParts(FileTable& files, const TestSetup& setup, const Tallies& tallies, bool shuffle,
-                    RandomFractions& random, AnswerList& answers, PaperDocument& paper,
-                    const std::function<void(const QuestionRecord&)>& writeQuestion);
-
-// The whole test text file and its paper, after asking whether the questions
-// of each part come in a random order.
-void WriteTestFile(Context& c);
+// P: asks whether the questions of each part come in a random order,
+// composes the booklet, writes its text file (the teacher sees each
+// question being written) and its papers, and returns it.
+Booklet WriteBookletFiles(Context& c, const BookletSetup& setup, const Tallies& tallies);
 
 }  // namespace kwz

@@ -6,6 +6,7 @@
 #include "bank/bank_files.h"
 #include "bank/classification.h"
 #include "kernel/console_entry.h"
+#include "kernel/file_numbers.h"
 #include "kernel/help_keyboard.h"
 #include "kernel/number_text.h"
 #include "platform/base/cp437.h"
@@ -65,10 +66,12 @@ void SortIntoTypes(const std::vector<QuestionRecord>& records, Tallies& t) {
 void SortChosenIntoTypes(const std::vector<int>& recordNumbers, const std::vector<QuestionRecord>& records,
                          Tallies& t) {
   t.count.fill(0);
+  t.records.clear();
   for (std::size_t i = 0; i < records.size() && i < recordNumbers.size(); ++i) {
     if (static_cast<int>(i) >= kMaxQuestions) break;  // the type lists have no more places
     const int type = static_cast<int>(ClassifyRecord(records[i]));
     t.typeList[type][++t.count[type]] = recordNumbers[i];
+    t.records[recordNumbers[i]] = records[i];
   }
 }
 
@@ -97,9 +100,9 @@ const char* TallyLabel(QuestionType type) {
   return "Short Answer      = ";
 }
 
-void DivideIntoTypes(Context& c) {
+Tallies DivideIntoTypes(Context& c, const BookletSetup& setup) {
   Screen& s = c.screen;
-  Tallies& t = c.tallies;
+  Tallies t;
   s.Clear();
   s.Locate(kProgressRow, 1);
   s.Write("Dividing file into four types of questions...please wait...");
@@ -107,8 +110,10 @@ void DivideIntoTypes(Context& c) {
 
   // The set-up dialogue already holds the count to the bank and to the type lists' places.
   std::vector<QuestionRecord> records;
-  for (int record = 1; record <= c.setup.requestedCount && record <= kMaxQuestions; ++record)
+  OpenBank(c.files, setup.bankName);
+  for (int record = 1; record <= setup.requestedCount && record <= kMaxQuestions; ++record)
     records.push_back(ReadRecord(c.files, record));
+  c.files.Close(FILE_BANK);
   SortIntoTypes(records, t);
 
   s.Locate(kFoundRow, 1);
@@ -138,6 +143,7 @@ void DivideIntoTypes(Context& c) {
   s.Locate(kTotalRow, kPointsColumn);
   s.Write("Total pts" + ShortNumberText(t.totalPoints));
   s.NewLine();
+  return t;
 }
 
 }  // namespace kwz

@@ -84,18 +84,9 @@ std::string BankBackupName(std::string_view bankName) { return WithExtension(ban
 
 std::string CountBackupName(std::string_view bankName) { return WithExtension(bankName, ".RBK"); }
 
-bool KeepBankBackup(FileTable& files, std::string_view bankName) {
+bool HoldsQuestions(const FileTable& files, std::string_view bankName) {
   const std::optional<std::string> records = files.ReadWhole(BankFileName(bankName));
-  if (!records || records->find_first_not_of(' ') == std::string::npos) return false;
-  // The count first: a backup is whole once its record file is there.
-  const std::optional<std::string> count = files.ReadWhole(CountFileName(bankName));
-  if (count) {
-    files.ReplaceWhole(CountBackupName(bankName), *count);
-  } else {
-    files.Remove(CountBackupName(bankName));
-  }
-  files.ReplaceWhole(BankBackupName(bankName), *records);
-  return true;
+  return records && records->find_first_not_of(' ') != std::string::npos;
 }
 
 std::string ReadPathFile(FileTable& files) {

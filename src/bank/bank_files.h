@@ -41,10 +41,11 @@ void WriteCountFile(FileTable& files, std::string_view bankName, long count);
 // <bankName>.RBK, names the listing of banks (*.FIL) does not show.
 std::string BankBackupName(std::string_view bankName);
 std::string CountBackupName(std::string_view bankName);
-// When <bankName>.FIL holds anything but blank records, copies it and its
-// count file to the backup names, replacing the backup before it, and
-// returns true; a bank of blank records alone is not kept.
-bool KeepBankBackup(FileTable& files, std::string_view bankName);
+// True when <bankName>.FIL holds anything but blank records: Initialize
+// keeps such a bank and its count file under the backup names first
+// (BankChange::keepBackup), replacing the backup before it; a bank of blank
+// records alone is not kept.
+bool HoldsQuestions(const FileTable& files, std::string_view bankName);
 
 // The first line of PATH.WP (54 when it is missing).
 std::string ReadPathFile(FileTable& files);

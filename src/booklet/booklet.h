@@ -34,7 +34,23 @@ struct Booklet {
   std::vector<BookletQuestion> questions;  // in booklet order
 };
 
+// One part of a booklet: its questions are those of one type, which follow
+// one another; parts are numbered from 1 in booklet order.
+struct BookletPart {
+  int number = 0;
+  QuestionType type = QuestionType::TrueFalse;
+  long points = 0;          // of all its questions, never wrapped
+  std::size_t first = 0;    // its questions are questions[first] to questions[end - 1]
+  std::size_t end = 0;
+};
+
 // The points of the whole booklet, never wrapped.
 long TotalPoints(const Booklet& booklet);
+// The booklet's parts, in order.
+std::vector<BookletPart> PartsOf(const Booklet& booklet);
+
+// "A4" or "Letter", as a booklet names its paper.
+inline constexpr const char* kPaperA4 = "A4";
+inline constexpr const char* kPaperLetter = "Letter";
 
 }  // namespace kwz

@@ -13,6 +13,16 @@ int QuestionsOnSheet(const AnswerList& answers) { return std::clamp(answers.ques
 
 }  // namespace
 
+AnswerList AnswersOf(const Booklet& booklet) {
+  AnswerList answers;
+  for (const BookletQuestion& question : booklet.questions) {
+    if (question.number < 1 || question.number > kMaxQuestions) continue;
+    answers.answerKey[static_cast<std::size_t>(question.number)] = question.key;
+  }
+  answers.questionCount = static_cast<int>(booklet.questions.size());
+  return answers;
+}
+
 char AnswerLetter(std::string_view answer) {
   if (answer.size() != 1) return '\0';
   const char letter = answer[0] >= 'a' && answer[0] <= 'z' ? static_cast<char>(answer[0] - 'a' + 'A') : answer[0];
@@ -86,6 +96,16 @@ std::vector<std::string> KeyFileLines(const AnswerList& answers, const SheetStat
     lines.push_back("\"" + mark + "\"");
   }
   return lines;
+}
+
+std::string AnswerKeyFileText(const Booklet& booklet) {
+  const AnswerList answers = AnswersOf(booklet);
+  SheetState sheets;
+  sheets.sheetCell = KeyCells(answers);
+  sheets.keyLineCount = KeyLineCount(answers);
+  std::string text;
+  for (const std::string& line : KeyFileLines(answers, sheets)) text += line + "\r\n";
+  return text;
 }
 
 void WriteAnswerKey(FileTable& files, std::string_view bookletNumber, const AnswerList& answers,

@@ -7,10 +7,26 @@
 #include <string_view>
 #include <vector>
 
+#include "booklet/booklet.h"
 #include "kernel/program_state.h"
 #include "platform/files/file_table.h"
 
 namespace kwz {
+
+// The recorded answer of each question of a booklet, by question number.
+struct AnswerList {
+  std::array<std::string, kMaxQuestions + 1> answerKey{};  // entries 1..300
+  int questionCount = 0;
+};
+
+// The cell texts of a printed sheet and the lines of an answer key file.
+struct SheetState {
+  std::array<std::string, kMaxQuestions + 1> sheetCell{};  // cells 1..300
+  int keyLineCount = 0;
+};
+
+// The booklet's keys by question number.
+AnswerList AnswersOf(const Booklet& booklet);
 
 // A cell of a printed sheet is never wider than this.
 constexpr std::size_t kCellWidth = 12;
@@ -45,6 +61,8 @@ std::array<std::string, kMaxQuestions + 1> StudentCells(const AnswerList& answer
 // question without a key letter keeps its place with an empty line "",
 // over which nothing is printed.
 std::vector<std::string> KeyFileLines(const AnswerList& answers, const SheetState& sheets);
+// The bytes of the booklet's answer key file, as WriteAnswerKey writes them.
+std::string AnswerKeyFileText(const Booklet& booklet);
 
 // Sets the key cells of the test and keyLineCount, and writes the booklet's
 // answer key file as file 3. The file is left open: it replaces an older one

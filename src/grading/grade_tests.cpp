@@ -37,8 +37,8 @@ void ShowMessage(Screen& s, std::string_view text) {
 }
 
 // The X marks of one side of one sheet as one print job.
-void PrintMarks(Context& c, int side) {
-  for (const std::string& line : MarkLines(side, c.sheets.sheetCell)) {
+void PrintMarks(Context& c, const SheetState& sheets, int side) {
+  for (const std::string& line : MarkLines(side, sheets.sheetCell)) {
     c.printer.Print(line);
     c.printer.EndLine();
   }
@@ -47,11 +47,11 @@ void PrintMarks(Context& c, int side) {
   ShowWherePagesWent(c.screen, c.printer, kWherePagesWentRow);
 }
 
-void CheckSide(Context& c, int side, int testsToCheck) {
+void CheckSide(Context& c, const std::string& booklet, const SheetState& sheets, int side, int testsToCheck) {
   for (int sheet = 1; sheet <= testsToCheck; ++sheet) {
     ShowMessage(c.screen, side == 1 ? kCheckingSide1 : kCheckingSide2);
-    c.printer.NameJob(MarksJobName(c.setup.bookletNumber, sheet, side), MarksJobTitle(c.setup.bookletNumber, sheet, side));
-    PrintMarks(c, side);
+    c.printer.NameJob(MarksJobName(booklet, sheet, side), MarksJobTitle(booklet, sheet, side));
+    PrintMarks(c, sheets, side);
     // Also after the last sheet: the teacher takes it out of the printer.
     ShowMessage(c.screen, kInsertNext);
     WaitAnyKey(c.keyboard);
@@ -81,10 +81,10 @@ void GradeTests(Context& c) {
 
     const FieldAnswer booklet =
         PromptField(c, HelpTopic::GradingBooklet, numberField(12), "What is the booklet # ? (ESC to return to MENU) ");
-    c.setup.bookletNumber = booklet.text;
     if (booklet.exitKey == KEY_ESC) return;
 
-    ReadAnswerKey(c.files, booklet.text, c.sheets);
+    SheetState sheets;
+    ReadAnswerKey(c.files, booklet.text, sheets);
 
     // Esc at the count counts like Enter; an empty count is 0.
     const FieldAnswer count = PromptField(c, HelpTopic::GradingCount, numberField(14),
@@ -92,11 +92,11 @@ void GradeTests(Context& c) {
     const int testsToCheck = ToWholeNumber(NumberAtStart(count.text));
 
     HelpTopicScope help(c.help, HelpTopic::GradingSheets);
-    CheckSide(c, 1, testsToCheck);
-    if (c.sheets.keyLineCount > kQuestionsPerSide) {
+    CheckSide(c, booklet.text, sheets, 1, testsToCheck);
+    if (sheets.keyLineCount > kQuestionsPerSide) {
       ShowMessage(c.screen, kFlipTests);
       WaitAnyKey(c.keyboard);
-      CheckSide(c, 2, testsToCheck);
+      CheckSide(c, booklet.text, sheets, 2, testsToCheck);
     }
   }
 }

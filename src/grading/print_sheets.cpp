@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "booklet/booklet_record.h"
 #include "grading/answer_key_file.h"
 #include "grading/print_job_names.h"
 #include "grading/sheet_lines.h"
@@ -43,7 +44,7 @@ void DeliverJob(Display& view, Printer& printer) {
 }
 
 // One pass: false when the teacher declines the grading feature.
-bool PrintPass(Context& c, SheetKind kind) {
+bool PrintPass(Context& c, SheetKind kind, const Booklet& booklet, SheetState& sheets) {
   Screen& s = c.screen;
   HelpTopicScope printerHelp(c.help, HelpTopic::AssemblyPrinter);
   s.Clear();
@@ -55,16 +56,13 @@ bool PrintPass(Context& c, SheetKind kind) {
     HelpTopicScope help(c.help, HelpTopic::AssemblyGrading);
     answer = AskYesNo(c.keyboard, c.bell);
   }
-  if (answer == 'N') {
-    c.files.CloseAll();
-    return false;
-  }
+  if (answer == 'N') return false;
   if (kind == SheetKind::AnswerSheet) {
     // The key's screen was cleared before it could be read: it is said here.
     ShowWherePagesWent(c.screen, c.printer, kWherePagesWentRow);
     s.Locate(kCalculatingRow, 1);
     s.Write("Now calculating the student's choices...please wait...");
-    c.sheets.sheetCell = StudentCells(c.answers);
+    sheets.sheetCell = StudentCells(AnswersOf(booklet));
   }
   s.Locate(kSpacebarRow, 1);
   s.Write("Printer in 12 cpi mode...tap the SPACEBAR...");
@@ -74,41 +72,45 @@ bool PrintPass(Context& c, SheetKind kind) {
   s.Write("NOW PRINTING ANSWER SHEET...PLEASE WAIT...");
 
   auto deliver = [&c] { DeliverJob(c.view, c.printer); };
-  PrintSide(c.printer, c.files, kind, 1, c.setup, c.answers, c.sheets, deliver);
+  PrintSide(c.printer, c.files, kind, 1, booklet, sheets, deliver);
   ShowWherePagesWent(c.screen, c.printer, kWherePagesWentRow);
 
-  if (c.answers.questionCount > kQuestionsPerSide) {
+  if (static_cast<int>(booklet.questions.size()) > kQuestionsPerSide) {
     s.Locate(kAdjustPaperRow, 1);
     s.Write("Adjust paper if necessary and tap any key...");
     WaitAnyKey(c.keyboard);
     s.Locate(kAdjustPaperRow, 1);
     s.Write(std::string(79, ' '));
-    PrintSide(c.printer, c.files, kind, 2, c.setup, c.answers, c.sheets, deliver);
+    PrintSide(c.printer, c.files, kind, 2, booklet, sheets, deliver);
     ShowWherePagesWent(c.screen, c.printer, kWherePagesWentRow);
   }
-  c.files.CloseAll();
   return true;
 }
 
 }  // namespace
 
-void PrintSide(Printer& printer, FileTable& files, SheetKind kind, int side, const TestSetup& setup,
-               const AnswerList& answers, SheetState& sheets, const std::function<void()>& deliver) {
+void PrintSide(Printer& printer, FileTable& files, SheetKind kind, int side, const Booklet& booklet,
+               SheetState& sheets, const std::function<void()>& deliver) {
   const bool key = kind == SheetKind::TeacherKey;
-  printer.NameJob(SheetJobName(setup.bookletNumber, key, side), SheetJobTitle(setup.bookletNumber, key, side));
-  PrintLines(printer, SideHeaderLines(kind, side, setup.testHeading, setup.bookletNumber));
-  if (key && side == 1) WriteAnswerKey(files, setup.bookletNumber, answers, sheets);
+  const std::string& number = booklet.bookletNumber;
+  printer.NameJob(SheetJobName(number, key, side), SheetJobTitle(number, key, side));
+  PrintLines(printer, SideHeaderLines(kind, side, booklet.heading, number));
+  if (key && side == 1) WriteAnswerKey(files, number, AnswersOf(booklet), sheets);
   PrintLines(printer, SideRowLines(side, sheets.sheetCell));
   // Each side is a job of its own: it is on paper before the teacher turns it.
   deliver();
   // The new answer key replaces the booklet's old one only now that the
   // printer has taken the side: a printer failure leaves the old one.
-  if (key && side == 1) files.Close(FILE_ANSWER_KEY);
+  if (key && side == 1) {
+    files.Close(FILE_ANSWER_KEY);
+    WriteBookletRecord(files, booklet);
+  }
 }
 
-void PrintSheets(Context& c) {
-  if (!PrintPass(c, SheetKind::TeacherKey)) return;
-  PrintPass(c, SheetKind::AnswerSheet);
+void PrintSheets(Context& c, const Booklet& booklet) {
+  SheetState sheets;
+  if (!PrintPass(c, SheetKind::TeacherKey, booklet, sheets)) return;
+  PrintPass(c, SheetKind::AnswerSheet, booklet, sheets);
 }
 
 }  // namespace kwz

@@ -109,6 +109,12 @@ TextPlace TextLines::PlaceOf(std::size_t offset) const {
   return {static_cast<long>(line) + 1, column};
 }
 
+std::size_t TextLines::StartOf(long line) const {
+  if (line < 1) return 0;
+  const auto index = static_cast<std::size_t>(line - 1);
+  return index < starts_.size() ? starts_[index] : text_.size();
+}
+
 void FoundList::Add(const TextLines& lines, std::size_t offset, std::string reason) {
   if (listed_.size() >= kListedAtMost) {
     ++more_;

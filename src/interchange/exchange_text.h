@@ -29,6 +29,8 @@ class TextLines {
  public:
   explicit TextLines(std::string_view text);
   TextPlace PlaceOf(std::size_t offset) const;
+  // The offset of the first byte of `line` (from 1), or the text's end past its last line.
+  std::size_t StartOf(long line) const;
 
  private:
   std::string_view text_;

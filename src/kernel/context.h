@@ -34,10 +34,6 @@ struct Context : HelpKeys, Machine {
   FieldInputState field;
   std::string bankName;  // the last bank named by I, E or P
   SearchState search;
-  TestSetup setup;
-  Tallies tallies;
-  AnswerList answers;
-  SheetState sheets;
   RandomFractions random;
 };
 

@@ -2,7 +2,6 @@
 // The state that outlives one activity, as plain data: what the dialogues
 // leave for the steps after them. Nothing here reads the screen, the keyboard
 // or a file; the activities fill it and pass it on.
-#include <array>
 #include <string>
 
 namespace kwz {
@@ -36,35 +35,6 @@ struct FieldInputState {
 struct SearchState {
   std::string lastSearchText;  // upper case, at most 20 characters
   int searchResumePoint = 0;   // 0 before the first search of the run
-};
-
-// Values of the test set-up dialogue.
-struct TestSetup {
-  std::string outputName;
-  std::string wordProcessorPath;
-  std::string testHeading;
-  int requestedCount = 0;
-  std::string bookletNumber;  // 0 to 2 digits
-};
-
-// Classification of the chosen records and the points per type.
-struct Tallies {
-  std::array<std::array<int, kMaxQuestions + 1>, kQuestionTypes> typeList{};  // positions 1..300
-  std::array<int, kQuestionTypes> count{};
-  std::array<int, kQuestionTypes> pointsEach{};
-  long totalPoints = 0;  // wider than 16 bits: totals never wrap around
-};
-
-// The recorded answer of each question of the test, by question number.
-struct AnswerList {
-  std::array<std::string, kMaxQuestions + 1> answerKey{};  // entries 1..300
-  int questionCount = 0;
-};
-
-// The cell texts of a printed sheet and the lines of an answer key file.
-struct SheetState {
-  std::array<std::string, kMaxQuestions + 1> sheetCell{};  // cells 1..300
-  int keyLineCount = 0;
 };
 
 }  // namespace kwz

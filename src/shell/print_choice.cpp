@@ -2,22 +2,22 @@
 
 #include <optional>
 
-#include "assembly/tallies.h"
 #include "assembly/booklet_setup.h"
 #include "assembly/booklet_writer.h"
+#include "assembly/tallies.h"
+#include "booklet/booklet.h"
 #include "grading/print_sheets.h"
-#include "platform/files/file_table.h"
 
 namespace kwz {
 
 void RunPrintChoice(Context& c) {
-  const std::optional<BankLock> lock = RunTestSetup(c);
-  if (!lock) return;
-  DivideIntoTypes(c);
-  WriteTestFile(c);
-  // The test text file and the bank are still open: the key and the sheets need them.
-  PrintSheets(c);
-  c.files.CloseAll();
+  // Each step takes what the one before it gave and opens and closes its own
+  // files; the bank stays locked until the last one is done.
+  const std::optional<SetUpBooklet> setUp = RunBookletSetup(c);
+  if (!setUp) return;
+  const Tallies tallies = DivideIntoTypes(c, setUp->setup);
+  const Booklet booklet = WriteBookletFiles(c, setUp->setup, tallies);
+  PrintSheets(c, booklet);
 }
 
 }  // namespace kwz

@@ -10,7 +10,9 @@
 
 namespace kwz {
 
-int RunCheck(const ToolRequest& request, ToolStreams& io) {
+int RunCheck(const ToolArguments& arguments, ToolStreams& io) {
+  const ToolRequest request = ReadToolRequest(arguments);
+  PutBanksRightIn(io.folder, io.err);
   FileTable files(io.folder);
   NamedBank bank(files, request.bank, BankAccess::Read);
   const std::vector<CheckFinding> findings = CheckBank(bank.ActiveQuestions());

@@ -20,6 +20,11 @@ bool IsToolCommand(std::string_view word);
 // The tools' part of the program's usage text.
 const char* ToolUsage();
 
+// The option, left out of the usage, with which the bash completion asks
+// the program for the tools' commands and options (ToolCompletionTable).
+constexpr std::string_view kCompletionTableOption = "--completion-table";
+const char* ToolCompletionTable();
+
 // Runs the tool that `arguments` (the program's arguments after its name)
 // name, on the bank files of `folder`; what it finds goes to `out`, errors
 // to `err`. Returns the exit status.

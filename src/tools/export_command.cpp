@@ -1,9 +1,11 @@
-// kwizomatic export BANK [--format csv|gift] [--output FILE]
+// kwizomatic export BANK [--format csv|gift|xml|aiken] [--output FILE]
 #include <ostream>
 
 #include "bank/bank_store.h"
+#include "interchange/aiken_questions.h"
 #include "interchange/csv_questions.h"
 #include "interchange/gift_writer.h"
+#include "interchange/moodle_xml_writer.h"
 #include "platform/base/cp437.h"
 #include "platform/files/exchange_file.h"
 #include "platform/files/file_table.h"
@@ -12,13 +14,24 @@
 
 namespace kwz {
 
-int RunExport(const ToolRequest& request, ToolStreams& io) {
+int RunExport(const ToolArguments& arguments, ToolStreams& io) {
+  const ToolRequest request = ReadToolRequest(arguments);
+  PutBanksRightIn(io.folder, io.err);
   FileTable files(io.folder);
   NamedBank bank(files, request.bank, BankAccess::Read);
   const std::vector<QuestionRecord> records = bank.ActiveQuestions();
   std::string text;
+  const std::string bankName = Cp437ToUtf8(request.bank);
   if (request.format == ExchangeFormat::Csv) {
     text = QuestionsToCsv(records);
+  } else if (request.format == ExchangeFormat::Xml) {
+    text = QuestionsToMoodleXml(records);
+  } else if (request.format == ExchangeFormat::Aiken) {
+    AikenText aiken = QuestionsToAiken(records);
+    for (const AikenLoss& loss : aiken.losses)
+      io.err << "kwizomatic: " << (loss.leftOut ? "left out: " : "warning: ") << bankName << " record " << loss.record
+             << ": " << loss.reason << "\n";
+    text = std::move(aiken.text);
   } else {
     GiftText gift = QuestionsToGift(records);
     for (const GiftLoss& loss : gift.losses)

@@ -1,23 +1,45 @@
-// kwizomatic import BANK FILE [--format csv|gift] [--partial] [--encoding NAME]
+// kwizomatic import BANK FILE [--format csv|gift|xml|aiken] [--partial] [--encoding NAME]
 #include <ostream>
 
 #include "bank/bank_store.h"
+#include "interchange/aiken_questions.h"
 #include "interchange/csv_questions.h"
 #include "interchange/gift_reader.h"
 #include "interchange/import_bounds.h"
+#include "interchange/moodle_xml_reader.h"
 #include "interchange/text_encoding.h"
 #include "platform/base/cp437.h"
+#include "platform/base/module_loader.h"
 #include "platform/files/exchange_file.h"
 #include "platform/files/file_table.h"
 #include "tools/command_line.h"
 #include "tools/tool_request.h"
 
 namespace kwz {
+namespace {
 
-int RunImport(const ToolRequest& request, ToolStreams& io) {
+ImportedQuestions ReadQuestions(ExchangeFormat format, const std::string& text) {
+  switch (format) {
+    case ExchangeFormat::Csv:
+      return ReadCsvQuestions(text);
+    case ExchangeFormat::Gift:
+      return ReadGiftQuestions(text);
+    case ExchangeFormat::Xml:
+      return KWIZ_MODULE_CALL("markup", ReadMoodleXmlQuestions)(text);
+    case ExchangeFormat::Aiken:
+      return ReadAikenQuestions(text);
+  }
+  return {};
+}
+
+}  // namespace
+
+namespace {
+
+int ImportInto(const ToolRequest& request, ToolStreams& io) {
   // The whole file is read and checked before anything is written.
   const std::string text = DecodedText(ReadExchangeFile(io.folder, request.file, kMaxImportBytes), request.encoding);
-  ImportedQuestions read = request.format == ExchangeFormat::Csv ? ReadCsvQuestions(text) : ReadGiftQuestions(text);
+  ImportedQuestions read = ReadQuestions(request.format, text);
   ReportProblems(io.err, request.file, "note: ", read.notes.Listed(), read.notes.NotListed());
   ReportProblems(io.err, request.file, "warning: ", read.warnings.Listed(), read.warnings.NotListed());
   const long fitting = read.fitting;
@@ -47,6 +69,25 @@ int RunImport(const ToolRequest& request, ToolStreams& io) {
            << leftOut << "\n";
   }
   return kExitSuccess;
+}
+
+}  // namespace
+
+int RunImport(const ToolArguments& arguments, ToolStreams& io) {
+  const ToolRequest request = ReadToolRequest(arguments);
+  PutBanksRightIn(io.folder, io.err);
+  try {
+    return ImportInto(request, io);
+  } catch (const ImportRefused& refused) {
+    ReportProblems(io.err, request.file, "", refused.refusals, refused.notListed);
+    io.err << "kwizomatic: nothing was imported into " << request.bank << "\n";
+    if (refused.fitting >= 0) {
+      const long all = refused.fitting + refused.leftOut;
+      io.err << "kwizomatic: with --partial, " << refused.fitting << " of the " << all
+             << (all == 1 ? " question" : " questions") << " would be imported\n";
+    }
+    return kExitBadInput;
+  }
 }
 
 }  // namespace kwz

@@ -1,9 +1,13 @@
 // kwizomatic print BANK --output NAME --heading TEXT --count N --points TF,MC,FI,SA
 //                  --booklet LIST [--shuffle] [--no-grading] [--folder DIR] [--draw]
+//                  [--seed N] [--replace]
 // What the P activity does, for each booklet of LIST, without a terminal:
-// the test text file and its paper, the answer key file and the printed
-// teacher's key and answer sheet, with the same functions as P.
+// the booklet composed once, then its test text file and paper, its answer
+// key file and record, and the printed teacher's key and answer sheet, with
+// the same functions as P.
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -11,14 +15,16 @@
 #include <optional>
 #include <ostream>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "assembly/tallies.h"
+#include "assembly/booklet_compose.h"
 #include "assembly/booklet_setup.h"
 #include "assembly/booklet_writer.h"
+#include "assembly/tallies.h"
 #include "bank/bank_files.h"
+#include "booklet/booklet.h"
+#include "booklet/booklet_record.h"
 #include "grading/answer_key_file.h"
 #include "grading/print_sheets.h"
 #include "grading/sheet_lines.h"
@@ -33,7 +39,7 @@
 #include "platform/files/bank_lock.h"
 #include "platform/files/dos_names.h"
 #include "platform/files/file_table.h"
-#include "platform/paper/paper_document.h"
+#include "platform/paper/paper_size.h"
 #include "platform/print/printer.h"
 #include "tools/command_line.h"
 #include "tools/tool_request.h"
@@ -55,6 +61,8 @@ struct PrintRequest {
   bool shuffle = false;
   bool grading = true;
   bool draw = false;
+  bool replace = false;  // a booklet's different key and record may be replaced
+  std::optional<std::uint64_t> seed;
   std::optional<std::string> folder;  // CP437, as a word processor's folder is kept
 };
 
@@ -124,33 +132,23 @@ std::string TestName(const PrintRequest& request, int booklet) {
   return request.booklets.size() == 1 ? request.output : request.output + std::to_string(booklet);
 }
 
-PrintRequest ReadPrintArguments(const std::vector<std::string>& arguments) {
+// A seed as print says it: a whole number of up to 20 digits that fits in 64 bits.
+std::uint64_t SeedNumber(const std::string& text) {
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || error != std::errc() ||
+      end != text.data() + text.size())
+    throw UsageError("--seed \"" + text + "\" is not a whole number 0 to 18446744073709551615");
+  return value;
+}
+
+PrintRequest ReadPrintArguments(const ToolArguments& arguments) {
   PrintRequest request;
-  std::vector<std::string> words;
-  std::optional<std::string> output, heading, count, points, booklets, folder;
-  std::set<std::string> flags;
-  for (std::size_t i = 1; i < arguments.size(); ++i) {
-    const std::string& a = arguments[i];
-    bool taken = false;
-    for (auto [option, into] : {std::pair{"--output", &output}, std::pair{"--heading", &heading},
-                                std::pair{"--count", &count}, std::pair{"--points", &points},
-                                std::pair{"--booklet", &booklets}, std::pair{"--folder", &folder}})
-      taken = taken || TakeOption(arguments, i, option, *into);
-    if (taken) continue;
-    if (a == "--shuffle" || a == "--no-grading" || a == "--draw") {
-      if (!flags.insert(a).second) throw UsageError(a + " is given twice");
-    } else if (a.size() > 1 && a[0] == '-') {
-      throw UsageError("unknown option " + a + " for print");
-    } else {
-      words.push_back(a);
-    }
-  }
-  if (words.size() != 1) throw UsageError("print needs one bank name");
-  for (auto [name, given] : {std::pair{"--output", &output}, std::pair{"--heading", &heading},
-                             std::pair{"--count", &count}, std::pair{"--points", &points},
-                             std::pair{"--booklet", &booklets}})
-    if (!*given) throw UsageError(std::string("print needs ") + name);
-  request.bank = BankName(words[0]);
+  const std::optional<std::string> output = arguments.Value("--output"), heading = arguments.Value("--heading"),
+                                   count = arguments.Value("--count"), points = arguments.Value("--points"),
+                                   booklets = arguments.Value("--booklet"), folder = arguments.Value("--folder"),
+                                   seed = arguments.Value("--seed");
+  request.bank = BankName(arguments.operands[0]);
   request.heading = Cp437Of("--heading", *heading);
   // No longer than P takes it from the keyboard.
   if (request.heading.size() > kMaxEntryLength)
@@ -161,9 +159,11 @@ PrintRequest ReadPrintArguments(const std::vector<std::string>& arguments) {
   request.count = static_cast<int>(*n);
   request.points = PointList(*points);
   request.booklets = BookletList(*booklets);
-  request.shuffle = flags.count("--shuffle") != 0;
-  request.grading = flags.count("--no-grading") == 0;
-  request.draw = flags.count("--draw") != 0;
+  request.shuffle = arguments.Has("--shuffle");
+  request.grading = !arguments.Has("--no-grading");
+  request.draw = arguments.Has("--draw");
+  request.replace = arguments.Has("--replace");
+  if (seed) request.seed = SeedNumber(*seed);
   if (folder) request.folder = WithFinalSeparator(Cp437Of("--folder", *folder));
   request.output = Cp437Of("--output", *output);
   for (int booklet : request.booklets) {
@@ -178,7 +178,8 @@ PrintRequest ReadPrintArguments(const std::vector<std::string>& arguments) {
 // The records of the test: the first `count`, as P takes them, or with
 // --draw `count` records drawn at random from the questions in use, in the
 // bank's order.
-std::vector<int> ChosenRecords(FileTable& files, const PrintRequest& request, long activeRecords) {
+std::vector<int> ChosenRecords(FileTable& files, const PrintRequest& request, long activeRecords,
+                               std::uint64_t seed) {
   std::vector<int> chosen;
   if (!request.draw) {
     for (int record = 1; record <= request.count; ++record) chosen.push_back(record);
@@ -190,19 +191,49 @@ std::vector<int> ChosenRecords(FileTable& files, const PrintRequest& request, lo
   if (static_cast<long>(inUse.size()) < request.count)
     Fail(FAIL_ILLEGAL_VALUE, "The bank " + Cp437ToUtf8(request.bank) + " has only " + std::to_string(inUse.size()) +
                                  " questions in use to draw " + std::to_string(request.count) + " from");
-  std::mt19937 engine{std::random_device{}()};
+  std::mt19937_64 engine{seed};
   std::shuffle(inUse.begin(), inUse.end(), engine);
   inUse.resize(static_cast<std::size_t>(request.count));
   std::sort(inUse.begin(), inUse.end());
   return inUse;
 }
 
+// The seed of one booklet's shuffle, from the run's seed and the booklet's
+// number: a booklet comes out the same whatever other booklets its run makes.
+std::uint32_t BookletSeed(std::uint64_t seed, int booklet) {
+  std::seed_seq sequence{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
+                         static_cast<std::uint32_t>(booklet)};
+  std::array<std::uint32_t, 1> out{};
+  sequence.generate(out.begin(), out.end());
+  return out[0];
+}
+
+// True when the file holds other bytes than `bytes` (a missing file holds none to lose).
+bool WouldChange(const FileTable& files, const std::string& name, const std::string& bytes) {
+  const std::optional<std::string> old = files.ReadWhole(name);
+  return old && *old != bytes;
+}
+
+// A booklet's key and record are kept while its papers are in the students'
+// hands: a different one replaces them only when asked to.
+void RefuseChangedKeys(const FileTable& files, const std::vector<Booklet>& booklets, bool replace) {
+  if (replace) return;
+  for (const Booklet& booklet : booklets) {
+    const std::string key = AnswerKeyFileName(booklet.bookletNumber);
+    const std::string record = BookletRecordName(booklet.bookletNumber);
+    const bool keyChanges = WouldChange(files, key, AnswerKeyFileText(booklet));
+    if (!keyChanges && !WouldChange(files, record, BookletRecordText(booklet))) continue;
+    Fail(FAIL_ACCESS_DENIED, "Booklet " + booklet.bookletNumber + " is on file already with " +
+                                 (keyChanges ? "another answer key (" + key + ")" : "another record (" + record + ")") +
+                                 ", and its papers may be in the students' hands: nothing was written. "
+                                 "Give --replace to replace its key and record, or choose other booklet numbers");
+  }
+}
+
 struct BookletRun {
   FileTable& files;
   Printer* printer;  // null without grading
-  const PrintRequest& request;
   const std::string& folderText;
-  const Tallies& tallies;
   std::ostream& out;
 };
 
@@ -217,52 +248,43 @@ void PrintedSide(BookletRun& run, const std::string& what) {
     Said(run, what + " printed to", run.printer->LastJobFile());
 }
 
-void MakeBooklet(BookletRun& run, int booklet, std::uint32_t seed) {
-  TestSetup setup;
-  setup.outputName = TestName(run.request, booklet);
-  setup.wordProcessorPath = run.folderText;
-  setup.testHeading = run.request.heading;
-  setup.requestedCount = run.request.count;
-  setup.bookletNumber = std::to_string(booklet);
-  AnswerList answers;
-  SheetState sheets;
-  run.files.OpenOutputAtomic(FILE_TEST_TEXT, setup.outputName + ".TXT", setup.wordProcessorPath);
-  PaperDocument paper = WriteTestDirections(run.files, setup, run.tallies, answers);
-  RandomFractions random(seed);
-  WriteTestParts(run.files, setup, run.tallies, run.request.shuffle, random, answers, paper,
-                 [&](const QuestionRecord& record) { WriteQuestionBlock(run.files, answers, record); });
-  Said(run, "Booklet " + setup.bookletNumber + ": test written to",
-       run.files.ResolveIn(setup.wordProcessorPath, setup.outputName + ".TXT"));
-  Said(run, "Booklet " + setup.bookletNumber + ": test paper written to",
-       run.files.ResolveIn(setup.wordProcessorPath, setup.outputName + ".PDF"));
-  Said(run, "Booklet " + setup.bookletNumber + ": test for the word processor written to",
-       run.files.ResolveIn(setup.wordProcessorPath, setup.outputName + ".ODT"));
+void MakeBooklet(BookletRun& run, const Booklet& booklet) {
+  const std::string& number = booklet.bookletNumber;
+  WriteBookletText(run.files, run.folderText, booklet);
+  Said(run, "Booklet " + number + ": test written to", run.files.ResolveIn(run.folderText, booklet.testName + ".TXT"));
+  WriteBookletPapers(run.files, run.folderText, booklet);
+  Said(run, "Booklet " + number + ": test paper written to",
+       run.files.ResolveIn(run.folderText, booklet.testName + ".PDF"));
+  Said(run, "Booklet " + number + ": test for the word processor written to",
+       run.files.ResolveIn(run.folderText, booklet.testName + ".ODT"));
 
-  const std::string keyFile = AnswerKeyFileName(setup.bookletNumber);
+  SheetState sheets;
   if (run.printer == nullptr) {
-    WriteAnswerKey(run.files, setup.bookletNumber, answers, sheets);
+    WriteAnswerKey(run.files, number, AnswersOf(booklet), sheets);
     run.files.Close(FILE_ANSWER_KEY);
+    WriteBookletRecord(run.files, booklet);
   } else {
-    const int sides = answers.questionCount > kQuestionsPerSide ? 2 : 1;
+    const int sides = static_cast<int>(booklet.questions.size()) > kQuestionsPerSide ? 2 : 1;
     Printer& printer = *run.printer;
     auto deliver = [&printer] { printer.EndJob(); };
     for (const SheetKind kind : {SheetKind::TeacherKey, SheetKind::AnswerSheet}) {
-      if (kind == SheetKind::AnswerSheet) sheets.sheetCell = StudentCells(answers);
+      if (kind == SheetKind::AnswerSheet) sheets.sheetCell = StudentCells(AnswersOf(booklet));
       for (int side = 1; side <= sides; ++side) {
-        PrintSide(printer, run.files, kind, side, setup, answers, sheets, deliver);
-        PrintedSide(run, "Booklet " + setup.bookletNumber + ": " +
-                             (kind == SheetKind::TeacherKey ? "teacher's key" : "answer sheet") +
+        PrintSide(printer, run.files, kind, side, booklet, sheets, deliver);
+        PrintedSide(run, "Booklet " + number + ": " + (kind == SheetKind::TeacherKey ? "teacher's key" : "answer sheet") +
                              (sides == 1 ? "" : ", side " + std::to_string(side)));
       }
     }
   }
-  Said(run, "Booklet " + setup.bookletNumber + ": answer key written to", run.files.Resolve(keyFile));
+  Said(run, "Booklet " + number + ": answer key written to", run.files.Resolve(AnswerKeyFileName(number)));
+  Said(run, "Booklet " + number + ": record written to", run.files.Resolve(BookletRecordName(number)));
 }
 
 }  // namespace
 
-int RunPrint(const std::vector<std::string>& arguments, ToolStreams& io) {
+int RunPrint(const ToolArguments& arguments, ToolStreams& io) {
   const PrintRequest request = ReadPrintArguments(arguments);
+  PutBanksRightIn(io.folder, io.err);
   FileTable files(io.folder);
   // The bank is held as P holds it, from before the first file is written
   // until the last booklet is done.
@@ -295,10 +317,16 @@ int RunPrint(const std::vector<std::string>& arguments, ToolStreams& io) {
     printer->MakeReady();  // the PDF printer's folder, before any file is written
   }
 
+  // One seed makes the whole run: the draw and each booklet's shuffle.
+  const std::uint64_t seed =
+      request.seed ? *request.seed : (std::uint64_t{std::random_device{}()} << 32) | std::random_device{}();
+  const bool drawn = request.draw || request.shuffle;
+
   OpenBank(files, request.bank);
-  const std::vector<int> chosen = ChosenRecords(files, request, active);
+  const std::vector<int> chosen = ChosenRecords(files, request, active, seed);
   std::vector<QuestionRecord> records;
   for (int record : chosen) records.push_back(ReadRecord(files, record));
+  files.Close(FILE_BANK);
   Tallies tallies;
   SortChosenIntoTypes(chosen, records, tallies);
   for (int type = 0; type < kQuestionTypes; ++type)
@@ -306,9 +334,24 @@ int RunPrint(const std::vector<std::string>& arguments, ToolStreams& io) {
         tallies.count[static_cast<std::size_t>(type)] == 0 ? 0 : request.points[static_cast<std::size_t>(type)];
   tallies.totalPoints = TotalPoints(tallies);
 
-  BookletRun run{files, printer.get(), request, folderText, tallies, io.out};
-  std::random_device seeds;
-  for (int booklet : request.booklets) MakeBooklet(run, booklet, seeds());
+  std::vector<Booklet> booklets;
+  for (int number : request.booklets) {
+    BookletSetup setup;
+    setup.bankName = request.bank;
+    setup.outputName = TestName(request, number);
+    setup.wordProcessorPath = folderText;
+    setup.heading = request.heading;
+    setup.requestedCount = request.count;
+    setup.bookletNumber = std::to_string(number);
+    RandomFractions random(BookletSeed(seed, number));
+    booklets.push_back(
+        ComposeBooklet(setup, tallies, request.shuffle, random, drawn ? seed : 0, PaperOfThisSystem()));
+  }
+  RefuseChangedKeys(files, booklets, request.replace);
+  if (drawn) io.out << "Seed " << seed << " (--seed " << seed << " makes these booklets again)\n";
+
+  BookletRun run{files, printer.get(), folderText, io.out};
+  for (const Booklet& booklet : booklets) MakeBooklet(run, booklet);
   files.CloseAll();
   return kExitSuccess;
 }

@@ -1,17 +1,18 @@
 #pragma once
-// One tool's arguments, once the command line is read.
+// What export, import and check are asked, once their command line is read,
+// and what the commands share.
 #include <filesystem>
 #include <iosfwd>
-#include <optional>
-#include <stdexcept>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "interchange/exchange_text.h"
+#include "tools/tool_command.h"
 
 namespace kwz {
 
-enum class ExchangeFormat { Csv, Gift };
+enum class ExchangeFormat { Csv, Gift, Xml, Aiken };
 
 struct ToolRequest {
   std::string command;
@@ -23,36 +24,28 @@ struct ToolRequest {
   bool partial = false;  // import: the questions that fit come in, those that do not are listed
 };
 
-// What the tools need of the world: the folder and the two output streams.
-struct ToolStreams {
-  const std::filesystem::path& folder;
-  std::ostream& out;
-  std::ostream& err;
-};
+// The request of export, import or check: the bank name checked, the
+// encoding known, the format given or told by the file's name. A
+// UsageError otherwise.
+ToolRequest ReadToolRequest(const ToolArguments& arguments);
 
-// A command line the tools cannot take: exit status 2.
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+// Finishes what killed work left in the banks of `folder`, before any bank
+// is read; an undo file left alone is named on `err`.
+void PutBanksRightIn(const std::filesystem::path& folder, std::ostream& err);
 
 // A bank name as the program takes it: 1 to 8 characters, no extension, no
 // folder (UTF-8 as typed, CP437 returned); a UsageError otherwise.
 std::string BankName(const std::string& typed);
-// True when arguments[i] is `option`, given as "--name VALUE" (i then moves
-// on to the value) or as "--name=VALUE": its value goes into `into`. An
-// option given twice or without its value is a UsageError.
-bool TakeOption(const std::vector<std::string>& arguments, std::size_t& i, const std::string& option,
-                std::optional<std::string>& into);
 // Problems found in a file to import, one line each as file:line:column: what
 // (`kind` is put in front: "warning: ", "note: " or nothing for a refusal),
 // and how many more were found than listed.
 void ReportProblems(std::ostream& err, const std::string& file, const char* kind, const std::vector<Refusal>& listed,
                     long notListed);
 
-int RunExport(const ToolRequest& request, ToolStreams& io);
-int RunImport(const ToolRequest& request, ToolStreams& io);
-int RunCheck(const ToolRequest& request, ToolStreams& io);
-// The print command reads its own arguments (the program's, after its name).
-int RunPrint(const std::vector<std::string>& arguments, ToolStreams& io);
+// The commands' run functions, as the table of commands names them.
+int RunExport(const ToolArguments& arguments, ToolStreams& io);
+int RunImport(const ToolArguments& arguments, ToolStreams& io);
+int RunCheck(const ToolArguments& arguments, ToolStreams& io);
+int RunPrint(const ToolArguments& arguments, ToolStreams& io);
 
 }  // namespace kwz

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "assembly/assembly_fixture.h"
+#include "assembly/booklet_writer.h"
+#include "assembly/tallies.h"
 #include "input/field_editor.h"
 #include "kernel/file_numbers.h"
 #include "kernel/screen_toolkit.h"
@@ -30,16 +33,23 @@ void PrepareBank(TestRig& rig, const std::string& path = "WP\\") {
   std::filesystem::create_directory(rig.folder.Path() / "WP");
 }
 
-// Runs the dialogue alone and closes its files, as the test writer does with
-// a complete test; a script that runs out ends it where it stands.
-bool RunSetup(TestRig& rig) {
+// Runs the dialogue alone: its answers, or nothing when the script ran out
+// (the dialogue ends where it stands) or the teacher pressed Esc.
+std::optional<BookletSetup> SetupAnswers(TestRig& rig) {
   try {
-    RunTestSetup(rig.context);
-    rig.files.CloseAll();
-    return true;
+    std::optional<SetUpBooklet> setUp = RunBookletSetup(rig.context);
+    if (!setUp) return std::nullopt;
+    return setUp->setup;
   } catch (const test::ScriptExhausted&) {
-    return false;
+    return std::nullopt;
   }
+}
+
+bool RunSetup(TestRig& rig) { return SetupAnswers(rig).has_value(); }
+
+// Where the booklet's test text file goes.
+std::filesystem::path TextFileOf(const TestRig& rig, const BookletSetup& setup) {
+  return rig.files.ResolveIn(setup.wordProcessorPath, setup.outputName + ".TXT");
 }
 
 // The keys of a whole dialogue with the answer N at the path question.
@@ -47,20 +57,25 @@ void TypeDialogue(TestRig& rig, const std::string& count = "5", const std::strin
   rig.Line("QUIZ").Line("TEST1").Type("N").Line("Chapter 3").Line(count).Type(booklet).Press(KEY_ENTER);
 }
 
-int FailureNumberOfSetup(TestRig& rig) {
-  return test::FailureNumberOf([&] { RunTestSetup(rig.context); });
+int FailureNumberOfSetup(TestRig& rig, std::optional<BookletSetup>* answers = nullptr) {
+  return test::FailureNumberOf([&] {
+    std::optional<SetUpBooklet> setUp = RunBookletSetup(rig.context);
+    if (setUp && answers != nullptr) *answers = setUp->setup;
+  });
 }
 
 int FreeBytesRowEnd(const std::string& row) { return row.size() >= 11 && row.substr(row.size() - 11) == " Bytes free"; }
 
-TEST(TestSetup, TheDialogueAsTheTeacherSeesIt) {
+TEST(BookletSetup, TheDialogueAsTheTeacherSeesIt) {
   TestRig rig;
   PrepareBank(rig);
   rig.folder.Write("X7.ANS", "");
   rig.folder.Write("X12.ANS", "");  // two digits: not listed as used
   HighlightOff(rig.context.screen);  // the colours the menu leaves
   TypeDialogue(rig);
-  ASSERT_NO_THROW(RunTestSetup(rig.context)) << rig.Dump();
+  std::optional<SetUpBooklet> setUp;
+  ASSERT_NO_THROW(setUp = RunBookletSetup(rig.context)) << rig.Dump();
+  ASSERT_TRUE(setUp);
   EXPECT_EQ(rig.Row(1), "");
   EXPECT_EQ(rig.Row(2), "QUIZ    .FIL");
   EXPECT_TRUE(FreeBytesRowEnd(rig.Row(3))) << rig.Row(3);
@@ -110,17 +125,20 @@ TEST(TestSetup, TheDialogueAsTheTeacherSeesIt) {
 
 )"));
 
-  const TestSetup& setup = rig.context.setup;
+  const BookletSetup& setup = setUp->setup;
   EXPECT_EQ(rig.context.bankName, "QUIZ");
+  EXPECT_EQ(setup.bankName, "QUIZ");
   EXPECT_EQ(setup.outputName, "TEST1");
   EXPECT_EQ(setup.wordProcessorPath, "WP\\");
-  EXPECT_EQ(setup.testHeading, "Chapter 3");
+  EXPECT_EQ(setup.heading, "Chapter 3");
   EXPECT_EQ(setup.requestedCount, 5);
   EXPECT_EQ(setup.bookletNumber, "7");
-  // Files 1 and 2 are left open; the test text file is there only once the
-  // test in it is complete.
-  EXPECT_TRUE(rig.files.IsOpen(FILE_TEST_TEXT));
-  EXPECT_TRUE(rig.files.IsOpen(FILE_BANK));
+  // The dialogue leaves no file open (each later step opens its own), and
+  // the test text file is there only once the test in it is complete; the
+  // bank is locked.
+  EXPECT_TRUE(setUp->lock.Held());
+  EXPECT_FALSE(rig.files.IsOpen(FILE_TEST_TEXT));
+  EXPECT_FALSE(rig.files.IsOpen(FILE_BANK));
   EXPECT_FALSE(rig.files.IsOpen(FILE_COUNT));
   EXPECT_FALSE(rig.files.IsOpen(FILE_PATH_WP));
   EXPECT_FALSE(rig.folder.Exists("WP/TEST1.TXT"));
@@ -129,19 +147,23 @@ TEST(TestSetup, TheDialogueAsTheTeacherSeesIt) {
 
 // A heading typed with a comma keeps every word for the printed key and
 // sheet; the names are taken whole too, so "QUIZ,OLD" is no bank QUIZ.
-TEST(TestSetup, TheHeadingAndTheNamesAreTakenWithTheirCommas) {
+TEST(BookletSetup, TheHeadingAndTheNamesAreTakenWithTheirCommas) {
   TestRig rig;
   PrepareBank(rig);
   rig.Line("QUIZ").Line("TEST1").Type("N").Line("Unit 1, Plants").Line("5").Type("7").Press(KEY_ENTER);
-  ASSERT_EQ(FailureNumberOfSetup(rig), 0) << rig.Dump();
-  EXPECT_EQ(rig.context.setup.testHeading, "Unit 1, Plants");
+  std::optional<BookletSetup> plants;
+  ASSERT_EQ(FailureNumberOfSetup(rig, &plants), 0) << rig.Dump();
+  ASSERT_TRUE(plants);
+  EXPECT_EQ(plants->heading, "Unit 1, Plants");
 
   TestRig quoted;
   PrepareBank(quoted);
   quoted.Line("\"QUIZ\"").Line("TEST1").Type("N").Line("\"Unit 2, Animals\"").Line("5").Type("7").Press(KEY_ENTER);
-  ASSERT_EQ(FailureNumberOfSetup(quoted), 0) << quoted.Dump();
+  std::optional<BookletSetup> animals;
+  ASSERT_EQ(FailureNumberOfSetup(quoted, &animals), 0) << quoted.Dump();
+  ASSERT_TRUE(animals);
   EXPECT_EQ(quoted.context.bankName, "QUIZ");
-  EXPECT_EQ(quoted.context.setup.testHeading, "Unit 2, Animals");
+  EXPECT_EQ(animals->heading, "Unit 2, Animals");
 
   TestRig named;
   PrepareBank(named);
@@ -150,7 +172,7 @@ TEST(TestSetup, TheHeadingAndTheNamesAreTakenWithTheirCommas) {
   EXPECT_EQ(named.context.bankName, "QUIZ,OLD");
 }
 
-TEST(TestSetup, ABankNameOfNineCharactersStartsAgainOnAClearedScreen) {
+TEST(BookletSetup, ABankNameOfNineCharactersStartsAgainOnAClearedScreen) {
   TestRig rig;
   PrepareBank(rig);
   rig.Line("NINECHARS").Line("EIGHTCHR");
@@ -162,7 +184,7 @@ TEST(TestSetup, ABankNameOfNineCharactersStartsAgainOnAClearedScreen) {
   EXPECT_EQ(rig.context.bankName, "EIGHTCHR");
 }
 
-TEST(TestSetup, AnOutputNameOfNineCharactersIsAskedAgainBelow) {
+TEST(BookletSetup, AnOutputNameOfNineCharactersIsAskedAgainBelow) {
   TestRig rig;
   PrepareBank(rig);
   rig.Line("QUIZ").Line("NINECHARS").Line("EIGHTCHR");
@@ -172,10 +194,9 @@ TEST(TestSetup, AnOutputNameOfNineCharactersIsAskedAgainBelow) {
   EXPECT_EQ(rig.Row(5), "Test OUTPUT file... (8 characters...no extension)? NINECHARS");
   EXPECT_EQ(rig.Row(6), "Test OUTPUT file... (8 characters...no extension)? EIGHTCHR");
   EXPECT_EQ(rig.Row(7), "The path to your word processor is  WP\\");
-  EXPECT_EQ(rig.context.setup.outputName, "EIGHTCHR");
 }
 
-TEST(TestSetup, TheChangeQuestionRefusesOtherKeysAndEchoesUpperCase) {
+TEST(BookletSetup, TheChangeQuestionRefusesOtherKeysAndEchoesUpperCase) {
   TestRig rig;
   PrepareBank(rig);
   rig.Line("QUIZ").Line("TEST1").Type("x").Press(KEY_F1).Type("y");
@@ -187,7 +208,7 @@ TEST(TestSetup, TheChangeQuestionRefusesOtherKeysAndEchoesUpperCase) {
   EXPECT_EQ(rig.screen.At(8, 14).attribute, 3);
 }
 
-TEST(TestSetup, AChangedPathGetsItsFinalSeparatorAndIsStored) {
+TEST(BookletSetup, AChangedPathGetsItsFinalSeparatorAndIsStored) {
   struct Case {
     std::string typed, stored;
   };
@@ -204,15 +225,16 @@ TEST(TestSetup, AChangedPathGetsItsFinalSeparatorAndIsStored) {
   TestRig rig;
   PrepareBank(rig, "OLD\\");
   rig.Line("QUIZ").Line("TEST1").Type("Y").Line("wp").Line("").Line("0").Press(KEY_ENTER);
-  ASSERT_TRUE(RunSetup(rig)) << rig.Dump();
+  const std::optional<BookletSetup> rigSetup = SetupAnswers(rig);
+  ASSERT_TRUE(rigSetup) << rig.Dump();
   EXPECT_EQ(rig.Row(8), "Input ENTIRE path wp");
   EXPECT_EQ(rig.Row(9), "Make sure your printer is on line and set to 12 cpi.");
   EXPECT_EQ(rig.folder.Read("PATH.WP"), "wp\\\r\n");
-  EXPECT_EQ(rig.context.setup.wordProcessorPath, "wp\\");
-  EXPECT_TRUE(rig.folder.Exists("WP/TEST1.TXT"));
+  EXPECT_EQ(rigSetup->wordProcessorPath, "wp\\");
+  EXPECT_EQ(TextFileOf(rig, *rigSetup), rig.folder.Path() / "WP" / "TEST1.TXT");
 }
 
-TEST(TestSetup, TheRootOfADriveIsTheProgramsOwnFolder) {
+TEST(BookletSetup, TheRootOfADriveIsTheProgramsOwnFolder) {
   // An empty entry is stored as "\\", the root of the current drive; "C:\\"
   // typed or stored is the same. Neither is the top of the system.
   for (const char* typed : {"", "\\", "C:\\"}) {
@@ -220,103 +242,111 @@ TEST(TestSetup, TheRootOfADriveIsTheProgramsOwnFolder) {
     TestRig rig;
     PrepareBank(rig, "OLD\\");
     rig.Line("QUIZ").Line("ROOTTEST").Type("Y").Line(typed).Line("").Line("0").Press(KEY_ENTER);
-    ASSERT_TRUE(RunSetup(rig)) << rig.Dump();
+    const std::optional<BookletSetup> rigSetup = SetupAnswers(rig);
+    ASSERT_TRUE(rigSetup) << rig.Dump();
     EXPECT_EQ(rig.folder.Read("PATH.WP"), std::string(*typed ? typed : "\\") + "\r\n");
-    EXPECT_TRUE(rig.folder.Exists("ROOTTEST.TXT"));
-    EXPECT_FALSE(std::filesystem::exists("/ROOTTEST.TXT"));
+    EXPECT_EQ(TextFileOf(rig, *rigSetup), rig.folder.Path() / "ROOTTEST.TXT");
   }
   TestRig stored;
   PrepareBank(stored, "\\");
   stored.Line("QUIZ").Line("ROOTTEST").Type("N").Line("").Line("0").Press(KEY_ENTER);
-  ASSERT_TRUE(RunSetup(stored)) << stored.Dump();
-  EXPECT_TRUE(stored.folder.Exists("ROOTTEST.TXT"));
-  EXPECT_FALSE(std::filesystem::exists("/ROOTTEST.TXT"));
+  const std::optional<BookletSetup> storedSetup = SetupAnswers(stored);
+  ASSERT_TRUE(storedSetup) << stored.Dump();
+  EXPECT_EQ(TextFileOf(stored, *storedSetup), stored.folder.Path() / "ROOTTEST.TXT");
 }
 
-TEST(TestSetup, AStoredPathWithoutBackslashIsJoinedToTheName) {
+TEST(BookletSetup, AStoredPathWithoutBackslashIsJoinedToTheName) {
   TestRig rig;
   PrepareBank(rig, "WP");
   TypeDialogue(rig);
-  ASSERT_TRUE(RunSetup(rig)) << rig.Dump();
-  EXPECT_EQ(rig.context.setup.wordProcessorPath, "WP");
-  EXPECT_TRUE(rig.folder.Exists("WPTEST1.TXT"));
-  EXPECT_FALSE(rig.folder.Exists("WP/TEST1.TXT"));
+  const std::optional<BookletSetup> rigSetup = SetupAnswers(rig);
+  ASSERT_TRUE(rigSetup) << rig.Dump();
+  EXPECT_EQ(rigSetup->wordProcessorPath, "WP");
+  EXPECT_EQ(TextFileOf(rig, *rigSetup), rig.folder.Path() / "WPTEST1.TXT");
 }
 
-TEST(TestSetup, APathWithForwardSlashesReachesItsFolder) {
+TEST(BookletSetup, APathWithForwardSlashesReachesItsFolder) {
   TestRig rig;
   PrepareBank(rig, "WP/");
   std::filesystem::create_directories(rig.folder.Path() / "WP" / "exams");
   rig.Line("QUIZ").Line("TEST1").Type("Y").Line("wp/exams/").Line("").Line("0").Press(KEY_ENTER);
-  ASSERT_TRUE(RunSetup(rig)) << rig.Dump();
+  const std::optional<BookletSetup> rigSetup = SetupAnswers(rig);
+  ASSERT_TRUE(rigSetup) << rig.Dump();
   EXPECT_EQ(rig.folder.Read("PATH.WP"), "wp/exams/\r\n");
-  EXPECT_TRUE(rig.folder.Exists("WP/exams/TEST1.TXT"));
+  EXPECT_EQ(TextFileOf(rig, *rigSetup), rig.folder.Path() / "WP" / "exams" / "TEST1.TXT");
 }
 
-TEST(TestSetup, AnExistingTestFileIsReplaced) {
+TEST(BookletSetup, AnExistingTestFileIsReplaced) {
   TestRig rig;
   PrepareBank(rig);
   rig.folder.Write("WP/TEST1.TXT", "an older test");
   TypeDialogue(rig);
-  RunTestSetup(rig.context);
+  const std::optional<SetUpBooklet> setUp = RunBookletSetup(rig.context);
+  ASSERT_TRUE(setUp);
   EXPECT_EQ(rig.folder.Read("WP/TEST1.TXT"), "an older test") << "replaced only by a complete test";
-  rig.files.CloseAll();
-  EXPECT_EQ(rig.folder.Read("WP/TEST1.TXT"), "");
+  rig.Line("1").Line("3").Line("2").Line("10").Type("N");
+  const Tallies tallies = DivideIntoTypes(rig.context, setUp->setup);
+  WriteBookletFiles(rig.context, setUp->setup, tallies);
+  EXPECT_EQ(rig.folder.Read("WP/TEST1.TXT"), test::Golden("every_type.txt"));
 }
 
-TEST(TestSetup, ACountAbove300OrAboveTheBankIsRefused) {
+TEST(BookletSetup, ACountAbove300OrAboveTheBankIsRefused) {
   TestRig rig;
   PrepareBank(rig);  // five records in the bank file
   rig.Line("QUIZ").Line("TEST1").Type("N").Line("").Line("301").Line("6").Line("5").Press(KEY_ENTER);
-  ASSERT_TRUE(RunSetup(rig)) << rig.Dump();
+  const std::optional<BookletSetup> rigSetup = SetupAnswers(rig);
+  ASSERT_TRUE(rigSetup) << rig.Dump();
   EXPECT_EQ(rig.bell.rings, 30);
   EXPECT_EQ(rig.Row(11), "How many would you like in your test? 301");
   EXPECT_EQ(rig.Row(12), "How many would you like in your test? 6");
   EXPECT_EQ(rig.Row(13), "How many would you like in your test? 5");
   EXPECT_EQ(rig.Row(14), "Booklet #'s already used...");
-  EXPECT_EQ(rig.context.setup.requestedCount, 5);
+  EXPECT_EQ(rigSetup->requestedCount, 5);
 }
 
-TEST(TestSetup, ACountOfNoneOrBelowIsAccepted) {
+TEST(BookletSetup, ACountOfNoneOrBelowIsAccepted) {
   for (const char* typed : {"0", "-4", "many"}) {
     TestRig rig;
     PrepareBank(rig);
     TypeDialogue(rig, typed);
-    ASSERT_TRUE(RunSetup(rig)) << typed;
+    const std::optional<BookletSetup> rigSetup = SetupAnswers(rig);
+  ASSERT_TRUE(rigSetup) << typed;
     EXPECT_EQ(rig.bell.rings, 0) << typed;
-    EXPECT_LE(rig.context.setup.requestedCount, 0) << typed;
+    EXPECT_LE(rigSetup->requestedCount, 0) << typed;
   }
 }
 
-TEST(TestSetup, TheActiveCountIsOnlyShown) {
+TEST(BookletSetup, TheActiveCountIsOnlyShown) {
   TestRig rig;
   PrepareBank(rig);
   rig.folder.Write("QUIZ.REC", " 2 \r\n");
   TypeDialogue(rig, "5");
-  ASSERT_TRUE(RunSetup(rig));
+  const std::optional<BookletSetup> rigSetup = SetupAnswers(rig);
+  ASSERT_TRUE(rigSetup);
   EXPECT_EQ(rig.Row(10), "There are 2  active records in your file.");
-  EXPECT_EQ(rig.context.setup.requestedCount, 5);
+  EXPECT_EQ(rigSetup->requestedCount, 5);
 }
 
-TEST(TestSetup, TheBookletFieldTakesTwoDigitsOnly) {
+TEST(BookletSetup, TheBookletFieldTakesTwoDigitsOnly) {
   TestRig rig;
   PrepareBank(rig);
   TypeDialogue(rig, "5", "1a23");
-  ASSERT_TRUE(RunSetup(rig));
-  EXPECT_EQ(rig.context.setup.bookletNumber, "12");
+  const std::optional<BookletSetup> rigSetup = SetupAnswers(rig);
+  ASSERT_TRUE(rigSetup);
+  EXPECT_EQ(rigSetup->bookletNumber, "12");
   EXPECT_EQ(rig.bell.rings, 2);  // the letter and the third digit
 }
 
-TEST(TestSetup, AnEmptyBookletNumberIsAccepted) {
+TEST(BookletSetup, AnEmptyBookletNumberIsAccepted) {
   TestRig rig;
   PrepareBank(rig);
-  rig.context.setup.bookletNumber = "9";
   TypeDialogue(rig, "5", "");
-  ASSERT_TRUE(RunSetup(rig));
-  EXPECT_EQ(rig.context.setup.bookletNumber, "");
+  const std::optional<BookletSetup> rigSetup = SetupAnswers(rig);
+  ASSERT_TRUE(rigSetup);
+  EXPECT_EQ(rigSetup->bookletNumber, "");
 }
 
-TEST(TestSetup, AtTheFootOfTheScreenTheBookletPromptIsOnTheLastRow) {
+TEST(BookletSetup, AtTheFootOfTheScreenTheBookletPromptIsOnTheLastRow) {
   TestRig rig;
   PrepareBank(rig);
   // Enough used booklets to fill the listing down to the last row.
@@ -325,12 +355,13 @@ TEST(TestSetup, AtTheFootOfTheScreenTheBookletPromptIsOnTheLastRow) {
   rig.Line("QUIZ");
   for (int i = 0; i < 8; ++i) rig.Line("TOOLONGNAME");
   rig.Line("TEST1").Type("N").Line("").Line("5").Type("3").Press(KEY_ENTER);
-  ASSERT_TRUE(RunSetup(rig)) << rig.Dump();
+  const std::optional<BookletSetup> rigSetup = SetupAnswers(rig);
+  ASSERT_TRUE(rigSetup) << rig.Dump();
   EXPECT_EQ(rig.Row(25), "Enter a new booklet # (not already on file!): 3") << rig.Dump();
   EXPECT_EQ(rig.Row(24), "");
   EXPECT_TRUE(FreeBytesRowEnd(rig.Row(23))) << rig.Dump();
   EXPECT_EQ(rig.screen.At(25, 47).attribute, ATTR_FIELD);
-  EXPECT_EQ(rig.context.setup.bookletNumber, "3");
+  EXPECT_EQ(rigSetup->bookletNumber, "3");
 }
 
 // The whole program from the menu, stopped where the handler waits for the space bar.
@@ -342,7 +373,7 @@ std::string FailureRow(TestRig& rig) {
   return rig.Row(24);
 }
 
-TEST(TestSetupFailures, AMissingPathFileIsReported54) {
+TEST(BookletSetupFailures, AMissingPathFileIsReported54) {
   TestRig rig;
   PrepareBank(rig);
   std::filesystem::remove(rig.folder.Path() / "PATH.WP");
@@ -351,7 +382,7 @@ TEST(TestSetupFailures, AMissingPathFileIsReported54) {
   EXPECT_FALSE(rig.folder.Exists("WP/TEST1.TXT"));
 }
 
-TEST(TestSetupFailures, AMissingCountFileIsReported54) {
+TEST(BookletSetupFailures, AMissingCountFileIsReported54) {
   TestRig rig;
   PrepareBank(rig);
   rig.Type("P").Line("NOBANK").Line("TEST1").Type("N").Line("heading");
@@ -360,7 +391,7 @@ TEST(TestSetupFailures, AMissingCountFileIsReported54) {
 }
 
 // Reported as soon as the path is settled, before the heading is asked for.
-TEST(TestSetupFailures, AMissingWordProcessorFolderIsReported76BeforeTheHeading) {
+TEST(BookletSetupFailures, AMissingWordProcessorFolderIsReported76BeforeTheHeading) {
   struct Case {
     const char* name;
     const char* stored;  // PATH.WP
@@ -386,7 +417,7 @@ TEST(TestSetupFailures, AMissingWordProcessorFolderIsReported76BeforeTheHeading)
   }
 }
 
-TEST(TestSetupFailures, TheMenuReturnsAfterTheSpaceBarAndTheFilesAreFree) {
+TEST(BookletSetupFailures, TheMenuReturnsAfterTheSpaceBarAndTheFilesAreFree) {
   TestRig rig;
   PrepareBank(rig, "NOWHERE\\");
   rig.Type("P");

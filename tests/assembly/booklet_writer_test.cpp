@@ -26,30 +26,41 @@ std::string F(const std::string& text) { return text + std::string(70 - text.siz
 
 // Runs the tallies and the writer over a bank, the way the P activity does
 // after its dialogue: `keys` are the points answers and the shuffle answer.
-void WriteTest(TestRig& rig, const std::vector<QuestionRecord>& bank, int requested,
-               const std::vector<std::string>& points, const std::string& shuffle) {
+BookletSetup QuizSetup(int requested) {
+  BookletSetup setup;
+  setup.bankName = "QUIZ";
+  setup.outputName = "TEST1";
+  setup.wordProcessorPath = "";
+  setup.requestedCount = requested;
+  return setup;
+}
+
+Booklet WriteTest(TestRig& rig, const std::vector<QuestionRecord>& bank, int requested,
+                  const std::vector<std::string>& points, const std::string& shuffle) {
   test::WriteBank(rig.folder, "QUIZ.FIL", bank);
   Context& c = rig.context;
-  c.setup.requestedCount = requested;
-  c.setup.wordProcessorPath = "";
-  c.setup.outputName = "TEST1";
-  c.files.OpenOutput(FILE_TEST_TEXT, "TEST1.TXT");
-  OpenBank(c.files, "QUIZ");
+  const BookletSetup setup = QuizSetup(requested);
   for (const std::string& p : points) rig.Line(p);
   rig.Type(shuffle);
-  DivideIntoTypes(c);
-  WriteTestFile(c);
-  c.files.CloseAll();
+  const Tallies tallies = DivideIntoTypes(c, setup);
+  return WriteBookletFiles(c, setup, tallies);
 }
 
-TEST(TestWriter, NoTrueFalseQuestionsMakeMultipleChoicePartOne) {
+// The booklet's keys by question number (entry 0 unused).
+std::vector<std::string> KeysOf(const Booklet& booklet) {
+  std::vector<std::string> keys(1);
+  for (const BookletQuestion& q : booklet.questions) keys.push_back(q.key);
+  return keys;
+}
+
+TEST(BookletWriter, NoTrueFalseQuestionsMakeMultipleChoicePartOne) {
   TestRig rig;
-  WriteTest(rig, test::NoTrueFalseBank(), 12, {"2", "0", "5"}, "N");
+  const Booklet booklet = WriteTest(rig, test::NoTrueFalseBank(), 12, {"2", "0", "5"}, "N");
   EXPECT_EQ(rig.folder.Read("TEST1.TXT"), test::Golden("no_true_false.txt"));
-  EXPECT_EQ(rig.context.answers.questionCount, 12);
+  EXPECT_EQ(booklet.questions.size(), 12u);
 }
 
-TEST(TestWriter, TheTeacherSeesEachQuestionBeingWritten) {
+TEST(BookletWriter, TheTeacherSeesEachQuestionBeingWritten) {
   TestRig rig;
   WriteTest(rig, test::EveryTypeBank(), 5, {"1", "3", "2", "10"}, "N");
   std::vector<std::string> progress;
@@ -64,34 +75,31 @@ TEST(TestWriter, TheTeacherSeesEachQuestionBeingWritten) {
   EXPECT_EQ(progress, expected);
 }
 
-TEST(TestWriter, TheFinishedTestIsOnDiskBeforeAnythingIsPrinted) {
+TEST(BookletWriter, TheFinishedTestIsOnDiskBeforeAnythingIsPrinted) {
   TestRig rig;
   test::WriteBank(rig.folder, "QUIZ.FIL", test::EveryTypeBank());
   rig.folder.Write("TEST1.TXT", "an older test");
   Context& c = rig.context;
-  c.setup.requestedCount = 5;
-  c.setup.outputName = "TEST1";
-  c.files.OpenOutputAtomic(FILE_TEST_TEXT, "TEST1.TXT");
-  OpenBank(c.files, "QUIZ");
+  const BookletSetup setup = QuizSetup(5);
   for (const char* p : {"1", "3", "2", "10"}) rig.Line(p);
   rig.Type("N");
-  DivideIntoTypes(c);
-  WriteTestFile(c);
+  const Tallies tallies = DivideIntoTypes(c, setup);
+  WriteBookletFiles(c, setup, tallies);
   EXPECT_FALSE(c.files.IsOpen(FILE_TEST_TEXT));
   EXPECT_EQ(rig.folder.Read("TEST1.TXT"), test::Golden("every_type.txt"));
 }
 
-TEST(TestWriter, EveryTypeInItsOwnNumberedPart) {
+TEST(BookletWriter, EveryTypeInItsOwnNumberedPart) {
   TestRig rig;
   WriteTest(rig, test::EveryTypeBank(), 5, {"1", "3", "2", "10"}, "N");
   EXPECT_EQ(rig.folder.Read("TEST1.TXT"), test::Golden("every_type.txt"));
 }
 
-TEST(TestWriter, AnEmptyTestHoldsOnlyTheGeneralDirections) {
+TEST(BookletWriter, AnEmptyTestHoldsOnlyTheGeneralDirections) {
   TestRig rig;
-  WriteTest(rig, test::EveryTypeBank(), 0, {}, "Y");
+  const Booklet booklet = WriteTest(rig, test::EveryTypeBank(), 0, {}, "Y");
   EXPECT_EQ(rig.folder.Read("TEST1.TXT"), test::Golden("empty.txt"));
-  EXPECT_EQ(rig.context.answers.questionCount, 0);
+  EXPECT_TRUE(booklet.questions.empty());
   // The shuffle question is still asked (and the Y answered).
   EXPECT_EQ(rig.keyboard.Remaining(), 0u);
 }
@@ -99,7 +107,7 @@ TEST(TestWriter, AnEmptyTestHoldsOnlyTheGeneralDirections) {
 // A crafted bank's control bytes (ESC, BEL, a CR or LF inside a field) would
 // run as commands when the text file is shown (cat T.TXT), or break its
 // lines: each is written as a blank, and every other byte as it stands.
-TEST(TestWriter, TheTextFileCarriesNoControlByteButItsLineEnds) {
+TEST(BookletWriter, TheTextFileCarriesNoControlByteButItsLineEnds) {
   auto bank = [](const std::string& esc, const std::string& bel, const std::string& cr, const std::string& nul) {
     return std::vector<QuestionRecord>{
         Record({{1, "Caf\x82 " + esc + "[2J" + bel}, {2, "line" + cr + "two"}, {5, "x" + esc}, {6, "y"}, {10, "B"}}),
@@ -128,7 +136,7 @@ TEST(TestWriter, TheTextFileCarriesNoControlByteButItsLineEnds) {
   EXPECT_NE(text.find("\xE1 is beta"), std::string::npos);
 }
 
-TEST(TestWriter, TheNumberPaddingPutsTheTextInColumnSeven) {
+TEST(BookletWriter, TheNumberPaddingPutsTheTextInColumnSeven) {
   const QuestionRecord r = Record({{1, "Text"}, {10, "east"}});
   EXPECT_EQ(QuestionBlock(9, r)[0], " 9    " + F("Text"));
   EXPECT_EQ(QuestionBlock(10, r)[0], " 10   " + F("Text"));
@@ -137,7 +145,7 @@ TEST(TestWriter, TheNumberPaddingPutsTheTextInColumnSeven) {
   EXPECT_EQ(QuestionBlock(300, r)[0], " 300  " + F("Text"));
 }
 
-TEST(TestWriter, QuestionLinesStopAtTheFirstBeginningWithABlank) {
+TEST(BookletWriter, QuestionLinesStopAtTheFirstBeginningWithABlank) {
   const QuestionRecord all = Record({{1, "one"}, {2, "two"}, {3, "three"}, {4, "four"}, {5, "a"}, {10, "A"}});
   const std::vector<std::string> four = {" 1    " + F("one"), "      " + F("two"), "      " + F("three"),
                                          "      " + F("four"), "", "   A. " + F("a"), "", ""};
@@ -148,7 +156,7 @@ TEST(TestWriter, QuestionLinesStopAtTheFirstBeginningWithABlank) {
   EXPECT_EQ(QuestionBlock(1, gap), two);
 }
 
-TEST(TestWriter, ChoiceDisplayTexts) {
+TEST(BookletWriter, ChoiceDisplayTexts) {
   const QuestionRecord r = Record({{5, "+"}, {6, "-anything"}, {7, "plain"}, {8, " +late"}});
   EXPECT_EQ(ChoiceDisplayText(r, 5), "True");
   EXPECT_EQ(ChoiceDisplayText(r, 6), "False");
@@ -157,14 +165,14 @@ TEST(TestWriter, ChoiceDisplayTexts) {
   EXPECT_EQ(ChoiceDisplayText(r, 9), k70);
 }
 
-TEST(TestWriter, ATrueFalseRecordWithAnXAnswerGetsBothForms) {
+TEST(BookletWriter, ATrueFalseRecordWithAnXAnswerGetsBothForms) {
   // Choice A "+" decides true/false; the X answer still adds the two empty lines.
   const QuestionRecord r = Record({{1, "Odd one"}, {5, "+"}, {6, "-"}, {10, "X"}});
   const std::vector<std::string> block = {" 1    " + F("Odd one"), "", "", "", "      <T>rue  or  <F>alse", "", ""};
   EXPECT_EQ(QuestionBlock(1, r), block);
 }
 
-TEST(TestWriter, AnswerKeyEntryIsDecidedByTheSecondCharacter) {
+TEST(BookletWriter, AnswerKeyEntryIsDecidedByTheSecondCharacter) {
   struct Case {
     const char* answer;
     std::string expected;
@@ -182,28 +190,26 @@ TEST(TestWriter, AnswerKeyEntryIsDecidedByTheSecondCharacter) {
     EXPECT_EQ(AnswerKeyEntry(Record({{10, c.answer}})), c.expected) << '"' << c.answer << '"';
 }
 
-TEST(TestWriter, TheAnswerKeyFollowsTheTestsNumbering) {
+TEST(BookletWriter, TheAnswerKeyFollowsTheTestsNumbering) {
   TestRig rig;
-  WriteTest(rig, test::NoTrueFalseBank(), 12, {"2", "0", "5"}, "N");
-  const auto& key = rig.context.answers.answerKey;
+  const std::vector<std::string> key = KeysOf(WriteTest(rig, test::NoTrueFalseBank(), 12, {"2", "0", "5"}, "N"));
   // Multiple choice 1-7 (records 1-5, 8, 12), fill-in 8-10 (6, 9, 11), short answer 11-12 (7, 10).
   const std::vector<std::string> expected = {"A", "B", "C", "C", "AB          ", "B", "X.          ",
                                              "east        ", " ", "A", "x", "X"};
   for (int n = 1; n <= 12; ++n) EXPECT_EQ(key[static_cast<std::size_t>(n)], expected[static_cast<std::size_t>(n - 1)]) << n;
 }
 
-TEST(TestWriter, AnEarlierTestsAnswerKeyIsReplacedUpToTheNewCount) {
+TEST(BookletWriter, AnEarlierTestsAnswerKeyIsReplacedUpToTheNewCount) {
   TestRig rig;
-  auto& key = rig.context.answers.answerKey;
-  std::fill(key.begin(), key.end(), std::string("old"));
-  WriteTest(rig, test::EveryTypeBank(), 3, {"1", "1", "1"}, "N");
+  WriteTest(rig, test::EveryTypeBank(), 5, {"1", "1", "1", "1"}, "N");
+  const std::vector<std::string> key = KeysOf(WriteTest(rig, test::EveryTypeBank(), 3, {"1", "1", "1"}, "N"));
   EXPECT_EQ(key[1], "T");
   EXPECT_EQ(key[2], "B");
   EXPECT_EQ(key[3], "100         ");
-  EXPECT_EQ(key[4], "old");  // outside the requested range
+  EXPECT_EQ(key.size(), 4u);  // nothing of the earlier, longer test
 }
 
-TEST(TestWriter, TheProgressLinesOnTheScreen) {
+TEST(BookletWriter, TheProgressLinesOnTheScreen) {
   TestRig rig;
   WriteTest(rig, test::EveryTypeBank(), 5, {"1", "3", "2", "10"}, "N");
   // The last question's number over the start of "Now sending your test to an ASCII disk file -> ...".
@@ -214,7 +220,7 @@ TEST(TestWriter, TheProgressLinesOnTheScreen) {
   EXPECT_EQ(rig.screen.At(16, 75).character, ' ');
 }
 
-TEST(TestWriter, TheShuffleQuestionRefusesOtherKeys) {
+TEST(BookletWriter, TheShuffleQuestionRefusesOtherKeys) {
   TestRig rig;
   WriteTest(rig, test::EveryTypeBank(), 5, {"1", "3", "2", "10"}, "q\x1bn");
   EXPECT_EQ(rig.bell.rings, 2);
@@ -241,9 +247,9 @@ std::vector<QuestionRecord> NumberedBank(int multipleChoice, int shortAnswers) {
   return bank;
 }
 
-TEST(TestWriterShuffle, EachPartIsAPermutationAndTheNumberingRunsOn) {
+TEST(BookletWriterShuffle, EachPartIsAPermutationAndTheNumberingRunsOn) {
   TestRig rig;
-  WriteTest(rig, NumberedBank(12, 8), 20, {"1", "1"}, "Y");
+  const std::vector<std::string> key = KeysOf(WriteTest(rig, NumberedBank(12, 8), 20, {"1", "1"}, "Y"));
   const std::string text = rig.folder.Read("TEST1.TXT");
   const std::vector<int> order = WrittenOrder(text);
   ASSERT_EQ(order.size(), 20u);
@@ -259,11 +265,11 @@ TEST(TestWriterShuffle, EachPartIsAPermutationAndTheNumberingRunsOn) {
   EXPECT_NE(text.find("\r\n 13   Record "), std::string::npos);
   EXPECT_NE(text.find("     PART 2 SHORT ANSWER\r\n"), std::string::npos);
   // The answer key follows the shuffled questions.
-  EXPECT_EQ(rig.context.answers.answerKey[13], "X");
-  EXPECT_EQ(rig.context.answers.answerKey[12], "A");
+  EXPECT_EQ(key[13], "X");
+  EXPECT_EQ(key[12], "A");
 }
 
-TEST(TestWriterShuffle, TheSameClockGivesTheSameOrderAndAnotherClockAnother) {
+TEST(BookletWriterShuffle, TheSameClockGivesTheSameOrderAndAnotherClockAnother) {
   auto orderAt = [](long seconds) {
     TestRig rig;
     rig.clock.seconds = seconds;
@@ -274,13 +280,13 @@ TEST(TestWriterShuffle, TheSameClockGivesTheSameOrderAndAnotherClockAnother) {
   EXPECT_NE(orderAt(1000), orderAt(2000));
 }
 
-TEST(TestWriterShuffle, TheAnswerNKeepsRecordOrder) {
+TEST(BookletWriterShuffle, TheAnswerNKeepsRecordOrder) {
   TestRig rig;
   WriteTest(rig, NumberedBank(6, 4), 10, {"1", "1"}, "N");
   EXPECT_EQ(WrittenOrder(rig.folder.Read("TEST1.TXT")), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
-TEST(TestWriterShuffle, APartOfOneQuestionTakesOneDrawOnly) {
+TEST(BookletWriterShuffle, APartOfOneQuestionTakesOneDrawOnly) {
   TestRig rig;
   WriteTest(rig, NumberedBank(1, 0), 1, {"1"}, "Y");
   // The generator was seeded from the clock and drew exactly once.
@@ -290,7 +296,7 @@ TEST(TestWriterShuffle, APartOfOneQuestionTakesOneDrawOnly) {
   EXPECT_EQ(rig.context.random.Next(), expected.Next());
 }
 
-TEST(TestWriterShuffle, ThreeHundredQuestionsAreEachPlacedOnce) {
+TEST(BookletWriterShuffle, ThreeHundredQuestionsAreEachPlacedOnce) {
   TestRig rig;
   WriteTest(rig, NumberedBank(300, 0), 300, {"1"}, "Y");
   const std::vector<int> order = WrittenOrder(rig.folder.Read("TEST1.TXT"));

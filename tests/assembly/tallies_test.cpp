@@ -35,19 +35,21 @@ std::string RowOf(std::initializer_list<std::pair<int, std::string>> pieces) {
   return row;
 }
 
-// A bank in the rig's folder opened as file 2, with requestedCount set.
-void OpenTestBank(TestRig& rig, const std::vector<QuestionRecord>& records, int requested) {
+// A bank QUIZ in the rig's folder, and the set-up answers asking for `requested` of its questions.
+BookletSetup OpenTestBank(TestRig& rig, const std::vector<QuestionRecord>& records, int requested) {
   test::WriteBank(rig.folder, "QUIZ.FIL", records);
-  OpenBank(rig.context.files, "QUIZ");
-  rig.context.setup.requestedCount = requested;
+  BookletSetup setup;
+  setup.bankName = "QUIZ";
+  setup.requestedCount = requested;
+  return setup;
 }
 
 TEST(Tallies, TypeListsHoldRecordNumbersInRecordOrder) {
   TestRig rig;
-  OpenTestBank(rig, test::NoTrueFalseBank(), 12);
+  const BookletSetup setup = OpenTestBank(rig, test::NoTrueFalseBank(), 12);
   rig.Line("2").Line("0").Line("5");
-  DivideIntoTypes(rig.context);
-  const Tallies& t = rig.context.tallies;
+  const Tallies tallies = DivideIntoTypes(rig.context, setup);
+  const Tallies& t = tallies;
   EXPECT_EQ(t.count[0], 0);
   ASSERT_EQ(t.count[1], 7);
   ASSERT_EQ(t.count[2], 3);
@@ -67,9 +69,9 @@ TEST(Tallies, TypeListsHoldRecordNumbersInRecordOrder) {
 
 TEST(Tallies, PleaseWaitIsShownBeforeTheBankIsRead) {
   TestRig rig;
-  OpenTestBank(rig, test::NoTrueFalseBank(), 12);
+  const BookletSetup setup = OpenTestBank(rig, test::NoTrueFalseBank(), 12);
   rig.Line("2").Line("0").Line("5");
-  DivideIntoTypes(rig.context);
+  const Tallies tallies = DivideIntoTypes(rig.context, setup);
   ASSERT_FALSE(rig.display.shown.empty());
   const std::string& first = rig.display.shown.front();
   EXPECT_EQ(test::ShownRow(first, 2), "Dividing file into four types of questions...please wait...") << first;
@@ -81,9 +83,9 @@ TEST(Tallies, TheTableAsTheTeacherSeesIt) {
   std::vector<QuestionRecord> bank;
   for (int i = 0; i < 10; ++i) bank.push_back(WithChoiceAAndAnswer("+", "T"));
   for (int i = 0; i < 5; ++i) bank.push_back(WithChoiceAAndAnswer("", "X"));
-  OpenTestBank(rig, bank, 15);
+  const BookletSetup setup = OpenTestBank(rig, bank, 15);
   rig.Line("2").Line("4");
-  DivideIntoTypes(rig.context);
+  const Tallies tallies = DivideIntoTypes(rig.context, setup);
   EXPECT_EQ(rig.Row(1), "");
   EXPECT_EQ(rig.Row(2), "Dividing file into four types of questions...please wait...");
   EXPECT_EQ(rig.Row(3), "");
@@ -96,16 +98,16 @@ TEST(Tallies, TheTableAsTheTeacherSeesIt) {
   EXPECT_EQ(rig.Row(10), std::string(65, '='));
   EXPECT_EQ(rig.Row(11), std::string(49, ' ') + "Total pts 40");
   EXPECT_EQ(rig.Row(12), "");
-  EXPECT_EQ(rig.context.tallies.pointsEach[0], 2);
-  EXPECT_EQ(rig.context.tallies.pointsEach[3], 4);
-  EXPECT_EQ(rig.context.tallies.totalPoints, 40);
+  EXPECT_EQ(tallies.pointsEach[0], 2);
+  EXPECT_EQ(tallies.pointsEach[3], 4);
+  EXPECT_EQ(tallies.totalPoints, 40);
 }
 
 TEST(Tallies, AllCountsAreShownBeforeTheFirstPointsQuestion) {
   TestRig rig;
-  OpenTestBank(rig, test::EveryTypeBank(), 5);
+  const BookletSetup setup = OpenTestBank(rig, test::EveryTypeBank(), 5);
   // No keys: the first points question runs out of script, with the counts already shown.
-  EXPECT_THROW(DivideIntoTypes(rig.context), test::ScriptExhausted);
+  EXPECT_THROW(DivideIntoTypes(rig.context, setup), test::ScriptExhausted);
   EXPECT_EQ(rig.Row(6), RowOf({{20, "True / False      = "}, {40, " 2"}, {50, "Pts each?"}}));
   EXPECT_EQ(rig.Row(7), std::string(19, ' ') + "Multiple Choice   =  1");
   EXPECT_EQ(rig.Row(8), std::string(19, ' ') + "Fill-in-the-Blank =  1");
@@ -118,24 +120,23 @@ TEST(Tallies, AllCountsAreShownBeforeTheFirstPointsQuestion) {
 TEST(Tallies, NoQuestionsAsksNoPointsAndTotalsZero) {
   for (int requested : {0, -3}) {
     TestRig rig;
-    OpenTestBank(rig, test::EveryTypeBank(), requested);
-    rig.context.tallies.pointsEach = {7, 7, 7, 7};  // left over from an earlier test
-    DivideIntoTypes(rig.context);
+    const BookletSetup setup = OpenTestBank(rig, test::EveryTypeBank(), requested);
+    const Tallies tallies = DivideIntoTypes(rig.context, setup);
     for (int row = 6; row <= 9; ++row) EXPECT_EQ(rig.Row(row), "") << requested;
     EXPECT_EQ(rig.Row(10), std::string(65, '='));
     EXPECT_EQ(rig.Row(11), std::string(49, ' ') + "Total pts 0");
-    EXPECT_EQ(rig.context.tallies.totalPoints, 0);
-    EXPECT_EQ(rig.context.tallies.pointsEach, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(tallies.totalPoints, 0);
+    EXPECT_EQ(tallies.pointsEach, (std::array<int, 4>{0, 0, 0, 0}));
     EXPECT_EQ(rig.keyboard.Taken(), 0u);
   }
 }
 
 TEST(Tallies, PointsAreRoundedAndANonNumberIsZero) {
   TestRig rig;
-  OpenTestBank(rig, test::EveryTypeBank(), 5);
+  const BookletSetup setup = OpenTestBank(rig, test::EveryTypeBank(), 5);
   rig.Line("2.5").Line("many").Line("-3").Line("3.5");
-  DivideIntoTypes(rig.context);
-  const Tallies& t = rig.context.tallies;
+  const Tallies tallies = DivideIntoTypes(rig.context, setup);
+  const Tallies& t = tallies;
   EXPECT_EQ(t.pointsEach, (std::array<int, 4>{2, 0, -3, 4}));
   EXPECT_EQ(t.totalPoints, 2 * 2 + 0 - 3 + 4);
   EXPECT_EQ(rig.Row(11), std::string(49, ' ') + "Total pts 5");
@@ -145,9 +146,9 @@ TEST(Tallies, PointsAreRoundedAndANonNumberIsZero) {
 // typed; a long entry that ran on into the next row leaves no trace there.
 TEST(Tallies, TheRowShowsThePointsThatCount) {
   TestRig rig;
-  OpenTestBank(rig, test::EveryTypeBank(), 5);
+  const BookletSetup setup = OpenTestBank(rig, test::EveryTypeBank(), 5);
   rig.Line("1.5" + std::string(30, ' ') + "points, or so").Line("2.5").Line("many").Line(" -3");
-  DivideIntoTypes(rig.context);
+  const Tallies tallies = DivideIntoTypes(rig.context, setup);
   EXPECT_TRUE(test::ScreenShows(rig.screen, R"(
 
 Dividing file into four types of questions...please wait...
@@ -175,16 +176,16 @@ Questions of the following types have been found in your file...
 
 
 )"));
-  EXPECT_EQ(rig.context.tallies.pointsEach, (std::array<int, 4>{2, 2, 0, -3}));
+  EXPECT_EQ(tallies.pointsEach, (std::array<int, 4>{2, 2, 0, -3}));
 }
 
 TEST(Tallies, ALargeTotalDoesNotWrapAround) {
   TestRig rig;
   std::vector<QuestionRecord> bank(300, WithChoiceAAndAnswer("Paris", "A"));
-  OpenTestBank(rig, bank, 300);
+  const BookletSetup setup = OpenTestBank(rig, bank, 300);
   rig.Line("32767");
-  DivideIntoTypes(rig.context);
-  EXPECT_EQ(rig.context.tallies.totalPoints, 300L * 32767);
+  const Tallies tallies = DivideIntoTypes(rig.context, setup);
+  EXPECT_EQ(tallies.totalPoints, 300L * 32767);
   EXPECT_EQ(rig.Row(11), std::string(49, ' ') + "Total pts 9830100");
 }
 

@@ -112,11 +112,12 @@ TEST(AnswerKeyFile, WrittenForTheLeadingKeyedQuestions) {
   };
   for (const KeyFileCase& k : cases) {
     TestRig rig;
-    rig.context.setup.bookletNumber = "7";
-    SetAnswers(rig.context, k.answers);
-    WriteAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.answers, rig.context.sheets);
+    test::KeyState state;
+    state.bookletNumber = "7";
+    SetAnswers(state.answers, k.answers);
+    WriteAnswerKey(rig.files, state.bookletNumber, state.answers, state.sheets);
     rig.files.Close(FILE_ANSWER_KEY);
-    EXPECT_EQ(rig.context.sheets.keyLineCount, k.keyLineCount) << k.what;
+    EXPECT_EQ(state.sheets.keyLineCount, k.keyLineCount) << k.what;
     ASSERT_TRUE(rig.folder.Exists("X7.ANS")) << k.what;
     EXPECT_EQ(rig.folder.Read("X7.ANS"), k.file) << k.what;
   }
@@ -124,13 +125,14 @@ TEST(AnswerKeyFile, WrittenForTheLeadingKeyedQuestions) {
 
 TEST(AnswerKeyFile, TenTrueFalseTwentyChoiceFiveFillInThreeShortGiveThirtyLines) {
   TestRig rig;
-  rig.context.setup.bookletNumber = "3";
+  test::KeyState state;
+  state.bookletNumber = "3";
   std::vector<std::string> mc;
   for (int i = 0; i < 20; ++i) mc.push_back(std::string(1, "DABCE"[i % 5]));
-  SetAnswers(rig.context, Join({Repeat("T", 5), Repeat("F", 5), mc, Repeat("OSMOSIS     ", 5), Repeat("X", 3)}));
-  WriteAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.answers, rig.context.sheets);
+  SetAnswers(state.answers, Join({Repeat("T", 5), Repeat("F", 5), mc, Repeat("OSMOSIS     ", 5), Repeat("X", 3)}));
+  WriteAnswerKey(rig.files, state.bookletNumber, state.answers, state.sheets);
   rig.files.Close(FILE_ANSWER_KEY);
-  EXPECT_EQ(rig.context.sheets.keyLineCount, 30);
+  EXPECT_EQ(state.sheets.keyLineCount, 30);
   const std::string file = rig.folder.Read("X3.ANS");
   std::vector<std::string> lines;
   for (std::size_t at = 0; at < file.size();) {
@@ -149,29 +151,31 @@ TEST(AnswerKeyFile, TenTrueFalseTwentyChoiceFiveFillInThreeShortGiveThirtyLines)
 
 TEST(AnswerKeyFile, SetsTheKeyCellsAndEmptiesTheCellsOfAnEarlierLongerTest) {
   TestRig rig;
-  rig.context.setup.bookletNumber = "1";
-  SetAnswers(rig.context, Repeat("B", 200));
-  WriteAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.answers, rig.context.sheets);
+  test::KeyState state;
+  state.bookletNumber = "1";
+  SetAnswers(state.answers, Repeat("B", 200));
+  WriteAnswerKey(rig.files, state.bookletNumber, state.answers, state.sheets);
   rig.files.Close(FILE_ANSWER_KEY);
-  SetAnswers(rig.context, {"A", "WORD        ", "X", "q"});
+  SetAnswers(state.answers, {"A", "WORD        ", "X", "q"});
   // The shorter test leaves stale answers behind it in the list, as the assembly does.
-  rig.context.answers.answerKey[5] = "B";
-  WriteAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.answers, rig.context.sheets);
-  const auto& cell = rig.context.sheets.sheetCell;
+  state.answers.answerKey[5] = "B";
+  WriteAnswerKey(rig.files, state.bookletNumber, state.answers, state.sheets);
+  const auto& cell = state.sheets.sheetCell;
   EXPECT_EQ(cell[1], "  A");
   EXPECT_EQ(cell[2], "WORD        ");
   EXPECT_EQ(cell[3], "SHORT ANSWER");
   EXPECT_EQ(cell[4], "");
   for (int n = 5; n <= kMaxQuestions; ++n) EXPECT_EQ(cell[n], "") << n;
-  EXPECT_EQ(rig.context.sheets.keyLineCount, 1);
+  EXPECT_EQ(state.sheets.keyLineCount, 1);
 }
 
 TEST(AnswerKeyFile, ReplacesTheKeyOfABookletAlreadyOnFile) {
   TestRig rig;
+  test::KeyState state;
   rig.folder.Write("X4.ANS", KeyFileOf("ABCDEABCDE"));
-  rig.context.setup.bookletNumber = "4";
-  SetAnswers(rig.context, {"E"});
-  WriteAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.answers, rig.context.sheets);
+  state.bookletNumber = "4";
+  SetAnswers(state.answers, {"E"});
+  WriteAnswerKey(rig.files, state.bookletNumber, state.answers, state.sheets);
   EXPECT_EQ(rig.folder.Read("X4.ANS"), KeyFileOf("ABCDEABCDE")) << "the old key stays until the new one is closed";
   rig.files.Close(FILE_ANSWER_KEY);
   EXPECT_EQ(rig.folder.Read("X4.ANS"), "\"          X\"\r\n");
@@ -203,13 +207,14 @@ TEST(AnswerKeyFile, ReadBackAsQuotedItems) {
   };
   for (const ReadCase& k : cases) {
     TestRig rig;
+    test::KeyState state;
     rig.folder.Write("X9.ANS", k.file);
-    rig.context.setup.bookletNumber = "9";
-    for (auto& cell : rig.context.sheets.sheetCell) cell = "STALE";
-    rig.context.sheets.keyLineCount = 77;
-    ReadAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.sheets);
-    const auto& cell = rig.context.sheets.sheetCell;
-    EXPECT_EQ(rig.context.sheets.keyLineCount, static_cast<int>(k.cells.size())) << k.what;
+    state.bookletNumber = "9";
+    for (auto& cell : state.sheets.sheetCell) cell = "STALE";
+    state.sheets.keyLineCount = 77;
+    ReadAnswerKey(rig.files, state.bookletNumber, state.sheets);
+    const auto& cell = state.sheets.sheetCell;
+    EXPECT_EQ(state.sheets.keyLineCount, static_cast<int>(k.cells.size())) << k.what;
     for (std::size_t n = 0; n < k.cells.size(); ++n) EXPECT_EQ(cell[n + 1], k.cells[n]) << k.what << ", cell " << n + 1;
     for (int n = static_cast<int>(k.cells.size()) + 1; n <= kMaxQuestions; ++n)
       ASSERT_EQ(cell[n], "") << k.what << ", cell " << n;
@@ -219,26 +224,28 @@ TEST(AnswerKeyFile, ReadBackAsQuotedItems) {
 
 TEST(AnswerKeyFile, MoreThanThreeHundredLinesFillEveryCellAndNoMore) {
   TestRig rig;
+  test::KeyState state;
   std::string file;
   for (int n = 1; n <= 305; ++n) file += n <= 300 ? "\"  X\"\r\n" : "\"          X\"\r\n";
   rig.folder.Write("X1.ANS", file);
-  rig.context.setup.bookletNumber = "1";
-  ReadAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.sheets);
-  EXPECT_EQ(rig.context.sheets.keyLineCount, kMaxQuestions);
-  EXPECT_EQ(rig.context.sheets.sheetCell[300], "  X");
+  state.bookletNumber = "1";
+  ReadAnswerKey(rig.files, state.bookletNumber, state.sheets);
+  EXPECT_EQ(state.sheets.keyLineCount, kMaxQuestions);
+  EXPECT_EQ(state.sheets.sheetCell[300], "  X");
   EXPECT_FALSE(rig.files.IsOpen(FILE_ANSWER_KEY));
 }
 
 TEST(AnswerKeyFile, WrittenKeyReadsBackAsItsMarkLines) {
   TestRig rig;
-  rig.context.setup.bookletNumber = "22";
-  SetAnswers(rig.context, {"T", "F", "A", "B", "C", "D", "E", "X"});
-  WriteAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.answers, rig.context.sheets);
+  test::KeyState state;
+  state.bookletNumber = "22";
+  SetAnswers(state.answers, {"T", "F", "A", "B", "C", "D", "E", "X"});
+  WriteAnswerKey(rig.files, state.bookletNumber, state.answers, state.sheets);
   rig.files.Close(FILE_ANSWER_KEY);
-  for (auto& cell : rig.context.sheets.sheetCell) cell.clear();
-  ReadAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.sheets);
-  const auto& cell = rig.context.sheets.sheetCell;
-  EXPECT_EQ(rig.context.sheets.keyLineCount, 7);
+  for (auto& cell : state.sheets.sheetCell) cell.clear();
+  ReadAnswerKey(rig.files, state.bookletNumber, state.sheets);
+  const auto& cell = state.sheets.sheetCell;
+  EXPECT_EQ(state.sheets.keyLineCount, 7);
   const std::vector<std::string> marks = {"    X", "        X", "  X", "    X", "      X", "        X", "          X"};
   for (std::size_t n = 0; n < marks.size(); ++n) EXPECT_EQ(cell[n + 1], marks[n]) << n + 1;
   EXPECT_EQ(cell[8], "");
@@ -249,22 +256,23 @@ TEST(AnswerKeyFile, WrittenKeyReadsBackAsItsMarkLines) {
 // keyed questions only), which must mark exactly as it always did.
 TEST(AnswerKeyFile, AKeyWithAGapMarksEveryKeyedQuestionAndOlderFilesMarkAsBefore) {
   TestRig rig;
-  rig.context.setup.bookletNumber = "4";
-  SetAnswers(rig.context, {"T", " ", "b", "WORD        "});
-  WriteAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.answers, rig.context.sheets);
+  test::KeyState state;
+  state.bookletNumber = "4";
+  SetAnswers(state.answers, {"T", " ", "b", "WORD        "});
+  WriteAnswerKey(rig.files, state.bookletNumber, state.answers, state.sheets);
   rig.files.Close(FILE_ANSWER_KEY);
-  ReadAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.sheets);
-  const auto& cell = rig.context.sheets.sheetCell;
-  EXPECT_EQ(rig.context.sheets.keyLineCount, 3);
+  ReadAnswerKey(rig.files, state.bookletNumber, state.sheets);
+  const auto& cell = state.sheets.sheetCell;
+  EXPECT_EQ(state.sheets.keyLineCount, 3);
   EXPECT_EQ(cell[1], "    X");
   EXPECT_EQ(cell[2], "");
   EXPECT_EQ(cell[3], "    X");
   EXPECT_EQ(cell[4], "");
 
   rig.folder.Write("X8.ANS", "\"    X\"\r\n\"        X\"\r\n\"  X\"\r\n");
-  rig.context.setup.bookletNumber = "8";
-  ReadAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.sheets);
-  EXPECT_EQ(rig.context.sheets.keyLineCount, 3);
+  state.bookletNumber = "8";
+  ReadAnswerKey(rig.files, state.bookletNumber, state.sheets);
+  EXPECT_EQ(state.sheets.keyLineCount, 3);
   EXPECT_EQ(cell[1], "    X");
   EXPECT_EQ(cell[2], "        X");
   EXPECT_EQ(cell[3], "  X");
@@ -273,9 +281,10 @@ TEST(AnswerKeyFile, AKeyWithAGapMarksEveryKeyedQuestionAndOlderFilesMarkAsBefore
 
 TEST(AnswerKeyFile, AMissingKeyFileFailsWithFiftyFour) {
   TestRig rig;
-  rig.context.setup.bookletNumber = "5";
+  test::KeyState state;
+  state.bookletNumber = "5";
   try {
-    ReadAnswerKey(rig.files, rig.context.setup.bookletNumber, rig.context.sheets);
+    ReadAnswerKey(rig.files, state.bookletNumber, state.sheets);
     FAIL() << "no failure for a missing key file";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.failureNumber, FAIL_NOT_OPEN);

@@ -198,11 +198,8 @@ TEST_F(CupsQueue, TheXOfAnswerAOnQuestionOneStandsOnTheSheetsA) {
   WaitingCupsPrinter printer(root_ / "out");
   printer.SetWidth(132);
   Context c(Machine{rig.screen, rig.keyboard, rig.bell, rig.clock, printer, rig.files});
-  c.setup.testHeading = "CUPS";
-  c.setup.bookletNumber = "4";
-  test::SetAnswers(c, {"A"});
   rig.Type("Y ").Type("Y ");
-  PrintSheets(c);  // the teacher's key, then the answer sheet
+  PrintSheets(c, test::BookletOf("CUPS", "4", {"A"}));  // the teacher's key, then the answer sheet
   rig.Line("4").Line("1").Type(" ").Press(KEY_ESC);
   GradeTests(c);  // the X marks over one filled-in sheet
   ASSERT_EQ(printer.pdfs.size(), 3u);

@@ -61,7 +61,7 @@ TEST(GradeTests, TwoSheetsOfAFortyLineKeyGetTheSameMarks) {
   ASSERT_EQ(rig.printer.jobs.size(), 2u);
   EXPECT_EQ(rig.printer.jobs[0], GoldenPage("marks40_side1.txt"));
   EXPECT_EQ(rig.printer.jobs[1], GoldenPage("marks40_side1.txt"));
-  EXPECT_EQ(rig.context.setup.bookletNumber, "");  // Esc at the empty booklet entry
+  EXPECT_EQ(rig.Row(12), "What is the booklet # ? (ESC to return to MENU)");  // Esc at the empty booklet entry
   EXPECT_EQ(rig.keyboard.Remaining(), 0u);
 }
 
@@ -199,7 +199,7 @@ TEST(GradeTests, EscAtTheBookletReturnsAtOnceWhateverWasTyped) {
   rig.Type("5").Press(KEY_ESC);
   ASSERT_TRUE(RunGrading(rig));
   EXPECT_TRUE(rig.printer.jobs.empty());
-  EXPECT_EQ(rig.context.setup.bookletNumber, "5");
+  EXPECT_EQ(rig.Row(12), "What is the booklet # ? (ESC to return to MENU) 5");
 }
 
 TEST(GradeTests, AKeyOfExactlyOneHundredFiftyLinesMarksOnlySideOne) {
@@ -247,7 +247,7 @@ TEST(GradeTests, OnlyDigitsAndAtMostTwoOfThemAreTaken) {
   rig.folder.Write("X12.ANS", KeyFileOf("A"));
   rig.Type("1x23").Press(KEY_ENTER);
   ASSERT_FALSE(RunGrading(rig));
-  EXPECT_EQ(rig.context.setup.bookletNumber, "12");
+  EXPECT_EQ(rig.Row(14), "How many tests of booklet # 12 do you have to check ?");
   EXPECT_GE(rig.bell.rings, 2);
 }
 
@@ -284,13 +284,10 @@ TEST(GradeTests, WithNoKeyFileTheListIsEmptyAndTheBookletIsAskedFor) {
 TEST(GradeTests, EveryXLandsOnTheLetterOfTheCorrectAnswer) {
   const std::string answers = "ABCDETF";
   TestRig rig;
-  rig.context.setup.testHeading = "QUIZ";
-  rig.context.setup.bookletNumber = "4";
   std::vector<std::string> list;
   for (char a : answers) list.push_back(std::string(1, a));
-  test::SetAnswers(rig.context, list);
   rig.Type("Y ").Type("Y ");
-  PrintSheets(rig.context);
+  PrintSheets(rig.context, test::BookletOf("QUIZ", "4", list));
   ASSERT_EQ(rig.printer.jobs.size(), 2u);
   const std::string sheet = rig.printer.jobs[1];
 

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "bank/question_record.h"
+#include "booklet/booklet.h"
+#include "grading/answer_key_file.h"
 #include "kernel/context.h"
 
 namespace kwz::test {
@@ -26,10 +29,54 @@ inline std::string GoldenPage(const std::string& name) {
   return page;
 }
 
-inline void SetAnswers(Context& c, const std::vector<std::string>& answers) {
-  for (auto& entry : c.answers.answerKey) entry.clear();
-  for (std::size_t n = 0; n < answers.size(); ++n) c.answers.answerKey[n + 1] = answers[n];
-  c.answers.questionCount = static_cast<int>(answers.size());
+inline void SetAnswers(AnswerList& list, const std::vector<std::string>& answers) {
+  for (auto& entry : list.answerKey) entry.clear();
+  for (std::size_t n = 0; n < answers.size(); ++n) list.answerKey[n + 1] = answers[n];
+  list.questionCount = static_cast<int>(answers.size());
+}
+
+// What the key file's functions take: a booklet's number, its answers, the sheet's cells.
+struct KeyState {
+  std::string bookletNumber;
+  AnswerList answers;
+  SheetState sheets;
+};
+
+// A booklet of these keys (as a record's answer gives them), each question
+// of the type its key makes it: true/false, short answer, one letter a
+// choice, anything longer a fill-in.
+inline Booklet BookletOf(const std::string& heading, const std::string& bookletNumber,
+                         const std::vector<std::string>& keys) {
+  Booklet booklet;
+  booklet.testName = "TEST";
+  booklet.bankName = "BANK";
+  booklet.heading = heading;
+  booklet.bookletNumber = bookletNumber;
+  booklet.paperSize = kPaperA4;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    BookletQuestion q;
+    q.number = static_cast<int>(i) + 1;
+    q.bankRecord = q.number;
+    q.key = keys[i];
+    q.points = 1;
+    const char first = keys[i].empty() ? ' ' : keys[i][0];
+    q.record.SetField(1, "Question " + std::to_string(q.number));
+    q.record.SetField(FIELD_ANSWER, keys[i]);
+    if (keys[i].size() == 1 && std::string("TtFf").find(first) != std::string::npos) {
+      q.type = QuestionType::TrueFalse;
+      q.record.SetField(FIELD_CHOICE_A, "+");
+      q.record.SetField(FIELD_CHOICE_A + 1, "-");
+    } else if (keys[i].size() == 1 && (first == 'X' || first == 'x')) {
+      q.type = QuestionType::ShortAnswer;
+    } else if (keys[i].size() == 1) {
+      q.type = QuestionType::MultipleChoice;
+      for (int c = 0; c < 5; ++c) q.record.SetField(FIELD_CHOICE_A + c, std::string("choice ") + "ABCDE"[c]);
+    } else {
+      q.type = QuestionType::FillInTheBlank;
+    }
+    booklet.questions.push_back(q);
+  }
+  return booklet;
 }
 
 // The 20 questions of heading BIOLOGY, booklet 7.

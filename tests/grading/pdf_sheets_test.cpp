@@ -38,15 +38,10 @@ struct PdfRig {
     if (paperSetting != nullptr) rig.folder.Write("papersize", paperSetting);
   }
 
-  // The key and the sheet of a test just written (files 1 and 2 open).
+  // The key and the sheet of a booklet just written.
   void PrintKeyAndSheet(const std::string& booklet, const std::vector<std::string>& answers) {
-    context.setup.testHeading = "BIOLOGY";
-    context.setup.bookletNumber = booklet;
-    test::SetAnswers(context, answers);
-    rig.files.OpenOutput(FILE_TEST_TEXT, "TEST.TXT");
-    rig.files.OpenRandom(FILE_BANK, "BANK.FIL", kRecordLength);
     rig.Type("Y ").Type("Y ");
-    PrintSheets(context);
+    PrintSheets(context, test::BookletOf("BIOLOGY", booklet, answers));
   }
 
   // The marks of one filled-in sheet of the booklet.

@@ -38,13 +38,8 @@ struct NamingRig {
   Context context{Machine{rig.screen, rig.keyboard, rig.bell, rig.clock, printer, rig.files}};
 
   void PrintKeyAndSheet(const std::string& booklet, const std::vector<std::string>& answers) {
-    context.setup.testHeading = "CHEMISTRY";
-    context.setup.bookletNumber = booklet;
-    test::SetAnswers(context, answers);
-    rig.files.OpenOutput(FILE_TEST_TEXT, "TEST.TXT");
-    rig.files.OpenRandom(FILE_BANK, "BANK.FIL", kRecordLength);
     rig.Type("Y ").Type("x").Type("Y ").Type("x");  // each pass: grading, space bar, the paper for side 2
-    PrintSheets(context);
+    PrintSheets(context, test::BookletOf("CHEMISTRY", booklet, answers));
   }
 };
 

@@ -22,24 +22,18 @@ namespace {
 using test::GoldenPage;
 using test::KeyFileOf;
 using test::ScriptExhausted;
-using test::SetAnswers;
 using test::TestRig;
 
-// A rig as the P activity leaves it: the test written, files 1 and 2 open.
-void SetUpTest(TestRig& rig, const std::string& heading, const std::string& booklet,
-               const std::vector<std::string>& answers) {
-  rig.context.setup.testHeading = heading;
-  rig.context.setup.bookletNumber = booklet;
-  SetAnswers(rig.context, answers);
-  rig.files.OpenOutput(FILE_TEST_TEXT, "TEST.TXT");
-  rig.files.OpenRandom(FILE_BANK, "BANK.FIL", kRecordLength);
+// The booklet as the P activity hands it to the printing, its files closed.
+Booklet SetUpTest(const std::string& heading, const std::string& booklet, const std::vector<std::string>& answers) {
+  return test::BookletOf(heading, booklet, answers);
 }
 
 TEST(PrintSheets, TwentyQuestionsPrintEveryNumberOfSideOneAndCellsOnlyForTheTest) {
   TestRig rig;
-  SetUpTest(rig, "BIOLOGY", "7", test::Biology20());
+  Booklet rigBooklet = SetUpTest("BIOLOGY", "7", test::Biology20());
   rig.Type("Y ").Type("Y ");
-  PrintSheets(rig.context);
+  PrintSheets(rig.context, rigBooklet);
   ASSERT_EQ(rig.printer.jobs.size(), 2u);
   EXPECT_EQ(rig.printer.jobs[0], GoldenPage("key20_side1.txt"));
   EXPECT_EQ(rig.printer.jobs[1], GoldenPage("sheet20_side1.txt"));
@@ -56,9 +50,9 @@ TEST(PrintSheets, OneLetterAnswersTypedInLowerCasePrintAsTheirCapitals) {
   for (std::string& answer : answers)
     if (answer.size() == 1) answer[0] = static_cast<char>(answer[0] - 'A' + 'a');
   TestRig rig;
-  SetUpTest(rig, "BIOLOGY", "7", answers);
+  Booklet rigBooklet = SetUpTest("BIOLOGY", "7", answers);
   rig.Type("Y ").Type("Y ");
-  PrintSheets(rig.context);
+  PrintSheets(rig.context, rigBooklet);
   ASSERT_EQ(rig.printer.jobs.size(), 2u);
   EXPECT_EQ(rig.printer.jobs[0], GoldenPage("key20_side1.txt"));
   EXPECT_EQ(rig.printer.jobs[1], GoldenPage("sheet20_side1.txt"));
@@ -73,11 +67,9 @@ TEST(PrintSheets, PagesPrintedToAFileSayWhichFile) {
   const std::string path = (rig.folder.Path() / "LPT1.PRN").string();
   FilePrinter printer(path);
   Context c(Machine{rig.screen, rig.keyboard, rig.bell, rig.clock, printer, rig.files});
-  c.setup.testHeading = "CHEMISTRY";
-  c.setup.bookletNumber = "12";
-  SetAnswers(c, test::Chemistry151());
+  const Booklet chemistry = SetUpTest("CHEMISTRY", "12", test::Chemistry151());
   rig.Type("Y ");
-  EXPECT_THROW(PrintSheets(c), ScriptExhausted);  // at the paper of side 2
+  EXPECT_THROW(PrintSheets(c, chemistry), ScriptExhausted);  // at the paper of side 2
   EXPECT_EQ(rig.Row(21), "Printed to the file: " + path);
   EXPECT_EQ(rig.Row(20), "NOW PRINTING ANSWER SHEET...PLEASE WAIT...");
   EXPECT_EQ(rig.Row(22), "Adjust paper if necessary and tap any key...");
@@ -85,33 +77,30 @@ TEST(PrintSheets, PagesPrintedToAFileSayWhichFile) {
   TestRig again;
   FilePrinter file(path);
   Context d(Machine{again.screen, again.keyboard, again.bell, again.clock, file, again.files});
-  d.setup.bookletNumber = "7";
-  SetAnswers(d, test::Biology20());
+  const Booklet biology = SetUpTest("", "7", test::Biology20());
   again.Type("Y ").Type("Y");
-  EXPECT_THROW(PrintSheets(d), ScriptExhausted);  // at the answer sheet's printer prompt
+  EXPECT_THROW(PrintSheets(d, biology), ScriptExhausted);  // at the answer sheet's printer prompt
   EXPECT_EQ(again.Row(16), "Printer in 12 cpi mode...tap the SPACEBAR...");
   EXPECT_EQ(again.Row(21), "Printed to the file: " + path);
 
   TestRig queue;
-  SetUpTest(queue, "CHEMISTRY", "12", test::Chemistry151());
+  Booklet queueBooklet = SetUpTest("CHEMISTRY", "12", test::Chemistry151());
   queue.Type("Y ");
-  EXPECT_THROW(PrintSheets(queue.context), ScriptExhausted);
+  EXPECT_THROW(PrintSheets(queue.context, queueBooklet), ScriptExhausted);
   EXPECT_EQ(queue.Row(21), "");
 }
 
 TEST(PrintSheets, AnEarlierLongerTestLeavesNoCellsBehind) {
   TestRig rig;
-  SetUpTest(rig, "CHEMISTRY", "12", test::Chemistry151());
+  Booklet rigBooklet = SetUpTest("CHEMISTRY", "12", test::Chemistry151());
   rig.Type("Y ").Type("x").Type("Y ").Type("x");
-  PrintSheets(rig.context);
+  PrintSheets(rig.context, rigBooklet);
   ASSERT_EQ(rig.printer.jobs.size(), 4u);
   rig.printer.jobs.clear();
 
-  SetUpTest(rig, "BIOLOGY", "7", test::Biology20());
-  // The assembly clears only the entries of the new test; older ones stay in the list.
-  for (int n = 21; n <= 151; ++n) rig.context.answers.answerKey[n] = "A";
+  rigBooklet = SetUpTest("BIOLOGY", "7", test::Biology20());
   rig.Type("Y ").Type("Y ");
-  PrintSheets(rig.context);
+  PrintSheets(rig.context, rigBooklet);
   ASSERT_EQ(rig.printer.jobs.size(), 2u);
   EXPECT_EQ(rig.printer.jobs[0], GoldenPage("key20_side1.txt"));
   EXPECT_EQ(rig.printer.jobs[1], GoldenPage("sheet20_side1.txt"));
@@ -119,11 +108,11 @@ TEST(PrintSheets, AnEarlierLongerTestLeavesNoCellsBehind) {
 
 TEST(PrintSheets, MoreThanOneHundredFiftyQuestionsPrintSideTwoAfterThePaperIsAdjusted) {
   TestRig rig;
-  SetUpTest(rig, "CHEMISTRY", "12", test::Chemistry151());
+  Booklet rigBooklet = SetUpTest("CHEMISTRY", "12", test::Chemistry151());
   // Keys: grading question, space bar, then the adjust wait, once per pass.
   rig.Type("Y ");
   try {
-    PrintSheets(rig.context);
+    PrintSheets(rig.context, rigBooklet);
     FAIL() << "side 2 was printed without waiting for the paper";
   } catch (const ScriptExhausted&) {
   }
@@ -134,9 +123,9 @@ TEST(PrintSheets, MoreThanOneHundredFiftyQuestionsPrintSideTwoAfterThePaperIsAdj
   EXPECT_EQ(rig.Row(20), "NOW PRINTING ANSWER SHEET...PLEASE WAIT...");
 
   TestRig full;
-  SetUpTest(full, "CHEMISTRY", "12", test::Chemistry151());
+  Booklet fullBooklet = SetUpTest("CHEMISTRY", "12", test::Chemistry151());
   full.Type("Y ").Type("q").Type("Y ").Press(KEY_F1);
-  PrintSheets(full.context);
+  PrintSheets(full.context, fullBooklet);
   ASSERT_EQ(full.printer.jobs.size(), 4u);
   EXPECT_EQ(full.printer.jobs[0], GoldenPage("key151_side1.txt"));
   EXPECT_EQ(full.printer.jobs[1], GoldenPage("key151_side2.txt"));
@@ -152,9 +141,9 @@ TEST(PrintSheets, ExactlyOneHundredFiftyQuestionsFitOnOneSide) {
   TestRig rig;
   std::vector<std::string> answers = test::Chemistry151();
   answers.pop_back();
-  SetUpTest(rig, "CHEMISTRY", "12", answers);
+  Booklet rigBooklet = SetUpTest("CHEMISTRY", "12", answers);
   rig.Type("Y ").Type("Y ");
-  PrintSheets(rig.context);
+  PrintSheets(rig.context, rigBooklet);
   ASSERT_EQ(rig.printer.jobs.size(), 2u);
   EXPECT_EQ(rig.printer.jobs[0], GoldenPage("key151_side1.txt"));
   EXPECT_EQ(rig.printer.jobs[1], GoldenPage("sheet151_side1.txt"));
@@ -170,9 +159,9 @@ std::string SecondLine(const std::string& job) {
 
 TEST(PrintSheets, TitlesAreCentredOverTheNameLine) {
   TestRig rig;
-  SetUpTest(rig, "HEALTH", "3", {"T"});
+  Booklet rigBooklet = SetUpTest("HEALTH", "3", {"T"});
   rig.Type("Y ").Type("Y ");
-  PrintSheets(rig.context);
+  PrintSheets(rig.context, rigBooklet);
   ASSERT_EQ(rig.printer.jobs.size(), 2u);
   // 37 and 38 characters: 28.5 rounds to the even 28, and 28 is 28.
   EXPECT_EQ(FirstLine(rig.printer.jobs[0]), std::string(27, ' ') + "TEACHER'S KEY FOR HEALTH (BOOKLET #3)");
@@ -193,9 +182,9 @@ TEST(PrintSheets, AVeryLongHeadingStartsInColumnOneAndIsBrokenAtThePrinterWidth)
   rig.printer.SetWidth(132);  // as at start-up
   std::string heading;
   for (int i = 0; i < 12; ++i) heading += "0123456789";  // 120 characters
-  SetUpTest(rig, heading, "", {"A"});
+  Booklet rigBooklet = SetUpTest(heading, "", {"A"});
   rig.Type("Y ").Type("N");
-  PrintSheets(rig.context);
+  PrintSheets(rig.context, rigBooklet);
   ASSERT_EQ(rig.printer.jobs.size(), 1u);
   const std::string title = "TEACHER'S KEY FOR " + heading + " (BOOKLET #)";  // 150 characters
   const std::string& job = rig.printer.jobs[0];
@@ -205,23 +194,23 @@ TEST(PrintSheets, AVeryLongHeadingStartsInColumnOneAndIsBrokenAtThePrinterWidth)
 
 TEST(PrintSheets, NoAtTheFirstQuestionPrintsNothingAndClosesTheFiles) {
   TestRig rig;
-  SetUpTest(rig, "BIOLOGY", "7", test::Biology20());
+  Booklet rigBooklet = SetUpTest("BIOLOGY", "7", test::Biology20());
   rig.Type("?N");
-  PrintSheets(rig.context);
+  PrintSheets(rig.context, rigBooklet);
   EXPECT_TRUE(rig.printer.jobs.empty());
   EXPECT_EQ(rig.printer.Pending(), "");
   EXPECT_FALSE(rig.folder.Exists("X7.ANS"));
   EXPECT_EQ(rig.bell.rings, 1);  // the alert for the refused key
   EXPECT_EQ(rig.Row(8), "Do you plan to use the grading feature of this program ?");
   // A second test in the same run can open its files again.
-  EXPECT_NO_THROW(SetUpTest(rig, "BIOLOGY", "7", test::Biology20()));
+  EXPECT_NO_THROW(SetUpTest("BIOLOGY", "7", test::Biology20()));
 }
 
 TEST(PrintSheets, NoAtTheSecondQuestionKeepsTheKeyAndPrintsNoSheet) {
   TestRig rig;
-  SetUpTest(rig, "BIOLOGY", "7", test::Biology20());
+  Booklet rigBooklet = SetUpTest("BIOLOGY", "7", test::Biology20());
   rig.Type("y ").Type("n");
-  PrintSheets(rig.context);
+  PrintSheets(rig.context, rigBooklet);
   ASSERT_EQ(rig.printer.jobs.size(), 1u);
   EXPECT_EQ(rig.printer.jobs[0], GoldenPage("key20_side1.txt"));
   EXPECT_EQ(rig.folder.Read("X7.ANS"), KeyFileOf("TFTFTABCDECA"));
@@ -234,10 +223,10 @@ TEST(PrintSheets, NoAtTheSecondQuestionKeepsTheKeyAndPrintsNoSheet) {
 
 TEST(PrintSheets, OnlyTheSpaceBarStartsPrinting) {
   TestRig rig;
-  SetUpTest(rig, "BIOLOGY", "7", test::Biology20());
+  Booklet rigBooklet = SetUpTest("BIOLOGY", "7", test::Biology20());
   rig.Type("Y").Press(KEY_ENTER).Press(KEY_F5).Type("a");
   try {
-    PrintSheets(rig.context);
+    PrintSheets(rig.context, rigBooklet);
     FAIL() << "printing started without the space bar";
   } catch (const ScriptExhausted&) {
   }
@@ -249,10 +238,10 @@ TEST(PrintSheets, OnlyTheSpaceBarStartsPrinting) {
 
 TEST(PrintSheets, TheStudentPassShowsItsMessages) {
   TestRig rig;
-  SetUpTest(rig, "BIOLOGY", "7", test::Biology20());
+  Booklet rigBooklet = SetUpTest("BIOLOGY", "7", test::Biology20());
   rig.Type("Y ").Type("Y");
   try {
-    PrintSheets(rig.context);
+    PrintSheets(rig.context, rigBooklet);
     FAIL() << "the student sheet was printed without the space bar";
   } catch (const ScriptExhausted&) {
   }
@@ -264,12 +253,12 @@ TEST(PrintSheets, TheStudentPassShowsItsMessages) {
 
 TEST(PrintSheets, AKeyFileThatCannotBeReplacedIsReportedOnceItsSideIsPrinted) {
   TestRig rig;
-  SetUpTest(rig, "HEALTH", "3", {"T"});
+  Booklet rigBooklet = SetUpTest("HEALTH", "3", {"T"});
   // A folder in the way of the key file makes its replacement fail.
   std::filesystem::create_directory(rig.folder.Path() / "X3.ANS");
   rig.Type("Y ");
   try {
-    PrintSheets(rig.context);
+    PrintSheets(rig.context, rigBooklet);
     FAIL() << "no failure for a key file that cannot be written";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.failureNumber, FAIL_ACCESS_DENIED);
@@ -287,10 +276,10 @@ TEST(PrintSheets, APrinterFailureLeavesTheBookletsOldKey) {
     // The bank and the test were there before (files the failed work made empty would go).
     rig.folder.Write("BANK.FIL", std::string(kRecordLength, ' '));
     rig.folder.Write("TEST.TXT", "");
-    SetUpTest(rig, "HISTORY", "5", {"T", "F"});
+    Booklet rigBooklet = SetUpTest("HISTORY", "5", {"T", "F"});
     rig.printer.failWith = failure;
     rig.Type("Y ");
-    EXPECT_EQ(test::FailureNumberOf([&] { PrintSheets(rig.context); }), failure);
+    EXPECT_EQ(test::FailureNumberOf([&] { PrintSheets(rig.context, rigBooklet); }), failure);
     rig.files.AbandonAll();  // as the failure handler does
     EXPECT_EQ(rig.folder.Read("X5.ANS"), KeyFileOf("ABC"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.folder.Path()), {}), 3)
@@ -301,10 +290,10 @@ TEST(PrintSheets, APrinterFailureLeavesTheBookletsOldKey) {
 TEST(PrintSheets, TheKeyReplacesTheOldOneOnceTheSideIsTaken) {
   TestRig rig;
   rig.folder.Write("X5.ANS", KeyFileOf("ABC"));
-  SetUpTest(rig, "HISTORY", "5", std::vector<std::string>(151, "F"));
+  Booklet rigBooklet = SetUpTest("HISTORY", "5", std::vector<std::string>(151, "F"));
   rig.Type("Y ");
   try {
-    PrintSheets(rig.context);
+    PrintSheets(rig.context, rigBooklet);
     FAIL() << "side 2 was printed without waiting for the paper";
   } catch (const ScriptExhausted&) {
   }
@@ -314,9 +303,9 @@ TEST(PrintSheets, TheKeyReplacesTheOldOneOnceTheSideIsTaken) {
 
 TEST(PrintSheets, EachSideIsShownWithItsPleaseWaitWhileItPrints) {
   TestRig rig;
-  SetUpTest(rig, "BIOLOGY", "7", test::Biology20());
+  Booklet rigBooklet = SetUpTest("BIOLOGY", "7", test::Biology20());
   rig.Type("Y ").Type("Y ");
-  PrintSheets(rig.context);
+  PrintSheets(rig.context, rigBooklet);
   ASSERT_EQ(rig.printer.screenAtJob.size(), 2u);
   for (const std::string& shown : rig.printer.screenAtJob) {
     EXPECT_EQ(test::ShownRow(shown, 16), "Printer in 12 cpi mode...tap the SPACEBAR...") << shown;
@@ -327,7 +316,7 @@ TEST(PrintSheets, EachSideIsShownWithItsPleaseWaitWhileItPrints) {
 
 TEST(PrintSheets, AJobCutShortByAFailureLeavesNothingForTheNextOne) {
   TestRig rig;
-  SetUpTest(rig, "HEALTH", "3", {"T"});
+  Booklet rigBooklet = SetUpTest("HEALTH", "3", {"T"});
   // File number 3 still held by something else: the key file cannot be
   // opened once the title lines are printed (failure 55).
   rig.folder.Write("OTHER.TXT", "x\r\n");
@@ -335,7 +324,7 @@ TEST(PrintSheets, AJobCutShortByAFailureLeavesNothingForTheNextOne) {
   rig.Type("Y ");
   int failureNumber = 0;
   try {
-    PrintSheets(rig.context);
+    PrintSheets(rig.context, rigBooklet);
   } catch (const Failure& f) {
     failureNumber = f.failureNumber;
   }
@@ -345,9 +334,9 @@ TEST(PrintSheets, AJobCutShortByAFailureLeavesNothingForTheNextOne) {
   OnRunTimeError(rig.context, failureNumber);
 
   // The next test's key starts with its own title, not the dropped one's.
-  SetUpTest(rig, "BIOLOGY", "7", test::Biology20());
+  rigBooklet = SetUpTest("BIOLOGY", "7", test::Biology20());
   rig.Type("Y ").Type("n");
-  PrintSheets(rig.context);
+  PrintSheets(rig.context, rigBooklet);
   ASSERT_EQ(rig.printer.jobs.size(), 1u);
   EXPECT_EQ(rig.printer.jobs[0], GoldenPage("key20_side1.txt"));
 }

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "assembly/assembly_fixture.h"
+#include "booklet/booklet.h"
+#include "booklet/booklet_record.h"
 #include "kernel/file_numbers.h"
 #include "platform/files/file_table.h"
 #include "shell/main_menu.h"
@@ -36,17 +38,41 @@ TEST(PrintChoice, FromTheMenuToTheTestTextFile) {
   rig.Type("NQ");
   RunMenuLoop(rig.context);
   EXPECT_EQ(rig.folder.Read("WP/EXAM1.TXT"), test::Golden("every_type.txt"));
-  const Context& c = rig.context;
-  EXPECT_EQ(c.setup.testHeading, "Unit 4, part 2");
-  EXPECT_EQ(c.setup.bookletNumber, "42");
-  EXPECT_EQ(c.answers.questionCount, 5);
-  EXPECT_EQ(c.answers.answerKey[1], "T");
-  EXPECT_EQ(c.answers.answerKey[2], "F");
-  EXPECT_EQ(c.answers.answerKey[5], "X");
-  EXPECT_EQ(c.tallies.totalPoints, 17);
+  // Without the grading feature there is no key, and so no record of the booklet.
+  EXPECT_FALSE(rig.folder.Exists("X42.ANS"));
+  EXPECT_FALSE(rig.folder.Exists("X42.BKL"));
   // The activity leaves no file open behind it.
   for (int number = FILE_TEST_TEXT; number <= FILE_PATH_WP; ++number) EXPECT_FALSE(rig.files.IsOpen(number)) << number;
   EXPECT_EQ(rig.keyboard.Remaining(), 0u);
+}
+
+TEST(PrintChoice, TheBookletsRecordIsKeptBesideItsKey) {
+  TestRig rig;
+  PrintUpToThePoints(rig);
+  rig.Type("N");
+  rig.Type("Y ").Type("Y ").Type("Q");
+  RunMenuLoop(rig.context);
+  ASSERT_TRUE(rig.folder.Exists("X42.ANS"));
+  const Booklet booklet = ReadBookletRecord(rig.files, "42");
+  EXPECT_EQ(booklet.testName, "EXAM1");
+  EXPECT_EQ(booklet.bankName, "quiz");  // as the teacher typed it
+  EXPECT_EQ(booklet.heading, "Unit 4, part 2");
+  EXPECT_EQ(booklet.bookletNumber, "42");
+  EXPECT_EQ(booklet.seed, 0u);  // nothing was drawn
+  EXPECT_FALSE(booklet.questionsShuffled);
+  ASSERT_EQ(booklet.questions.size(), 5u);
+  // Part by part: the two true/false (records 1 and 5), then one of each other type.
+  const int records[] = {1, 5, 2, 3, 4};
+  const char* keys[] = {"T", "F", "B", "100         ", "X"};
+  const int points[] = {1, 1, 3, 2, 10};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(booklet.questions[i].number, static_cast<int>(i) + 1);
+    EXPECT_EQ(booklet.questions[i].bankRecord, records[i]) << i;
+    EXPECT_EQ(booklet.questions[i].key, keys[i]) << i;
+    EXPECT_EQ(booklet.questions[i].points, points[i]) << i;
+  }
+  EXPECT_EQ(TotalPoints(booklet), 17);
+  for (int number = FILE_TEST_TEXT; number <= FILE_PATH_WP; ++number) EXPECT_FALSE(rig.files.IsOpen(number)) << number;
 }
 
 TEST(PrintChoice, TheTestPaperIsWrittenBesideTheTestTextFile) {

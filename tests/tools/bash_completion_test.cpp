@@ -34,10 +34,12 @@ std::string Quoted(const std::string& word) {
 }
 
 // The output of a bash script, run from a file of its own (outside the
-// folder it completes in, where it would be a candidate).
+// folder it completes in, where it would be a candidate), with the program
+// built here first on the PATH: the completion asks it for its commands.
 std::string BashOutput(const std::string& script) {
   const TempFolder scripts;
-  scripts.Write("script.bash", script);
+  const std::string programs = std::filesystem::path(KWIZ_BINARY).parent_path().string();
+  scripts.Write("script.bash", "PATH=" + Quoted(programs) + ":\"$PATH\"\n" + script);
   return CommandOutput("bash --norc --noprofile " + Quoted((scripts.Path() / "script.bash").string()) + " 2>&1");
 }
 
@@ -97,10 +99,10 @@ TEST(BashCompletion, OffersTheCommandsTheirOptionsAndTheBanksAndFilesOfTheFolder
       {{"kwizomatic", "export", "GEO", "--format", "csv", "--"}, {"--output", "--help"}},
       {{"kwizomatic", "export", "GEO", "--format=csv", "--"}, {"--output", "--help"}},
       {{"kwizomatic", "import", "GEO", "q.csv", "--p"}, {"--partial"}},
-      {{"kwizomatic", "export", "GEO", "--format", ""}, {"csv", "gift"}},
+      {{"kwizomatic", "export", "GEO", "--format", ""}, {"csv", "gift", "xml", "aiken"}},
       {{"kwizomatic", "export", "GEO", "--format", "g"}, {"gift"}},
       // bash splits "--format=g" at the equals sign; without that split the whole word is replaced.
-      {{"kwizomatic", "export", "GEO", "--format", "=", ""}, {"csv", "gift"}},
+      {{"kwizomatic", "export", "GEO", "--format", "=", ""}, {"csv", "gift", "xml", "aiken"}},
       {{"kwizomatic", "export", "GEO", "--format", "=", "g"}, {"gift"}},
       {{"kwizomatic", "export", "GEO", "--format=g"}, {"--format=gift"}},
       {{"kwizomatic", "export", "GEO", "--output", "d"}, {"data.dat"}},

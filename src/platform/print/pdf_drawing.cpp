@@ -39,6 +39,7 @@ bool BlankLine(const std::u32string& line) {
 
 // Where cairo's PDF output goes; the first write error is kept.
 struct Sink {
+  ReplacementSteps& steps;
   int fd;
   int error = 0;
 };
@@ -46,7 +47,7 @@ struct Sink {
 cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned int length) {
   auto* sink = static_cast<Sink*>(closure);
   while (length > 0) {
-    const ssize_t n = ::write(sink->fd, data, length);
+    const ssize_t n = sink->steps.Write(sink->fd, reinterpret_cast<const char*>(data), length);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       // A write that takes nothing would loop for ever: the disk is full.
@@ -162,8 +163,9 @@ std::string WritePdf(Sink& sink, const std::vector<std::u32string>& lines, Paper
 
 }  // namespace
 
-std::string DrawPrinterPdf(int fd, const std::vector<std::u32string>& lines, PaperSize paper, const std::string& title) {
-  Sink sink{fd};
+std::string DrawPrinterPdf(ReplacementSteps& steps, int fd, const std::vector<std::u32string>& lines, PaperSize paper,
+                           const std::string& title) {
+  Sink sink{steps, fd};
   return WritePdf(sink, lines, paper, title);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/replacement_steps.h"
 #include "platform/print/pdf_printer.h"
 
 namespace kwz {
@@ -16,8 +17,10 @@ inline constexpr double kPdfColumnWidth = kPdfPointsPerInch / PageLayout::kChara
 inline constexpr double kPdfLineHeight = kPdfPointsPerInch / PageLayout::kLinesPerInch;
 
 // Writes the pages of `lines` (a job's lines, without their line ends) as a
-// PDF of `paper` titled `title` to the open file `fd`, each page framed by
-// PageFrameOf; an empty text when that worked, else what went wrong.
-std::string DrawPrinterPdf(int fd, const std::vector<std::u32string>& lines, PaperSize paper, const std::string& title);
+// PDF of `paper` titled `title` to the open file `fd` through `steps`, each
+// page framed by PageFrameOf; an empty text when that worked, else what went
+// wrong.
+std::string DrawPrinterPdf(ReplacementSteps& steps, int fd, const std::vector<std::u32string>& lines, PaperSize paper,
+                           const std::string& title);
 
 }  // namespace kwz

@@ -127,9 +127,12 @@ void PdfPrinter::Deliver(const std::string& job) {
   const PaperSize paper = ChoosePaper(paperVariable_ ? paperVariable_->c_str() : nullptr, paperSettingFile_);
   const std::string stem = JobName().empty() ? kUnnamedJob : JobName();
   NewFile file = CreateFreeFile(folder_, stem);
-  std::string failed = KWIZ_MODULE_CALL("paper", DrawPrinterPdf)(file.fd.Get(), JobLines(job), paper,
+  std::string failed = KWIZ_MODULE_CALL("paper", DrawPrinterPdf)(steps_, file.fd.Get(), JobLines(job), paper,
                                                                   JobTitle().empty() ? stem : JobTitle());
+  // On the disk, and its name in the folder, before the job counts as printed.
+  if (failed.empty() && steps_.Sync(file.fd.Get()) != 0) failed = std::strerror(errno);
   if (const int e = file.fd.Close(); e != 0 && failed.empty()) failed = std::strerror(e);
+  if (failed.empty() && steps_.SyncFolder(folder_) != 0) failed = std::strerror(errno);
   if (!failed.empty()) {
     // A half-written PDF is no use to anybody.
     ::unlink(file.path.c_str());

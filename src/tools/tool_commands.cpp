@@ -1,0 +1,84 @@
+#include "tools/tool_commands.h"
+
+#include "tools/tool_request.h"
+
+namespace kwz {
+namespace {
+
+// Options more than one command takes.
+constexpr ToolOption kFormatOption{"--format", "csv|gift|xml|aiken", false, Completion::Words, "csv gift xml aiken"};
+
+// The encodings offered; the import takes any that iconv knows.
+constexpr std::string_view kEncodings = "utf-8 utf-16 windows-1252 iso-8859-1 iso-8859-15 macintosh";
+
+constexpr ToolOperand kBankOperand{"BANK", Completion::Banks};
+
+}  // namespace
+
+const std::vector<ToolCommand>& ToolCommands() {
+  static const std::vector<ToolCommand> commands = {
+      {"export",
+       {kBankOperand},
+       {kFormatOption, {"--output", "FILE", false, Completion::Files}},
+       "needs one bank name",
+       "      writes the questions of BANK as CSV (the default), GIFT, Moodle XML or\n"
+       "      Aiken (its multiple-choice questions), to standard output or to FILE\n"
+       "      (a FILE ending in .gift is written as GIFT, in .xml as Moodle XML)\n",
+       RunExport},
+      {"import",
+       {kBankOperand, {"FILE", Completion::ExchangeFiles}},
+       {kFormatOption, {"--partial", ""}, {"--encoding", "NAME", false, Completion::Words, kEncodings}},
+       "needs a bank name and a file",
+       "      adds the questions of FILE after those of BANK, or makes the bank when\n"
+       "      there is none; the format is taken from .csv, .gift, .txt or .xml when\n"
+       "      not given. Nothing is written when any question is refused, unless\n"
+       "      --partial is given: then the questions that fit come in and the others\n"
+       "      are listed. FILE is UTF-8 or UTF-16; --encoding names another encoding\n"
+       "      (for example windows-1252).\n",
+       RunImport},
+      {"check",
+       {kBankOperand},
+       {},
+       "needs one bank name",
+       "      lists the records of BANK that will not print or grade as meant\n",
+       RunCheck},
+      {"print",
+       {kBankOperand},
+       {{"--output", "NAME", true},
+        {"--heading", "TEXT", true},
+        {"--count", "N", true},
+        {"--points", "TF,MC,FI,SA", true},
+        {"--booklet", "LIST", true},
+        {"--shuffle", ""},
+        {"--no-grading", ""},
+        {"--folder", "DIR", false, Completion::Folders},
+        {"--draw", ""},
+        {"--seed", "N"},
+        {"--replace", ""}},
+       "needs one bank name",
+       "      does what P does for each booklet of LIST (1,2,3 or 1-4): the test NAME.TXT\n"
+       "      and its papers NAME.PDF and NAME.ODT in the word processor's folder\n"
+       "      (PATH.WP's, or DIR), the answer key X<booklet>.ANS and, unless\n"
+       "      --no-grading, the teacher's key and the answer sheet on the printer.\n"
+       "      With several booklets the booklet number follows NAME (GEO7B1.TXT).\n"
+       "      The test takes the first N questions, or with --draw N drawn at random\n"
+       "      (the same for every booklet); --shuffle puts the questions of each part\n"
+       "      in a random order, for each booklet on its own. A run that draws or\n"
+       "      shuffles says its seed; --seed N makes the same booklets again. Each\n"
+       "      booklet's record X<booklet>.BKL is kept beside its key; a booklet whose\n"
+       "      key or record on file differs is refused unless --replace. For example,\n"
+       "      four booklets:\n"
+       "        kwizomatic print GEO --output GEO7B --heading \"Rivers of Spain\" \\\n"
+       "          --count 20 --points 1,2,3,5 --booklet 1-4 --shuffle\n",
+       RunPrint},
+  };
+  return commands;
+}
+
+const ToolCommand* FindToolCommand(std::string_view name) {
+  for (const ToolCommand& command : ToolCommands())
+    if (command.name == name) return &command;
+  return nullptr;
+}
+
+}  // namespace kwz
