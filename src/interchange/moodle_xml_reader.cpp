@@ -537,9 +537,8 @@ class QuestionReader {
       const Cp437Text text = ConvertToCp437(Content(field));
       if (!text.ok()) return Refuse(place, text.reason);
       const std::string_view kept = TrimTrailingBlanks(text.bytes);
-      if (kept.size() > static_cast<std::size_t>(QuestionRecord::FieldWidth(number)) ||
-          kept.find_first_of("\r\n") != std::string_view::npos)
-        return Refuse(place, "a record field that does not fit the record");
+      if (kept.size() > static_cast<std::size_t>(QuestionRecord::FieldWidth(number)))
+        return Refuse(place, "a record field longer than the field");
       record_.SetField(number, kept);
     }
   }

@@ -41,6 +41,7 @@ std::vector<QuestionRecord> OddRecords() {
   return {
       QuestionRecord(),
       Record({{1, "Gap"}, {5, "a"}, {7, "c"}, {10, "C"}}),
+      Record({{1, "Gap, and the glyphs of LF \x0A and CR \x0D"}, {5, "a"}, {7, "c"}, {10, "C"}}),
       Record({{1, "Small key"}, {5, "a"}, {6, "b"}, {10, "b"}}),
       Record({{1, "No such choice"}, {5, "a"}, {6, "b"}, {10, "Z"}}),
       Record({{2, "line 1 is blank"}, {5, "  indented choice"}, {6, "b"}, {10, "A"}}),
