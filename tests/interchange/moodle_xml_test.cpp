@@ -128,7 +128,7 @@ TEST(MoodleXml, EachTypeIsReadAsThePlatformShowsIt) {
       {"six choices",
        Quiz(Question("multichoice", "Q",
                      Answer("100", "a") + Answer("0", "b") + Answer("0", "c") + Answer("0", "d") + Answer("0", "e") + Answer("0", "f"))),
-       {}, "10:more than five choices (6): the bank holds five\n"},
+       {}, "10:more than five choices: the bank holds five\n"},
       {"no right answer", Quiz(Question("multichoice", "Q", Answer("0", "a") + Answer("0", "b"))), {},
        "3:no right answer (an answer of fraction 100) among the choices\n"},
       {"a long choice", Quiz(Question("multichoice", "Q", Answer("100", std::string(71, 'a')) + Answer("0", "b"))), {},
