@@ -23,7 +23,7 @@ kwiz_need_packages() {
 }
 
 # What building and running the program needs.
-KWIZ_RUN_PACKAGES=(g++ make cmake pkg-config libncurses-dev libcairo2-dev libpango1.0-dev libzip-dev libxml2-dev libutf8proc-dev libqrencode-dev fontconfig fonts-dejavu-core)
+KWIZ_RUN_PACKAGES=(g++ make cmake pkg-config libncurses-dev libcairo2-dev libpango1.0-dev libzip-dev libxml2-dev libutf8proc-dev zlib1g-dev libqrencode-dev fontconfig fonts-dejavu-core)
 # What only the tests need: the test framework, the benchmarks, the terminal
 # the end-to-end tests drive, a private print queue and its text filter, and
 # xmllint, which checks that the Moodle XML export is well-formed.

@@ -284,6 +284,7 @@ void MakeBooklet(BookletRun& run, const Booklet& booklet) {
 
 int RunPrint(const ToolArguments& arguments, ToolStreams& io) {
   const PrintRequest request = ReadPrintArguments(arguments);
+  PutBanksRightIn(io.folder, io.err);
   FileTable files(io.folder);
   // The bank is held as P holds it, from before the first file is written
   // until the last booklet is done.
