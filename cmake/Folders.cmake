@@ -8,7 +8,7 @@ set(KWIZ_FOLDERS
   "sheets="
   "platform/terminal=platform/base"
   "platform/files=platform/base"
-  "platform/print=platform/base"
+  "platform/print=platform/base,platform/files"
   "platform/paper=platform/base,platform/print,sheets"
   "kernel=platform/base,platform/files,platform/print"
   "input=kernel,platform/base"

@@ -24,7 +24,7 @@ _kwizomatic_files() {
     if [[ $any == 1 ]]; then
       printf '%s\n' "$file"
     else
-      case "${file,,}" in *.csv | *.gift | *.txt) printf '%s\n' "$file" ;; esac
+      case "${file,,}" in *.csv | *.gift | *.txt | *.xml) printf '%s\n' "$file" ;; esac
     fi
   done < <(compgen -f -- "")
 }

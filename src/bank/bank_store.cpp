@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bank/bank_change.h"
 #include "bank/bank_files.h"
 #include "bank/bank_undo.h"
 #include "kernel/number_text.h"
@@ -42,6 +43,7 @@ NamedBank::NamedBank(FileTable& files, std::string bankName, BankAccess access)
   if (existed_ && !Exists(files_, CountFileName(name_)))
     Fail(FAIL_FILE_NOT_FOUND, "The count file " + name_ + ".REC of the bank " + name_ + " is missing");
   if (!existed_) return;  // a new bank's files are made only when questions go into it
+  page_ = ReadBankCodePage(files_, name_);
   if (access == BankAccess::Write) {
     OpenBankForWriting(files_, name_, lock_);
   } else {
@@ -68,51 +70,59 @@ void NamedBank::FailTooMany(long count) const {
                                std::to_string(kMaxBankRecords));
 }
 
-void NamedBank::Append(const std::vector<QuestionRecord>& records) {
+bool NamedBank::HoldsText() {
+  if (!existed_) return false;
+  const std::optional<std::string> bytes = files_.ReadWhole(BankFileName(name_));
+  return bytes && bytes->find_first_not_of(' ') != std::string::npos;
+}
+
+void NamedBank::FailPageChange(CodePage page) const {
+  Fail(FAIL_ILLEGAL_VALUE, "The bank " + name_ + " holds its questions in code page " +
+                               std::to_string(CodePageNumber(page_)) + ", not " + std::to_string(CodePageNumber(page)) +
+                               ": a bank's code page is not changed under its records");
+}
+
+void NamedBank::Append(const std::vector<QuestionRecord>& records, CodePage page) {
   const long count = active_ + static_cast<long>(records.size());
   if (count > kMaxBankRecords) FailTooMany(count);
-  if (records.empty() && existed_) return;
+  // A new bank's page is written whatever it is: a code page file left by a
+  // bank of the name removed by hand is not its page.
+  const bool newPage = page != page_ || (!existed_ && files_.ReadWhole(CodePageFileName(name_)));
+  if (newPage && HoldsText()) FailPageChange(page);
+  if (records.empty() && existed_) {
+    // A bank of blank records takes its new page and nothing else.
+    if (newPage) WriteBankCodePage(files_, name_, page);
+    page_ = page;
+    return;
+  }
   if (!open_) {
     OpenBankForWriting(files_, name_, lock_);
     open_ = true;
   }
-  const long newCount = std::max(count, existed_ ? count : kInitialCount);
-  // What puts the bank back if the records are not all in when the count is
-  // written: the bytes they go over, or that the bank is new.
-  BankUndo undo;
-  undo.newBank = !existed_;
-  undo.offset = active_ * kRecordLength;
-  const std::string old = files_.ReadWhole(BankFileName(name_)).value_or(std::string());
-  if (static_cast<std::size_t>(undo.offset) < old.size()) undo.tail = old.substr(static_cast<std::size_t>(undo.offset));
-  undo.newCountFile = NumberText(newCount) + "\r\n";
-  undo.countBeforeKnown = true;
-  undo.countBefore = files_.ReadWhole(CountFileName(name_));
-  files_.ReplaceWhole(UndoFileName(name_), UndoFileText(undo));
+  BankChange change;
+  change.newCount = std::max(count, existed_ ? count : kInitialCount);
+  change.newBank = !existed_;
+  change.offset = active_ * kRecordLength;
+  for (const QuestionRecord& record : records) change.records += record.Bytes();
+  // A new bank is made as Initialize makes one of 300 records.
+  for (long n = count; !existed_ && n < kMaxBankRecords; ++n) change.records += QuestionRecord().Bytes();
+  if (newPage) change.pageFile = CodePageFileText(page);
+  change.changesPage = newPage;
+  bool finished = false;
   try {
-    long n = active_;
-    for (const QuestionRecord& record : records) WriteRecord(files_, ++n, record);
-    if (!existed_) {
-      const QuestionRecord blank;
-      while (n < kMaxBankRecords) WriteRecord(files_, ++n, blank);
-    }
-    files_.Sync(FILE_BANK);
-    files_.Close(FILE_BANK);
-    open_ = false;
-    WriteCountFile(files_, name_, newCount);
+    ChangeBank(files_, name_, change, finished);
   } catch (const Failure&) {
-    // The bank as it was (a new one not at all), as after a kill; the undo
-    // file stays for the next time if even that fails.
-    if (open_) files_.AbandonAll();
+    // The bank as it was (a new one not at all), as after a kill; a new
+    // bank's empty file goes when the work is abandoned.
+    files_.Abandon(FILE_BANK);
     open_ = false;
-    try {
-      PutBankRight(files_, name_, false);
-    } catch (const Failure&) {
-    }
     throw;
   }
-  files_.Remove(UndoFileName(name_));
+  files_.Close(FILE_BANK);
+  open_ = false;
   active_ = count;
   existed_ = true;
+  page_ = page;
 }
 
 }  // namespace kwz

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "bank/bank_change.h"
 #include "bank/bank_files.h"
 #include "bank/bank_store.h"
 #include "bank/question_record.h"
 #include "kernel/file_numbers.h"
+#include "platform/base/failure.h"
 
 namespace kwz {
 namespace {
@@ -22,11 +24,23 @@ void MoveRecords(std::string& bank, long from, long to, long by) {
   bank.replace(Offset(vacated), kRecordLength, QuestionRecord().Bytes());
 }
 
-// Replaces the bank file whole and opens it again as file 2.
-void ReplaceBank(FileTable& files, BankLock& lock, std::string_view bankName, const std::string& bank) {
-  files.Close(FILE_BANK);
-  lock.ReplaceFile(bank);
-  OpenBank(files, bankName);
+// The bank file from record `from` on as `bank` has it, changed through
+// the undo file with the count; `activeCount` follows what the disk holds.
+void ChangeFrom(FileTable& files, std::string_view bankName, const std::string& bank, long from, long newCount,
+                long& activeCount) {
+  BankChange change;
+  change.offset = static_cast<long>(Offset(from));
+  change.records = bank.substr(std::min(Offset(from), bank.size()));
+  change.records.resize(change.records.size() / kRecordLength * kRecordLength);
+  change.newCount = newCount;
+  bool finished = false;
+  try {
+    ChangeBank(files, bankName, change, finished);
+  } catch (const Failure&) {
+    if (finished) activeCount = newCount;
+    throw;
+  }
+  activeCount = newCount;
 }
 
 }  // namespace
@@ -62,23 +76,18 @@ long CountAfterTakingOut(long record, long activeCount) {
   return std::max(1L, activeCount - 1);
 }
 
-long TakeOutRecord(FileTable& files, BankLock& lock, std::string_view bankName, long record, long activeCount) {
-  ReplaceBank(files, lock, bankName, WithRecordTakenOut(files.WholeRandomFile(FILE_BANK), record, activeCount));
-  // Lowered only once the questions have moved up.
-  const long count = CountAfterTakingOut(record, activeCount);
-  WriteCountFile(files, bankName, count);
-  return count;
+void TakeOutRecord(FileTable& files, std::string_view bankName, long record, long& activeCount) {
+  const std::string old = files.WholeRandomFile(FILE_BANK);
+  const long capacity = static_cast<long>(old.size() / kRecordLength);
+  if (record < 1 || record > capacity) return;
+  ChangeFrom(files, bankName, WithRecordTakenOut(old, record, activeCount), record,
+             CountAfterTakingOut(record, activeCount), activeCount);
 }
 
-long PutInBlankRecord(FileTable& files, BankLock& lock, std::string_view bankName, long record, long activeCount) {
+void PutInBlankRecord(FileTable& files, std::string_view bankName, long record, long& activeCount) {
   const std::string old = files.WholeRandomFile(FILE_BANK);
-  if (!RoomForOneMore(record, activeCount, static_cast<long>(old.size() / kRecordLength))) return activeCount;
-  const std::string bank = WithBlankRecordPutIn(old, record, activeCount);
-  // Raised before the questions move down, so that none of them drops out of use.
-  const long count = activeCount + 1;
-  WriteCountFile(files, bankName, count);
-  ReplaceBank(files, lock, bankName, bank);
-  return count;
+  if (!RoomForOneMore(record, activeCount, static_cast<long>(old.size() / kRecordLength))) return;
+  ChangeFrom(files, bankName, WithBlankRecordPutIn(old, record, activeCount), record, activeCount + 1, activeCount);
 }
 
 }  // namespace kwz

@@ -1,10 +1,9 @@
 #pragma once
 // Taking a question out of a bank and putting a blank one in: the records
-// after it move, and the bank file and its count file are replaced whole.
+// after it move, and the bank file and its count file change together.
 #include <string>
 #include <string_view>
 
-#include "platform/files/bank_lock.h"
 #include "platform/files/file_table.h"
 
 namespace kwz {
@@ -24,13 +23,14 @@ bool RoomForOneMore(long record, long activeCount, long capacity);
 // The count in use after `record` is taken out (never below 1).
 long CountAfterTakingOut(long record, long activeCount);
 
-// Take record `record` out of the open bank (file 2) and return the count
-// now in use; PutInBlankRecord puts a blank one in. Each replaces the whole
-// bank file and then the count file (for a taking out) or first the count
-// file (for a putting in): a program killed between the two leaves every
-// question in use, at most with one blank question more at the end. File 2
-// is open on the new bank file afterwards, and the lock has gone over to it.
-long TakeOutRecord(FileTable& files, BankLock& lock, std::string_view bankName, long record, long activeCount);
-long PutInBlankRecord(FileTable& files, BankLock& lock, std::string_view bankName, long record, long activeCount);
+// Take record `record` out of the open bank (file 2), or put a blank one in
+// before it; `activeCount` becomes the count now in use. Each changes the
+// bank file from that record on and the count file together, through the
+// bank's undo file: a program killed at any moment leaves the bank as before
+// the key or as after it, and a failure puts it back as before (as after,
+// `activeCount` too, when the count file was already written). File 2 is
+// open on the bank afterwards, and closed after a failure.
+void TakeOutRecord(FileTable& files, std::string_view bankName, long record, long& activeCount);
+void PutInBlankRecord(FileTable& files, std::string_view bankName, long record, long& activeCount);
 
 }  // namespace kwz

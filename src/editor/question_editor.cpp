@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "bank/bank_files.h"
+#include "bank/bank_undo.h"
 #include "bank/record_moves.h"
 #include "dialogues/bank_name_dialogue.h"
 #include "editor/editor_screen.h"
@@ -112,11 +113,11 @@ bool ConfirmDelete(Context& c, long record) {
 
 // F7: the record on screen goes, after a Y; the one that moved up into its
 // place is shown (the new last one when the last went).
-void DeleteCurrentRecord(Context& c, EditorState& e, BankLock& lock) {
+void DeleteCurrentRecord(Context& c, EditorState& e) {
   if (!ConfirmDelete(c, e.currentRecord)) return;  // back to the same field
   const long record = e.currentRecord;
   const bool inUse = record <= e.activeCount;
-  e.activeCount = TakeOutRecord(c.files, lock, c.bankName, record, e.activeCount);
+  TakeOutRecord(c.files, c.bankName, record, e.activeCount);
   if (inUse && e.currentRecord > e.activeCount) e.currentRecord = e.activeCount;
   LoadRecord(c, e);
 }
@@ -124,12 +125,12 @@ void DeleteCurrentRecord(Context& c, EditorState& e, BankLock& lock) {
 // F8: a blank record before the one on screen, which is then shown; the bell
 // when the bank holds 300, when its file has no record left after the count,
 // or when the record on screen is not in use.
-void InsertBeforeCurrentRecord(Context& c, EditorState& e, BankLock& lock) {
+void InsertBeforeCurrentRecord(Context& c, EditorState& e) {
   if (!RoomForOneMore(e.currentRecord, e.activeCount, e.capacity)) {
     Alert(c.bell);
     return;  // back to the same field
   }
-  e.activeCount = PutInBlankRecord(c.files, lock, c.bankName, e.currentRecord, e.activeCount);
+  PutInBlankRecord(c.files, c.bankName, e.currentRecord, e.activeCount);
   LoadRecord(c, e);
 }
 
@@ -179,7 +180,7 @@ std::string RecordMoveKeys() {
   return ExitKeyList({KEY_ENTER, KEY_DOWN, KEY_UP, KEY_F4, KEY_F5, KEY_F2, KEY_F1, KEY_F3, KEY_F10, KEY_F6});
 }
 
-void EditRecords(Context& c, EditorState& e, BankLock& lock) {
+void EditRecords(Context& c, EditorState& e) {
   for (;;) {
     KeyCode key = RunRecordField(c, e, e.currentField, false);
     switch (key) {
@@ -222,11 +223,11 @@ void EditRecords(Context& c, EditorState& e, BankLock& lock) {
         break;
       case KEY_F7:
         WriteCurrentRecord(c.files, e);
-        DeleteCurrentRecord(c, e, lock);
+        DeleteCurrentRecord(c, e);
         break;
       case KEY_F8:
         WriteCurrentRecord(c.files, e);
-        InsertBeforeCurrentRecord(c, e, lock);
+        InsertBeforeCurrentRecord(c, e);
         break;
       case KEY_F10:
         WriteCurrentRecord(c.files, e);
@@ -246,7 +247,7 @@ void RunQuestionEditor(Context& c) {
     c.bankName = *name;
   }
   // Held until the editor is left, the count file written.
-  BankLock lock = LockBank(c.files, c.bankName, BankLock::Absent::Create);
+  const BankLock lock = LockBank(c.files, c.bankName, BankLock::Absent::Create);
   DrawEditorScreen(c.screen, c.display);
 
   EditorState e;
@@ -256,21 +257,24 @@ void RunQuestionEditor(Context& c) {
   e.currentRecord = e.activeCount;
   LoadRecord(c, e);
   try {
-    EditRecords(c, e, lock);
+    EditRecords(c, e);
   } catch (const TerminalStop&) {
     KeepWorkOnStop(c, e);
     throw;
   } catch (const Failure&) {
-    // Left with a failure (a move that could not replace the bank file): the
-    // count goes to disk, never lowered, so that no question drops out of use
-    // (an insert raises the one on disk before its records move down).
+    // Left with a failure (a move that could not change the bank): the count
+    // goes to disk, never lowered, so that no question typed on a record F5
+    // paged to drops out of use. A move is already whole or undone; one whose
+    // undo file is still there is put right by the next user of the bank.
     try {
-      long count = e.activeCount;
-      try {
-        count = std::max<long>(count, ReadCountFile(c.files, c.bankName));
-      } catch (const Failure&) {
+      if (!c.files.ReadWhole(UndoFileName(c.bankName))) {
+        long count = e.activeCount;
+        try {
+          count = std::max<long>(count, ReadCountFile(c.files, c.bankName));
+        } catch (const Failure&) {
+        }
+        WriteCountFile(c.files, c.bankName, count);
       }
-      WriteCountFile(c.files, c.bankName, count);
     } catch (const Failure&) {
     }
     throw;

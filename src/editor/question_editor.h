@@ -3,7 +3,6 @@
 #include <string>
 
 #include "kernel/context.h"
-#include "platform/files/bank_lock.h"
 #include "platform/base/key_codes.h"
 
 namespace kwz {
@@ -26,7 +25,7 @@ KeyCode RunRecordField(Context& c, EditorState& e, int k, bool displayOnly);
 std::string RecordMoveKeys();
 
 // The edit loop from e.currentField; returns after F10 and Y. F7 and F8
-// replace the bank file, and the lock on it goes over to the new one.
-void EditRecords(Context& c, EditorState& e, BankLock& lock);
+// change the bank through its undo file, under the lock the caller holds.
+void EditRecords(Context& c, EditorState& e);
 
 }  // namespace kwz

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "bank/bank_change.h"
 #include "bank/bank_files.h"
 #include "bank/bank_store.h"
 #include "dialogues/bank_name_dialogue.h"
@@ -39,10 +40,10 @@ void RunInitialize(Context& c) {
   if (!name) return;  // Esc: back to the menu, nothing written
   c.bankName = *name;
   const BankLock lock = LockBank(c.files, c.bankName, BankLock::Absent::Create);
-  // The questions about to be blanked are kept, and row 25 says where.
-  if (KeepBankBackup(c.files, c.bankName)) ShowWhereBackupIs(s, c.bankName);
-
   OpenBank(c.files, c.bankName);
+  // The questions about to be blanked are kept, and row 25 says where.
+  const bool keepBackup = HoldsQuestions(c.files, c.bankName);
+  if (keepBackup) ShowWhereBackupIs(s, c.bankName);
   s.NewLine();
   s.NewLine();
   int requested = 0;
@@ -53,12 +54,17 @@ void RunInitialize(Context& c) {
     AlertTimes(c.bell, 15);
   }
 
-  // Records past the requested size keep their questions: the file is never shortened.
-  const QuestionRecord blank;
-  for (int record = 1; record <= requested; ++record) WriteRecord(c.files, record, blank);
+  // The backup, the blank records and the count of 1 together or not at
+  // all. Records past the requested size keep their questions: the file is
+  // never shortened.
+  BankChange change;
+  for (int record = 1; record <= requested; ++record) change.records += QuestionRecord().Bytes();
+  change.newCount = 1;
+  change.newBank = lock.Created();
+  change.keepBackup = keepBackup;
+  bool finished = false;
+  ChangeBank(c.files, c.bankName, change, finished);
   c.files.Close(FILE_BANK);
-
-  WriteCountFile(c.files, c.bankName, 1);
 
   s.NewLine();
   s.Write("What is the path to your word processor?");

@@ -7,6 +7,7 @@
 
 #include "kernel/program_state.h"
 #include "kernel/screen_toolkit.h"
+#include "platform/base/code_page.h"
 #include "platform/base/bell.h"
 #include "platform/base/key_codes.h"
 #include "platform/base/keyboard.h"
@@ -37,6 +38,9 @@ struct FieldSpec {
   int fieldAttribute = ATTR_FIELD;
   int flags = 0;              // FIELD_KEEP_TEXT and FIELD_CURSOR_PAST_END
   bool displayOnly = false;
+  // The code page of the text: a bank's field holds the bank's bytes, shown
+  // and typed as that page has them.
+  CodePage codePage = CodePage::Cp437;
 };
 
 // What a field works with: the screen it is drawn on, the bell that refuses
@@ -99,6 +103,7 @@ class FieldEditor {
   void Refuse();
   void HandleKey(KeyCode key);
   void TypeCharacter(int code);
+  void TypeKey(KeyCode key);
   void ShowUnstorable(char32_t ch);
 
   FieldSurroundings around_;

@@ -149,6 +149,16 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "kwizomatic: %s\n", reason.c_str());
       return 1;
     }
+    // What killed work left is put right before any listing shows it, and
+    // what was left alone is said on the shell's own lines.
+    try {
+      kwz::FileTable files(folder);
+      for (const std::string& line : kwz::PutBanksRight(files))
+        std::fprintf(stderr, "kwizomatic: %s\n", kwz::ShownName(line).c_str());
+    } catch (const kwz::Failure& failure) {
+      std::fprintf(stderr, "kwizomatic: %s\n", kwz::ShownName(failure.reason.empty() ? failure.what() : failure.reason).c_str());
+      return 1;
+    }
     kwz::Screen screen;
     std::unique_ptr<kwz::Terminal> terminal;
     try {
@@ -162,7 +172,6 @@ int main(int argc, char** argv) {
     kwz::Machine machine{screen, *terminal, *terminal, clock, *printer, files, *terminal};
     kwz::Context context(machine);
     try {
-      kwz::PutBanksRight(files);  // what a killed import left, before any listing shows it
       kwz::RunMenuLoop(context);
     } catch (const kwz::TerminalStop& stop) {
       stopSignal = stop.signalNumber;

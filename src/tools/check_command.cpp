@@ -12,7 +12,7 @@ namespace kwz {
 
 int RunCheck(const ToolArguments& arguments, ToolStreams& io) {
   const ToolRequest request = ReadToolRequest(arguments);
-  PutBanksRightIn(io.folder);
+  PutBanksRightIn(io.folder, io.err);
   FileTable files(io.folder);
   NamedBank bank(files, request.bank, BankAccess::Read);
   const std::vector<CheckFinding> findings = CheckBank(bank.ActiveQuestions());

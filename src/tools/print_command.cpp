@@ -324,6 +324,7 @@ std::string Listed(const std::vector<std::string>& numbers) {
 
 int RunPrint(const ToolArguments& arguments, ToolStreams& io) {
   const PrintRequest request = ReadPrintArguments(arguments);
+  PutBanksRightIn(io.folder, io.err);
   FileTable files(io.folder);
   // The bank is held as P holds it, from before the first file is written
   // until the last booklet is done.

@@ -6,12 +6,15 @@ namespace kwz {
 namespace {
 
 // Options more than one command takes.
-constexpr ToolOption kFormatOption{"--format", "csv|gift", false, Completion::Words, "csv gift"};
+constexpr ToolOption kFormatOption{"--format", "csv|gift|xml|aiken", false, Completion::Words, "csv gift xml aiken"};
 
 // The encodings offered; the import takes any that iconv knows.
 constexpr std::string_view kEncodings = "utf-8 utf-16 windows-1252 iso-8859-1 iso-8859-15 macintosh";
 
 constexpr ToolOperand kBankOperand{"BANK", Completion::Banks};
+
+// The code pages a new bank may hold.
+constexpr std::string_view kCodePages = "437 737 850 852 866 1252";
 
 }  // namespace
 
@@ -21,19 +24,24 @@ const std::vector<ToolCommand>& ToolCommands() {
        {kBankOperand},
        {kFormatOption, {"--output", "FILE", false, Completion::Files}},
        "needs one bank name",
-       "      writes the questions of BANK as CSV (the default) or GIFT, to standard\n"
-       "      output or to FILE (a FILE ending in .gift is written as GIFT)\n",
+       "      writes the questions of BANK as CSV (the default), GIFT, Moodle XML or\n"
+       "      Aiken (its multiple-choice questions), to standard output or to FILE\n"
+       "      (a FILE ending in .gift is written as GIFT, in .xml as Moodle XML)\n",
        RunExport},
       {"import",
        {kBankOperand, {"FILE", Completion::ExchangeFiles}},
-       {kFormatOption, {"--partial", ""}, {"--encoding", "NAME", false, Completion::Words, kEncodings}},
+       {kFormatOption,
+        {"--partial", ""},
+        {"--encoding", "NAME", false, Completion::Words, kEncodings},
+        {"--code-page", "N", false, Completion::Words, kCodePages}},
        "needs a bank name and a file",
        "      adds the questions of FILE after those of BANK, or makes the bank when\n"
-       "      there is none; the format is taken from .csv, .gift or .txt when not\n"
-       "      given. Nothing is written when any question is refused, unless\n"
+       "      there is none; the format is taken from .csv, .gift, .txt or .xml when\n"
+       "      not given. Nothing is written when any question is refused, unless\n"
        "      --partial is given: then the questions that fit come in and the others\n"
        "      are listed. FILE is UTF-8 or UTF-16; --encoding names another encoding\n"
-       "      (for example windows-1252).\n",
+       "      (for example windows-1252). A new bank holds code page 437, or the one\n"
+       "      --code-page N names (850, 852, 737, 866 or 1252); a bank keeps its own.\n",
        RunImport},
       {"check",
        {kBankOperand},

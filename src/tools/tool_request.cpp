@@ -19,13 +19,16 @@ ExchangeFormat FormatNamed(const std::string& name) {
   const std::string upper = UpperAscii(name);
   if (upper == "CSV") return ExchangeFormat::Csv;
   if (upper == "GIFT") return ExchangeFormat::Gift;
-  throw UsageError("unknown format \"" + name + "\" (csv or gift)");
+  if (upper == "XML") return ExchangeFormat::Xml;
+  if (upper == "AIKEN") return ExchangeFormat::Aiken;
+  throw UsageError("unknown format \"" + name + "\" (csv, gift, xml or aiken)");
 }
 
 std::optional<ExchangeFormat> FormatOfExtension(const std::string& file) {
   const std::string extension = UpperAscii(std::filesystem::path(file).extension().string());
   if (extension == ".CSV") return ExchangeFormat::Csv;
   if (extension == ".GIFT" || extension == ".TXT") return ExchangeFormat::Gift;
+  if (extension == ".XML") return ExchangeFormat::Xml;
   return std::nullopt;
 }
 
@@ -50,6 +53,17 @@ ToolRequest ReadToolRequest(const ToolArguments& arguments) {
     if (!EncodingKnown(*encoding)) throw UsageError("unknown encoding \"" + *encoding + "\" (iconv -l lists them)");
     request.encoding = *encoding;
   }
+  if (auto page = arguments.Value("--code-page")) {
+    long number = 0;
+    bool digits = !page->empty() && page->size() <= 5;
+    for (char c : *page) {
+      digits = digits && c >= '0' && c <= '9';
+      number = number * 10 + (c - '0');
+    }
+    request.codePage = digits ? CodePageNumbered(number) : std::nullopt;
+    if (!request.codePage)
+      throw UsageError("unknown code page \"" + *page + "\" (a bank holds " + BankCodePageNumbers() + ")");
+  }
   // A file to read must tell its format; a file to write may leave it to the default.
   const bool importing = arguments.operands.size() > 1;
   const std::string& named = importing ? request.file : request.output;
@@ -58,14 +72,15 @@ ToolRequest ReadToolRequest(const ToolArguments& arguments) {
   } else if (auto fromName = FormatOfExtension(named)) {
     request.format = *fromName;
   } else if (importing) {
-    throw UsageError("cannot tell the format of " + request.file + " from its name: give --format csv or --format gift");
+    throw UsageError("cannot tell the format of " + request.file +
+                     " from its name: give --format csv, --format gift, --format xml or --format aiken");
   }
   return request;
 }
 
-void PutBanksRightIn(const std::filesystem::path& folder) {
+void PutBanksRightIn(const std::filesystem::path& folder, std::ostream& err) {
   FileTable files(folder);
-  PutBanksRight(files);
+  for (const std::string& line : PutBanksRight(files)) err << "kwizomatic: " << ShownName(line) << "\n";
 }
 
 void ReportProblems(std::ostream& err, const std::string& file, const char* kind, const std::vector<Refusal>& listed,

@@ -3,15 +3,18 @@
 // and what the commands share.
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "interchange/exchange_text.h"
+#include "platform/base/code_page.h"
 #include "tools/tool_command.h"
 
 namespace kwz {
 
-enum class ExchangeFormat { Csv, Gift };
+enum class ExchangeFormat { Csv, Gift, Xml, Aiken };
 
 struct ToolRequest {
   std::string command;
@@ -21,6 +24,7 @@ struct ToolRequest {
   ExchangeFormat format = ExchangeFormat::Csv;
   std::string encoding;  // import: the file's encoding as iconv names it; empty for UTF-8 (or UTF-16 with its mark)
   bool partial = false;  // import: the questions that fit come in, those that do not are listed
+  std::optional<CodePage> codePage;  // import: the code page of a new bank
 };
 
 // The request of export, import or check: the bank name checked, the
@@ -28,9 +32,9 @@ struct ToolRequest {
 // UsageError otherwise.
 ToolRequest ReadToolRequest(const ToolArguments& arguments);
 
-// Finishes what a killed import left in the banks of `folder`, before any
-// bank is read.
-void PutBanksRightIn(const std::filesystem::path& folder);
+// Finishes what killed work left in the banks of `folder`, before any bank
+// is read; an undo file left alone is named on `err`.
+void PutBanksRightIn(const std::filesystem::path& folder, std::ostream& err);
 
 // A bank name as the program takes it: 1 to 8 characters, no extension, no
 // folder (UTF-8 as typed, CP437 returned); a UsageError otherwise.

@@ -107,7 +107,7 @@ TEST(SampleEndToEnd, TheSampleBankIsThereOnTheFirstStartAndPrintsAsItsGoldenTest
   // The usage names the tools.
   const Finished help = Spawn({KWIZ_BINARY, "--help"}, folder.Path());
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("kwizomatic import BANK FILE [--format csv|gift]"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("kwizomatic import BANK FILE [--format csv|gift|xml|aiken]"), std::string::npos) << help.out;
 
   // A second start leaves the folder alone.
   folder.Write("SAMPLE.REC", " 19 \r\n");

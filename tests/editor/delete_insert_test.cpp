@@ -196,15 +196,15 @@ TEST(EditorDeleteInsert, TheBankStaysLockedOnTheNewFile) {
   }
 }
 
-// The count is lowered only after the questions moved up and raised before
-// they move down: when the count file cannot be written, no question drops
-// out of use (a delete has its new bank file, an insert none).
+// The records and the count change together: when the count file cannot
+// be written, the records are put back as before the key, and no question
+// drops out of use nor a blank one comes into it.
 TEST(EditorDeleteInsert, ACountFileThatCannotBeWrittenLosesNoQuestion) {
   struct Case {
     KeyCode key;
     const char* bankAfter;
   };
-  for (Case k : {Case{KEY_F7, "ACD..."}, Case{KEY_F8, "ABCD.."}}) {
+  for (Case k : {Case{KEY_F7, "ABCD.."}, Case{KEY_F8, "ABCD.."}}) {
     SCOPED_TRACE(k.key);
     TestRig rig;
     MakeBank(rig, "QUIZ", Questions("ABCD.."), " 4 \r\n");
@@ -223,15 +223,15 @@ TEST(EditorDeleteInsert, ACountFileThatCannotBeWrittenLosesNoQuestion) {
 }
 
 // A question typed on a record F5 paged to is in use only once the count
-// file says so: when the move cannot replace the bank file (read-only here)
-// and the editor is left with the failure, the count it had goes to disk
-// (an insert's, raised before its move, stays).
+// file says so: when the move cannot change the bank file (read-only here)
+// and the editor is left with the failure, the count it had goes to disk,
+// and an insert that was not made raises no count.
 TEST(EditorDeleteInsert, ABankFileThatCannotBeReplacedKeepsTheQuestionsTyped) {
   struct Case {
     KeyCode key;
     const char* count;
   };
-  for (Case k : {Case{KEY_F7, " 5 \r\n"}, Case{KEY_F8, " 6 \r\n"}}) {
+  for (Case k : {Case{KEY_F7, " 5 \r\n"}, Case{KEY_F8, " 5 \r\n"}}) {
     const KeyCode key = k.key;
     SCOPED_TRACE(key);
     TestRig rig;

@@ -202,7 +202,7 @@ TEST(Initialize, AFullDiskIsReportedAndTheOldFilesStayAsTheyWere) {
     RunMenuLoop(rig.context);
   }
   EXPECT_EQ(rig.Row(24), "");  // reported, then the space bar cleared it
-  EXPECT_EQ(rig.folder.Read("MATH.FIL").size(), 100u * 642);
+  EXPECT_FALSE(rig.folder.Exists("MATH.FIL"));  // whole or not at all: no bank of 100 blank records
   EXPECT_EQ(rig.folder.Read("MATH.REC"), " 42 \r\n");
   EXPECT_EQ(rig.folder.Read("PATH.WP"), "C:\\WP\\\r\n");
 

@@ -99,10 +99,10 @@ TEST(BashCompletion, OffersTheCommandsTheirOptionsAndTheBanksAndFilesOfTheFolder
       {{"kwizomatic", "export", "GEO", "--format", "csv", "--"}, {"--output", "--help"}},
       {{"kwizomatic", "export", "GEO", "--format=csv", "--"}, {"--output", "--help"}},
       {{"kwizomatic", "import", "GEO", "q.csv", "--p"}, {"--partial"}},
-      {{"kwizomatic", "export", "GEO", "--format", ""}, {"csv", "gift"}},
+      {{"kwizomatic", "export", "GEO", "--format", ""}, {"csv", "gift", "xml", "aiken"}},
       {{"kwizomatic", "export", "GEO", "--format", "g"}, {"gift"}},
       // bash splits "--format=g" at the equals sign; without that split the whole word is replaced.
-      {{"kwizomatic", "export", "GEO", "--format", "=", ""}, {"csv", "gift"}},
+      {{"kwizomatic", "export", "GEO", "--format", "=", ""}, {"csv", "gift", "xml", "aiken"}},
       {{"kwizomatic", "export", "GEO", "--format", "=", "g"}, {"gift"}},
       {{"kwizomatic", "export", "GEO", "--format=g"}, {"--format=gift"}},
       {{"kwizomatic", "export", "GEO", "--output", "d"}, {"data.dat"}},

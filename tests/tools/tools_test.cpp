@@ -185,7 +185,7 @@ TEST(Tools, PartialImportTakesWhatFitsAndListsEveryProblemOfWhatDoesNot) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
             "kwizomatic: warning: mixed.csv:1:1: column \"points\" is not read: the bank has no field for it\n"
-            "kwizomatic: mixed.csv:3:3: the character U+2603 (\xE2\x98\x83) is not in code page 437, which the bank holds\n"
+            "kwizomatic: mixed.csv:3:3: the character \xE2\x98\x83 (U+2603) is not in code page 437, which the bank holds\n"
             "kwizomatic: mixed.csv:3:13: answer is 14 characters long; it holds 12\n"
             "kwizomatic: nothing was imported into QUIZ\n"
             "kwizomatic: with --partial, 2 of the 3 questions would be imported\n");
@@ -324,7 +324,7 @@ TEST(Tools, ABankNeverGrowsPast300Records) {
 }
 
 TEST(Tools, ExportThenImportGivesTheSameRecordsAndCountInBothFormats) {
-  for (const std::string format : {"csv", "gift"}) {
+  for (const std::string format : {"csv", "gift", "xml"}) {
     TempFolder folder;
     folder.Write("ORIG.FIL", Bytes(AwkwardBank()) + Blanks(3));
     folder.Write("ORIG.REC", " 7 \r\n");
@@ -455,7 +455,7 @@ TEST(Tools, BadUsageAndMissingFiles) {
       {{"export"}, 2, "needs one bank name"},
       {{"import", "Q"}, 2, "needs a bank name and a file"},
       {{"check", "Q", "R"}, 2, "needs one bank name"},
-      {{"export", "Q", "--format", "xml"}, 2, "unknown format"},
+      {{"export", "Q", "--format", "qti"}, 2, "unknown format"},
       {{"export", "Q", "--colour"}, 2, "unknown option"},
       {{"import", "Q", "q.csv", "--output", "x"}, 2, "unknown option --output"},
       {{"import", "Q", "questions.dat"}, 2, "give --format"},
@@ -527,7 +527,7 @@ TEST(Tools, HelpDescribesEveryTool) {
   TempFolder folder;
   const ToolRun run = Tool(folder, {"import", "--help"});
   EXPECT_EQ(run.status, 0);
-  for (const char* part : {"export BANK [--format csv|gift] [--output FILE]", "import BANK FILE [--format csv|gift]",
+  for (const char* part : {"export BANK [--format csv|gift|xml|aiken] [--output FILE]", "import BANK FILE [--format csv|gift|xml|aiken]",
                            "check BANK"})
     EXPECT_NE(run.out.find(part), std::string::npos) << part;
 }

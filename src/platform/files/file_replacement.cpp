@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/base/cp437.h"
 #include "platform/base/failure.h"
 #include "platform/base/failure_words.h"
 #include "platform/files/dos_names.h"
@@ -89,9 +90,36 @@ void RemoveLeftoverTemporaries(const fs::path& target) {
   }
 }
 
-FileDescriptor CreateTemporary(const fs::path& target, fs::path& tempPath) {
+void RemoveLeftoverTemporariesIn(const fs::path& folder, const std::vector<std::string>& extensions) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() < kTempSuffixLength + 4 || name[0] != '.') continue;
+    const std::string leaf = name.substr(1, name.size() - kTempSuffixLength - 2);
+    const std::string cp437 = Utf8ToCp437(leaf);
+    const std::size_t dot = leaf.rfind('.');
+    if (!IsTemporaryOf(name, leaf) || Cp437ToUtf8(cp437) != leaf || !IsDosName(cp437) || dot == std::string::npos)
+      continue;
+    bool ours = false;
+    for (const std::string& extension : extensions) ours = ours || SameIgnoringCase(leaf.substr(dot + 1), extension);
+    if (!ours) continue;
+    const FileDescriptor fd(::open(it->path().c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.IsOpen()) continue;
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        TryLockFile(fd.Get()) == LockTry::Taken)
+      ::unlink(it->path().c_str());
+  }
+}
+
+FileDescriptor CreateTemporary(const fs::path& target, fs::path& tempPath, const struct stat* like) {
   struct stat old {};
-  const bool existed = ::stat(target.c_str(), &old) == 0;
+  bool existed = ::stat(target.c_str(), &old) == 0;
+  if (like != nullptr) {
+    old = *like;
+    old.st_mode &= 0777;
+    existed = true;
+  }
   const mode_t mode = existed ? (old.st_mode & 07777) : NewFileMode();
   const std::string pattern =
       (target.parent_path() / ("." + target.filename().string() + "." + std::string(kTempSuffixLength, 'X')))
@@ -132,7 +160,7 @@ int CommitReplacement(ReplacementSteps& steps, FileDescriptor& fd, const fs::pat
                       const fs::path& finalPath, bool keepOpen) {
   if (steps.Sync(fd.Get()) != 0 || steps.Rename(tempPath, finalPath) != 0) {
     const int e = errno;
-    fd.Close();
+    fd.Discard();
     ::unlink(tempPath.c_str());
     return e;
   }
@@ -162,12 +190,31 @@ FileDescriptor ReplaceWholeFileHeldOpen(const fs::path& path, std::string_view b
     Fail(failure, FileFailureReason(failure, FileKind(0), path.string()));
   };
   if (const int e = WriteAll(steps, fd.Get(), bytes)) {
-    fd.Close();
+    fd.Discard();
     ::unlink(tempPath.c_str());
     fail(e);
   }
   if (const int e = CommitReplacement(steps, fd, tempPath, finalPath, true)) fail(e);
   return fd;
+}
+
+void ReplaceWholeFileOf(const fs::path& path, std::string_view bytes, const fs::path& ownerFile, ReplacementSteps& steps) {
+  struct stat owner {};
+  const bool haveOwner = ::stat(ownerFile.c_str(), &owner) == 0 && S_ISREG(owner.st_mode);
+  RefuseUnwritable(path, 0);
+  RemoveLeftoverTemporaries(path);
+  fs::path tempPath;
+  FileDescriptor fd = CreateTemporary(path, tempPath, haveOwner ? &owner : nullptr);
+  auto fail = [&](int e) {
+    const int failure = FailureForErrno(e);
+    Fail(failure, FileFailureReason(failure, FileKind(0), path.string()));
+  };
+  if (const int e = WriteAll(steps, fd.Get(), bytes)) {
+    fd.Discard();
+    ::unlink(tempPath.c_str());
+    fail(e);
+  }
+  if (const int e = CommitReplacement(steps, fd, tempPath, path)) fail(e);
 }
 
 }  // namespace kwz

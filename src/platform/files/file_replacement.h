@@ -3,7 +3,11 @@
 // beside the old one, flushed, renamed over it and the folder flushed, so
 // that the old file or the new one is there whole, never a part. The file
 // table's replacing outputs are made of the same pieces.
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <string_view>
 
 #include "platform/base/file_descriptor.h"
@@ -23,6 +27,13 @@ void ReplaceWholeFile(const std::filesystem::path& path, std::string_view bytes,
 // lock on the file goes on without a gap (the caller closes it).
 FileDescriptor ReplaceWholeFileHeldOpen(const std::filesystem::path& path, std::string_view bytes,
                                         ReplacementSteps& steps = SystemReplacementSteps());
+// ReplaceWholeFile for a file that belongs to another one (a bank's undo
+// file and backups): the new file takes the permissions of `ownerFile` and
+// its owner and group where this program may give them, whatever the old
+// file had; and a symbolic link in its place is replaced itself, never
+// written through.
+void ReplaceWholeFileOf(const std::filesystem::path& path, std::string_view bytes,
+                        const std::filesystem::path& ownerFile, ReplacementSteps& steps = SystemReplacementSteps());
 
 // The pieces, for the file table's replacing outputs.
 
@@ -40,10 +51,17 @@ void RefuseUnwritable(const std::filesystem::path& target, int fileNumber);
 // (the program was killed): a lock nobody holds any more tells them from
 // one another program is writing now, which is left alone.
 void RemoveLeftoverTemporaries(const std::filesystem::path& target);
+// The same for every file of `folder` whose extension is one of
+// `extensions` (upper case, "TXT"): temporaries ".NAME.EXT.XXXXXX" whose
+// NAME.EXT is a DOS name, plain files of this program's user that no
+// writer holds. Nothing else is touched.
+void RemoveLeftoverTemporariesIn(const std::filesystem::path& folder, const std::vector<std::string>& extensions);
 // Creates the temporary file for a replacement of `target` in its folder,
-// locked and with the permissions `target` has (or a new file's); returns
-// its descriptor and sets `tempPath`.
-FileDescriptor CreateTemporary(const std::filesystem::path& target, std::filesystem::path& tempPath);
+// locked and with the permissions `target` has (or a new file's), or with
+// those of `like` (without set-id bits) when given; returns its descriptor
+// and sets `tempPath`.
+FileDescriptor CreateTemporary(const std::filesystem::path& target, std::filesystem::path& tempPath,
+                               const struct stat* like = nullptr);
 // Puts a wholly written temporary file in the place of its target: only
 // once it is on disk, and it stays open (and locked) until it has its final
 // name. 0, or the errno of what failed (the temporary is gone then).

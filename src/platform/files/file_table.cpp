@@ -232,7 +232,7 @@ void FileTable::CloseFile(int number, OpenFile& file, bool commit) {
     }
   }
   if (!commit) {
-    file.fd.Close();
+    file.fd.Discard();
     ::unlink(file.tempPath.c_str());
     return;
   }
@@ -339,6 +339,10 @@ void FileTable::ReplaceWhole(std::string_view dosName, std::string_view bytes) c
   ReplaceWholeFile(PathFor(0, dosName), bytes, steps_);
 }
 
+void FileTable::ReplaceWholeOf(std::string_view dosName, std::string_view bytes, std::string_view ownerDosName) const {
+  ReplaceWholeFileOf(PathFor(0, dosName), bytes, PathFor(0, ownerDosName), steps_);
+}
+
 void FileTable::PutBackTail(std::string_view dosName, long offset, std::string_view bytes) const {
   const fs::path path = PathFor(0, dosName);
   const FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
@@ -349,12 +353,17 @@ void FileTable::PutBackTail(std::string_view dosName, long offset, std::string_v
     if (n < 0) FailOn(errno, 0, path);
     done += static_cast<std::size_t>(n);
   }
-  if (::ftruncate(fd.Get(), offset + static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd.Get()) != 0)
+  if (::ftruncate(fd.Get(), offset + static_cast<off_t>(bytes.size())) != 0 || steps_.Sync(fd.Get()) != 0)
     FailOn(errno, 0, path);
 }
 
 void FileTable::RemoveLeftoversOf(std::string_view dosName) const {
   RemoveLeftoverTemporaries(FollowLinks(PathFor(0, dosName), 0));
+}
+
+void FileTable::RemoveLeftoversIn(std::string_view folderText, const std::vector<std::string>& extensions) const {
+  // Any DOS name joined to the folder text finds the folder its files go to.
+  RemoveLeftoverTemporariesIn(ResolveIn(folderText, "A.TXT").parent_path(), extensions);
 }
 
 void FileTable::Remove(std::string_view dosName) const {

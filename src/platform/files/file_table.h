@@ -109,10 +109,18 @@ class FileTable {
   // file does not exist). Failures carry the file's path.
   std::optional<std::string> ReadWhole(std::string_view dosName) const;
   void ReplaceWhole(std::string_view dosName, std::string_view bytes) const;
+  // ReplaceWholeFileOf by DOS names: the file `dosName` as one that belongs
+  // to `ownerDosName`.
+  void ReplaceWholeOf(std::string_view dosName, std::string_view bytes, std::string_view ownerDosName) const;
   void Remove(std::string_view dosName) const;
   // Removes the temporaries that killed replacements of the named file left
   // (none that a live writer holds), as the next replacement would.
   void RemoveLeftoversOf(std::string_view dosName) const;
+  // Removes the temporaries that killed replacements of files with one of
+  // the extensions left in the folder `folderText` names (ResolveIn; the
+  // program's folder when empty), and nothing else: see
+  // RemoveLeftoverTemporariesIn.
+  void RemoveLeftoversIn(std::string_view folderText, const std::vector<std::string>& extensions) const;
   // Puts `bytes` at `offset` of the named file and cuts it off after them,
   // on the disk before this returns: a file put back as it was.
   void PutBackTail(std::string_view dosName, long offset, std::string_view bytes) const;
