@@ -229,6 +229,11 @@ std::vector<std::string> FinishInterruptedBooklets(const FileTable& files) {
   return finished;
 }
 
+std::string BookletFinishedNotice(const std::string& bookletNumber) {
+  return "booklet " + bookletNumber +
+         " was left half replaced by a run that was stopped; its new files are now all in place";
+}
+
 void WriteBookletRecord(const FileTable& files, const Booklet& booklet) {
   files.ReplaceWhole(BookletRecordName(booklet.bookletNumber), BookletRecordText(booklet));
 }

@@ -52,6 +52,8 @@ std::string BookletJournalName(const std::string& bookletNumber);
 // journal in the folder of `files`): the rest of the new files go in place.
 // Returns the booklet numbers finished so.
 std::vector<std::string> FinishInterruptedBooklets(const FileTable& files);
+// What is said of such a booklet.
+std::string BookletFinishedNotice(const std::string& bookletNumber);
 
 // Writes the booklet's record in the folder of `files`, replacing an older
 // one only once it is whole.

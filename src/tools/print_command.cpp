@@ -387,8 +387,6 @@ int RunPrint(const ToolArguments& arguments, ToolStreams& io) {
     booklets.push_back(
         ComposeBooklet(setup, tallies, request.shuffle, random, drawn ? seed : 0, PaperOfThisSystem()));
   }
-  for (const std::string& number : FinishInterruptedBooklets(files))
-    io.err << "kwizomatic: booklet " << number << " was left half replaced by a run that was stopped; its new files are now all in place\n";
   RefuseChangedKeys(files, booklets, request.replace);
   if (drawn) io.out << "Seed " << seed << " (--seed " << seed << " makes these booklets again)\n";
 

@@ -35,7 +35,7 @@ ReplacementSet::~ReplacementSet() { Discard(); }
 void ReplacementSet::Discard() {
   for (Member& member : members_) {
     if (!member.fd.IsOpen()) continue;
-    member.fd.Close();
+    member.fd.Discard();
     // Once the journal names it, a temporary is the rest of the set: the next start puts it in place.
     if (!journaled_) ::unlink(member.tempPath.c_str());
   }
@@ -62,7 +62,7 @@ void ReplacementSet::Add(const fs::path& path, std::string_view bytes, std::stri
   const int e = WriteAll(steps_, member.fd.Get(), bytes);
   if (e != 0 || steps_.Sync(member.fd.Get()) != 0) {
     const int why = e != 0 ? e : errno;
-    member.fd.Close();
+    member.fd.Discard();
     ::unlink(member.tempPath.c_str());
     FailFor(why, kind, member.finalPath);
   }
@@ -81,7 +81,7 @@ void ReplacementSet::Commit() {
       const int e = errno;
       FailFor(e, "File", member.finalPath);
     }
-    member.fd.Close();
+    if (const int e = member.fd.Close()) FailFor(e, "File", member.finalPath);
     if (steps_.SyncFolder(member.finalPath.parent_path()) != 0) FailFor(errno, "File", member.finalPath);
   }
   members_.clear();
