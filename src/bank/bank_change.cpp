@@ -47,6 +47,10 @@ void ChangeBank(FileTable& files, std::string_view bankName, const BankChange& c
   undo.countBeforeKnown = true;
   undo.countBefore = files.ReadWhole(CountFileName(bankName));
   undo.backup = change.keepBackup && change.offset == 0;
+  if (undo.backup || change.changesPage) {
+    undo.pageBeforeKnown = true;
+    undo.pageBefore = files.ReadWhole(CodePageFileName(bankName));
+  }
   try {
     files.ReplaceWholeOf(UndoFileName(bankName), UndoFileText(undo), bankFile);
     if (undo.backup) {
@@ -55,6 +59,19 @@ void ChangeBank(FileTable& files, std::string_view bankName, const BankChange& c
         files.ReplaceWholeOf(CountBackupName(bankName), *undo.countBefore, bankFile);
       } else {
         files.Remove(CountBackupName(bankName));
+      }
+      // The page of the records kept; a backup of a 437 bank has none.
+      if (undo.pageBefore) {
+        files.ReplaceWholeOf(CodePageBackupName(bankName), *undo.pageBefore, bankFile);
+      } else {
+        files.Remove(CodePageBackupName(bankName));
+      }
+    }
+    if (change.changesPage) {
+      if (change.pageFile) {
+        files.ReplaceWholeOf(CodePageFileName(bankName), *change.pageFile, bankFile);
+      } else {
+        files.Remove(CodePageFileName(bankName));
       }
     }
     const long first = change.offset / kRecordLength + 1;

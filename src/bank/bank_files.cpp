@@ -23,6 +23,41 @@ std::string BankFileName(std::string_view bankName) { return WithExtension(bankN
 
 std::string CountFileName(std::string_view bankName) { return WithExtension(bankName, ".REC"); }
 
+std::string CodePageFileName(std::string_view bankName) { return WithExtension(bankName, ".CP"); }
+
+CodePage ReadBankCodePage(FileTable& files, std::string_view bankName) {
+  const std::string name = CodePageFileName(bankName);
+  const std::optional<std::string> text = files.ReadWhole(name);
+  if (!text) return CodePage::Cp437;
+  std::string_view digits = *text;
+  while (!digits.empty() && (digits.back() == '\n' || digits.back() == '\r' || digits.back() == ' ')) digits.remove_suffix(1);
+  long number = 0;
+  bool ok = !digits.empty() && digits.size() <= 5;
+  for (char c : digits) {
+    ok = ok && c >= '0' && c <= '9';
+    number = number * 10 + (c - '0');
+  }
+  const std::optional<CodePage> page = ok ? CodePageNumbered(number) : std::nullopt;
+  if (!page)
+    Fail(FAIL_MEDIA_ERROR, "The code page file " + files.Resolve(name).string() +
+                               " names no code page a bank can hold (" + BankCodePageNumbers() + ")");
+  return *page;
+}
+
+std::optional<std::string> CodePageFileText(CodePage page) {
+  if (page == CodePage::Cp437) return std::nullopt;
+  return std::to_string(CodePageNumber(page)) + "\r\n";
+}
+
+void WriteBankCodePage(FileTable& files, std::string_view bankName, CodePage page) {
+  const std::optional<std::string> text = CodePageFileText(page);
+  if (text) {
+    files.ReplaceWhole(CodePageFileName(bankName), *text);
+  } else {
+    files.Remove(CodePageFileName(bankName));
+  }
+}
+
 BankLock LockBank(FileTable& files, std::string_view bankName, BankLock::Absent absent) {
   const std::filesystem::path path = files.PathFor(FILE_BANK, BankFileName(bankName));
   // A record file made here is first recorded as this program's, so that the
@@ -93,6 +128,8 @@ void WriteCountFile(FileTable& files, std::string_view bankName, long count) {
 std::string BankBackupName(std::string_view bankName) { return WithExtension(bankName, ".FBK"); }
 
 std::string CountBackupName(std::string_view bankName) { return WithExtension(bankName, ".RBK"); }
+
+std::string CodePageBackupName(std::string_view bankName) { return WithExtension(bankName, ".CBK"); }
 
 bool HoldsQuestions(const FileTable& files, std::string_view bankName) {
   const std::optional<std::string> records = files.ReadWhole(BankFileName(bankName));

@@ -43,6 +43,7 @@ NamedBank::NamedBank(FileTable& files, std::string bankName, BankAccess access)
   if (existed_ && !Exists(files_, CountFileName(name_)))
     Fail(FAIL_FILE_NOT_FOUND, "The count file " + name_ + ".REC of the bank " + name_ + " is missing");
   if (!existed_) return;  // a new bank's files are made only when questions go into it
+  page_ = ReadBankCodePage(files_, name_);
   if (access == BankAccess::Write) {
     OpenBankForWriting(files_, name_, lock_);
   } else {
@@ -69,10 +70,31 @@ void NamedBank::FailTooMany(long count) const {
                                std::to_string(kMaxBankRecords));
 }
 
-void NamedBank::Append(const std::vector<QuestionRecord>& records) {
+bool NamedBank::HoldsText() {
+  if (!existed_) return false;
+  const std::optional<std::string> bytes = files_.ReadWhole(BankFileName(name_));
+  return bytes && bytes->find_first_not_of(' ') != std::string::npos;
+}
+
+void NamedBank::FailPageChange(CodePage page) const {
+  Fail(FAIL_ILLEGAL_VALUE, "The bank " + name_ + " holds its questions in code page " +
+                               std::to_string(CodePageNumber(page_)) + ", not " + std::to_string(CodePageNumber(page)) +
+                               ": a bank's code page is not changed under its records");
+}
+
+void NamedBank::Append(const std::vector<QuestionRecord>& records, CodePage page) {
   const long count = active_ + static_cast<long>(records.size());
   if (count > kMaxBankRecords) FailTooMany(count);
-  if (records.empty() && existed_) return;
+  // A new bank's page is written whatever it is: a code page file left by a
+  // bank of the name removed by hand is not its page.
+  const bool newPage = page != page_ || (!existed_ && files_.ReadWhole(CodePageFileName(name_)));
+  if (newPage && HoldsText()) FailPageChange(page);
+  if (records.empty() && existed_) {
+    // A bank of blank records takes its new page and nothing else.
+    if (newPage) WriteBankCodePage(files_, name_, page);
+    page_ = page;
+    return;
+  }
   if (!open_) {
     OpenBankForWriting(files_, name_, lock_);
     open_ = true;
@@ -84,6 +106,8 @@ void NamedBank::Append(const std::vector<QuestionRecord>& records) {
   for (const QuestionRecord& record : records) change.records += record.Bytes();
   // A new bank is made as Initialize makes one of 300 records.
   for (long n = count; !existed_ && n < kMaxBankRecords; ++n) change.records += QuestionRecord().Bytes();
+  if (newPage) change.pageFile = CodePageFileText(page);
+  change.changesPage = newPage;
   bool finished = false;
   try {
     ChangeBank(files_, name_, change, finished);
@@ -98,6 +122,7 @@ void NamedBank::Append(const std::vector<QuestionRecord>& records) {
   open_ = false;
   active_ = count;
   existed_ = true;
+  page_ = page;
 }
 
 }  // namespace kwz

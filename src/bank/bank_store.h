@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bank/question_record.h"
+#include "platform/base/code_page.h"
 #include "platform/files/bank_lock.h"
 
 namespace kwz {
@@ -31,11 +32,22 @@ class NamedBank {
   // is blank, as Initialize leaves it.
   long ActiveRecords() const { return active_; }
   std::vector<QuestionRecord> ActiveQuestions();
+  // The code page the bank's records hold (437 for a new bank).
+  CodePage Page() const { return page_; }
+  // True when some record of the bank file holds a character: its code page
+  // can then no longer change.
+  bool HoldsText();
 
-  // Puts the records after the active ones and raises the count file last.
-  // A new bank is made as Initialize makes one of 300 records. Nothing is
-  // written when the bank would hold more than 300.
-  void Append(const std::vector<QuestionRecord>& records);
+  // Puts the records, which hold `page`, after the active ones and raises the
+  // count file last. A new bank is made as Initialize makes one of 300
+  // records, in `page`. A page other than the bank's own is written beside it
+  // only for a bank whose records are all blank (failure 5 otherwise), and is
+  // put back with the records when they do not all go in. Nothing is written
+  // when the bank would hold more than 300.
+  void Append(const std::vector<QuestionRecord>& records, CodePage page);
+  void Append(const std::vector<QuestionRecord>& records) { Append(records, page_); }
+  // The refusal of a page other than the bank's own for a bank that holds text.
+  [[noreturn]] void FailPageChange(CodePage page) const;
   // The refusal of a bank that would hold `count` questions, past 300.
   [[noreturn]] void FailTooMany(long count) const;
 
@@ -45,6 +57,7 @@ class NamedBank {
   bool existed_ = false;
   bool open_ = false;
   long active_ = 0;
+  CodePage page_ = CodePage::Cp437;
   BankLock lock_;  // held from the count read to the count written
 };
 

@@ -191,7 +191,9 @@ std::string UndoFileText(const BankUndo& undo) {
   return std::string(kHeader) + Field("new", undo.newBank ? "1" : "0") + Field("offset", std::to_string(undo.offset)) +
          Field("tail", undo.tail) + Field("count", undo.newCountFile) +
          (undo.countBeforeKnown ? Field("before", undo.countBefore ? "1" + *undo.countBefore : "0") : "") +
-         Field("bank", IdentityText(undo.bank)) + Field("backup", undo.backup ? "1" : "0") + std::string(kEnd);
+         Field("bank", IdentityText(undo.bank)) + Field("backup", undo.backup ? "1" : "0") +
+         (undo.pageBeforeKnown ? Field("page", undo.pageBefore ? "1" + *undo.pageBefore : "0") : "") +
+         std::string(kEnd);
 }
 
 std::optional<BankUndo> ParseUndoFile(std::string_view text) {
@@ -215,6 +217,14 @@ std::optional<BankUndo> ParseUndoFile(std::string_view text) {
   if (!TakeField(text, "bank", identity) || !ParseIdentity(identity, undo.bank)) return std::nullopt;
   if (!TakeField(text, "backup", backup) || (backup != "0" && backup != "1")) return std::nullopt;
   undo.backup = backup == "1";
+  if (text.substr(0, 5) == "page ") {
+    std::string page;
+    if (!TakeField(text, "page", page) || page.empty() || (page[0] != '0' && page[0] != '1') ||
+        (page[0] == '0' && page.size() != 1))
+      return std::nullopt;
+    undo.pageBeforeKnown = true;
+    if (page[0] == '1') undo.pageBefore = page.substr(1);
+  }
   if (text != kEnd) return std::nullopt;
   return undo;
 }
@@ -254,6 +264,20 @@ std::optional<std::string> PutBankRight(FileTable& files, std::string_view bankN
         files.ReplaceWholeOf(CountBackupName(bankName), *undo.countBefore, bankFile);
       } else {
         files.Remove(CountBackupName(bankName));
+      }
+    }
+    // The page the records were in; a new bank had none of its own. The
+    // backup's page is the bank's.
+    if (undo.pageBeforeKnown && undo.pageBefore) {
+      files.ReplaceWholeOf(CodePageFileName(bankName), *undo.pageBefore, bankFile);
+    } else if (undo.pageBeforeKnown || undo.newBank) {
+      files.Remove(CodePageFileName(bankName));
+    }
+    if (undo.backup && undo.offset == 0 && undo.pageBeforeKnown) {
+      if (undo.pageBefore) {
+        files.ReplaceWholeOf(CodePageBackupName(bankName), *undo.pageBefore, bankFile);
+      } else {
+        files.Remove(CodePageBackupName(bankName));
       }
     }
   }

@@ -51,6 +51,11 @@ struct BankUndo {
   // count file as the backup pair, .FBK and .RBK: put back, the pair is
   // written again whole.
   bool backup = false;
+  // The code page file as it was (nullopt: there was none), when the change
+  // writes the bank's page or keeps the backup: it is put back with the
+  // records, and the backup's .CBK is written again from it.
+  bool pageBeforeKnown = false;
+  std::optional<std::string> pageBefore;
 };
 
 std::string UndoFileName(std::string_view bankName);
@@ -66,7 +71,8 @@ std::uint32_t BankChecksum(std::string_view bytes);
 BankIdentity IdentifyBank(const FileTable& files, std::string_view bankName, long offset, std::uint64_t sizeAfter);
 
 // With the bank held (its lock), finishes what its undo file says was not
-// finished: the records put back (or a new bank's files removed, or with
+// finished: the records and the code page file put back (or a new bank's
+// files removed, its code page file too, or with
 // `keepBankFile` cut to nothing, for a caller that holds the file's lock and
 // goes on to use the name), then the undo file removed. Nothing when there
 // is no undo file. An undo file that is not whole, or not made for the bank

@@ -5,6 +5,7 @@
 
 #include "input/screen_cells.h"
 #include "kernel/screen_toolkit.h"
+#include "platform/base/cp437.h"
 #include "platform/base/failure_words.h"
 #include "platform/base/terminal_signals.h"
 
@@ -141,16 +142,27 @@ void FieldEditor::HandleKey(KeyCode key) {
       cursor_ = EndPosition();
       break;
     default:
-      if (key >= 32 && key <= 254) return TypeCharacter(key);  // sets firstKey itself
-      if (IsUnstorableKey(key)) ShowUnstorable(UnstorableCharacter(key));
+      if ((key >= 32 && key <= 254) || IsUnstorableKey(key)) return TypeKey(key);  // sets firstKey itself
       return Refuse();
   }
   firstKey_ = false;
 }
 
+// A typed character (its CP437 code, or the character itself when CP437
+// lacks it) goes in as the field's code page has it, or is named and refused.
+void FieldEditor::TypeKey(KeyCode key) {
+  if (spec_.codePage == CodePage::Cp437 && !IsUnstorableKey(key)) return TypeCharacter(key);
+  const char32_t ch = IsUnstorableKey(key) ? UnstorableCharacter(key) : Cp437ToUnicode(static_cast<std::uint8_t>(key));
+  const int code = UnicodeToCodePage(spec_.codePage, ch);
+  if (code >= 32 && code != 127) return TypeCharacter(code);
+  ShowUnstorable(ch);
+  Refuse();
+}
+
 // Which character it was, on row 25 (row 24 for a field on row 25) until the next key.
 void FieldEditor::ShowUnstorable(char32_t ch) {
-  notice_.Show(around_.screen, spec_.row == kScreenRows ? kScreenRows - 1 : kScreenRows, UnstorableCharacterNotice(ch));
+  notice_.ShowUtf8(around_.screen, spec_.row == kScreenRows ? kScreenRows - 1 : kScreenRows,
+                   UnstorableCharacterNotice(ch, spec_.codePage));
 }
 
 void FieldEditor::TypeCharacter(int code) {
@@ -207,7 +219,8 @@ void FieldEditor::Draw() {
   // Only a changed window is rewritten; otherwise the cursor alone moves.
   if (!drawn_ || window != lastDrawn_) {
     DrawCells(around_.screen, spec_.row, spec_.column, 1, spec_.width, window,
-              std::string(static_cast<std::size_t>(spec_.width), static_cast<char>(spec_.fieldAttribute)));
+              std::string(static_cast<std::size_t>(spec_.width), static_cast<char>(spec_.fieldAttribute)),
+              spec_.codePage);
     lastDrawn_ = std::move(window);
     drawn_ = true;
   }
@@ -234,14 +247,17 @@ KeyCode FieldEditor::Run(Keyboard& keys) {
 FieldAnswer EditField(Keyboard& keys, const FieldSurroundings& around, const FieldSpec& field, std::string text) {
   FieldEditor editor(around, field, text);
   KeyCode end = KEY_NONE;
+  int stopSignal = 0;
   try {
     end = editor.Run(keys);
-  } catch (TerminalStop& stop) {
-    if (editor.Changed()) stop.changedFieldText = text;
-    throw;
+  } catch (const TerminalStop& stop) {
+    // The wait for a key was cut short: the edit ends here, as if by a key.
+    if ((field.flags & FIELD_STOP_ENDS_EDIT) == 0) throw;
+    end = KEY_STOP;
+    stopSignal = stop.signalNumber;
   }
   const bool changed = editor.Changed();
-  return FieldAnswer{.text = std::move(text), .changed = changed, .exitKey = end};
+  return FieldAnswer{.text = std::move(text), .changed = changed, .exitKey = end, .stopSignal = stopSignal};
 }
 
 }  // namespace kwz

@@ -40,15 +40,15 @@ void SetCursorShape(Screen& screen, int firstScanLine, int /*lastScanLine*/) {
 void SetCursorPosition(Screen& screen, int row0, int column0) { screen.SetCursorPosition(row0, column0); }
 
 void DrawCells(Screen& screen, int row, int column, int rows, int width, std::string_view text,
-               std::string_view attributes) {
+               std::string_view attributes, CodePage page) {
   const int base = (row - 1) * kScreenColumns + (column - 1);
   for (int i = 1; i <= rows; ++i) {
-    WriteCellRun(screen, width, text, attributes, (i - 1) * width, base + (i - 1) * kScreenColumns);
+    WriteCellRun(screen, width, text, attributes, (i - 1) * width, base + (i - 1) * kScreenColumns, page);
   }
 }
 
 void WriteCellRun(Screen& screen, int count, std::string_view text, std::string_view attributes, int offset,
-                  int cellIndex) {
+                  int cellIndex, CodePage page) {
   // The cells go straight into the screen model, which shows no snow: no
   // retrace to wait for.
   if (offset < 0) return;
@@ -57,7 +57,8 @@ void WriteCellRun(Screen& screen, int count, std::string_view text, std::string_
     if (at >= text.size() || at >= attributes.size()) return;
     const int index = cellIndex + k;
     if (index < 0 || index >= kScreenCells) continue;  // nothing outside the screen is written
-    screen.PutCell(index, static_cast<std::uint8_t>(text[at]), static_cast<std::uint8_t>(attributes[at]));
+    const auto byte = static_cast<std::uint8_t>(text[at]);
+    screen.PutCell(index, byte, static_cast<std::uint8_t>(attributes[at]), GlyphInPage(page, byte));
   }
 }
 

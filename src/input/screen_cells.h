@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "kernel/program_state.h"
+#include "platform/base/code_page.h"
 #include "platform/base/key_codes.h"
 #include "platform/base/keyboard.h"
 #include "platform/base/screen.h"
@@ -26,11 +27,13 @@ void SetCursorPosition(Screen& screen, int row0, int column0);
 
 // A block of `rows` x `width` cells from (row, column); one character and
 // one attribute byte per cell, row after row.
+// The bytes are of `page`: a byte whose glyph there is not its CP437 one is
+// shown as that page has it.
 void DrawCells(Screen& screen, int row, int column, int rows, int width, std::string_view text,
-               std::string_view attributes);
+               std::string_view attributes, CodePage page = CodePage::Cp437);
 // One run of `count` cells from screen-memory cell `cellIndex`, taken from
 // `offset` of the two strings; a run past column 80 goes on in the next row.
 void WriteCellRun(Screen& screen, int count, std::string_view text, std::string_view attributes, int offset,
-                  int cellIndex);
+                  int cellIndex, CodePage page = CodePage::Cp437);
 
 }  // namespace kwz

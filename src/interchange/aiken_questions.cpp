@@ -36,7 +36,8 @@ struct Choice {
 // Reads the questions of one file, one line at a time.
 class AikenReader {
  public:
-  AikenReader(const TextLines& lines, ImportedQuestions& read) : lines_(lines), read_(read) {}
+  AikenReader(const TextLines& lines, ImportedQuestions& read, CodePage page)
+      : lines_(lines), read_(read), page_(page) {}
 
   void Take(Line line) {
     if (line.text.size() < kShortestLine) return;
@@ -114,7 +115,7 @@ class AikenReader {
 
   // CP437 of a line of text; false (refused) when a character has none.
   bool Cp437Of(Line line, std::string& out) {
-    const Cp437Text text = ConvertToCp437(line.text, NoBreakSpace::AsBlank);
+    const Cp437Text text = ConvertToCodePage(line.text, page_, NoBreakSpace::AsBlank);
     if (!text.ok()) {
       Refuse(line.at + text.badByte, text.reason);
       return false;
@@ -207,6 +208,7 @@ class AikenReader {
 
   const TextLines& lines_;
   ImportedQuestions& read_;
+  CodePage page_;
   bool open_ = false;   // a question line was read and its ANSWER line not yet
   bool stray_ = false;  // lines outside a question are being passed over
   std::size_t start_ = 0;
@@ -216,7 +218,7 @@ class AikenReader {
 };
 
 // A multiple-choice record as Aiken, or why it is left out.
-std::string AikenQuestion(const QuestionRecord& record, std::string& leftOut) {
+std::string AikenQuestion(const QuestionRecord& record, CodePage page, std::string& leftOut) {
   if (ClassifyRecord(record) != QuestionType::MultipleChoice) {
     leftOut = std::string("a ") + TypeName(ClassifyRecord(record)) + " question: Aiken holds multiple choice only";
     return {};
@@ -227,7 +229,7 @@ std::string AikenQuestion(const QuestionRecord& record, std::string& leftOut) {
     std::string_view line = record.FieldView(field);
     while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
     if (!question.empty()) question += ' ';
-    question += Cp437ToUtf8(TrimTrailingBlanks(line));
+    question += CodePageToUtf8(page, TrimTrailingBlanks(line));
   }
   if (question.empty()) {
     leftOut = "no question text: Aiken begins a question with its line";
@@ -242,12 +244,12 @@ std::string AikenQuestion(const QuestionRecord& record, std::string& leftOut) {
       leftOut = std::string("choice ") + ChoiceLetter(k) + " is blank between two choices, which Aiken cannot write";
       return {};
     }
-    text += std::string(1, ChoiceLetter(k)) + ") " + FieldUtf8(record, ChoiceField(k)) + "\n";
+    text += std::string(1, ChoiceLetter(k)) + ") " + FieldUtf8(record, ChoiceField(k), page) + "\n";
   }
   const std::string_view answer = TrimTrailingBlanks(record.FieldView(FIELD_ANSWER));
   const char key = answer.size() == 1 ? UpperAscii(answer.front()) : '\0';
   if (key < 'A' || key > ChoiceLetter(last)) {
-    leftOut = "the answer \"" + Cp437ToUtf8(answer) + "\" names no choice";
+    leftOut = "the answer \"" + CodePageToUtf8(page, answer) + "\" names no choice";
     return {};
   }
   return text + "ANSWER: " + std::string(1, key) + "\n";
@@ -255,10 +257,10 @@ std::string AikenQuestion(const QuestionRecord& record, std::string& leftOut) {
 
 }  // namespace
 
-ImportedQuestions ReadAikenQuestions(std::string_view text) {
+ImportedQuestions ReadAikenQuestions(std::string_view text, CodePage page) {
   ImportedQuestions read;
   const TextLines lines(text);
-  AikenReader reader(lines, read);
+  AikenReader reader(lines, read, page);
   std::size_t at = 0;
   while (at < text.size()) {
     std::size_t end = at;
@@ -275,20 +277,20 @@ ImportedQuestions ReadAikenQuestions(std::string_view text) {
   return read;
 }
 
-AikenText QuestionsToAiken(const std::vector<QuestionRecord>& records) {
+AikenText QuestionsToAiken(const std::vector<QuestionRecord>& records, CodePage page) {
   AikenText aiken;
   long number = 0;
   for (const QuestionRecord& record : records) {
     ++number;
     std::string leftOut;
-    const std::string question = AikenQuestion(record, leftOut);
+    const std::string question = AikenQuestion(record, page, leftOut);
     if (question.empty()) {
       aiken.losses.push_back({number, leftOut, true});
       continue;
     }
     if (!aiken.text.empty()) aiken.text += '\n';
     aiken.text += question;
-    const ImportedQuestions back = ReadAikenQuestions(question);
+    const ImportedQuestions back = ReadAikenQuestions(question, page);
     if (!back.refusals.Empty() || back.records.size() != 1 || back.records.front().Bytes() != record.Bytes())
       aiken.losses.push_back({number, "it does not come back as it is (the question lines are joined into one)", false});
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bank/question_record.h"
+#include "platform/base/code_page.h"
 #include "interchange/exchange_text.h"
 
 namespace kwz {
@@ -20,7 +21,7 @@ namespace kwz {
 // The records of an Aiken text (UTF-8) in file order, each question a
 // multiple-choice record. Its question lines are wrapped into the four
 // lines of 70; what the bank cannot hold is listed with its place.
-ImportedQuestions ReadAikenQuestions(std::string_view text);
+ImportedQuestions ReadAikenQuestions(std::string_view text, CodePage page = CodePage::Cp437);
 
 // A record export leaves out or that will not come back as it is.
 struct AikenLoss {
@@ -36,6 +37,6 @@ struct AikenText {
 
 // The multiple-choice records of a bank as Aiken, the question lines joined
 // into the one question line; every other record is left out and listed.
-AikenText QuestionsToAiken(const std::vector<QuestionRecord>& records);
+AikenText QuestionsToAiken(const std::vector<QuestionRecord>& records, CodePage page = CodePage::Cp437);
 
 }  // namespace kwz

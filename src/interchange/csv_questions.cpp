@@ -163,7 +163,7 @@ std::string_view FieldOfCell(std::string_view cell) {
 
 // Puts the CP437 value of one cell into `field`; false when it is refused.
 bool SetFromCell(QuestionRecord& record, int field, const CsvField& cell, const CsvReader& reader,
-                 const TextLines& lines, FoundList& refusals) {
+                 const TextLines& lines, CodePage page, FoundList& refusals) {
   const std::size_t lineBreak = cell.text.find_first_of("\r\n");
   if (lineBreak != std::string::npos) {
     refusals.Add(lines, reader.OffsetOf(cell, lineBreak),
@@ -171,7 +171,7 @@ bool SetFromCell(QuestionRecord& record, int field, const CsvField& cell, const 
     return false;
   }
   const std::string_view text = FieldOfCell(cell.text);
-  Cp437Text value = ConvertToCp437(text);
+  Cp437Text value = ConvertToCodePage(text, page);
   if (!value.ok()) {
     refusals.Add(lines, reader.OffsetOf(cell, cell.text.size() - text.size() + value.badByte), value.reason);
     return false;
@@ -191,12 +191,12 @@ bool SetFromCell(QuestionRecord& record, int field, const CsvField& cell, const 
 // boundaries as GIFT import wraps it; a line break in the cell starts a new
 // line. False when it is refused.
 bool SetQuestionFromCell(QuestionRecord& record, const CsvField& cell, const CsvReader& reader,
-                         const TextLines& lines, FoundList& refusals) {
+                         const TextLines& lines, CodePage page, FoundList& refusals) {
   std::vector<std::string> wrapped;
   const std::string_view text = cell.text;
   for (std::size_t from = 0;;) {
     const std::size_t lineBreak = text.find_first_of("\r\n", from);
-    const Cp437Text value = ConvertToCp437(text.substr(from, lineBreak - from));
+    const Cp437Text value = ConvertToCodePage(text.substr(from, lineBreak - from), page);
     if (!value.ok()) {
       refusals.Add(lines, reader.OffsetOf(cell, from + value.badByte), value.reason);
       return false;
@@ -216,20 +216,20 @@ bool SetQuestionFromCell(QuestionRecord& record, const CsvField& cell, const Csv
 
 }  // namespace
 
-std::string QuestionsToCsv(const std::vector<QuestionRecord>& records) {
+std::string QuestionsToCsv(const std::vector<QuestionRecord>& records, CodePage page) {
   std::vector<std::string> header = {kNumberColumn, kTypeColumn};
   for (const char* name : kFieldColumns) header.emplace_back(name);
   std::string text = CsvRowText(header);
   long number = 0;
   for (const QuestionRecord& record : records) {
     std::vector<std::string> row = {std::to_string(++number), TypeName(ClassifyRecord(record))};
-    for (int field = 1; field <= kRecordFields; ++field) row.push_back(CellOfField(FieldUtf8(record, field)));
+    for (int field = 1; field <= kRecordFields; ++field) row.push_back(CellOfField(FieldUtf8(record, field, page)));
     text += CsvRowText(row);
   }
   return text;
 }
 
-ImportedQuestions ReadCsvQuestions(std::string_view text) {
+ImportedQuestions ReadCsvQuestions(std::string_view text, CodePage page) {
   const TextLines lines(text);
   CsvReader reader(text, CsvSeparatorOf(text));
   ImportedQuestions read;
@@ -256,9 +256,9 @@ ImportedQuestions ReadCsvQuestions(std::string_view text) {
         Column& column = columns[k];
         const CsvField& cell = row.fields[k];
         if (column.field == FIELD_LINE_1 && header.wrapQuestion) {
-          SetQuestionFromCell(record, cell, reader, lines, read.refusals);
+          SetQuestionFromCell(record, cell, reader, lines, page, read.refusals);
         } else if (column.field > 0) {
-          SetFromCell(record, column.field, cell, reader, lines, read.refusals);
+          SetFromCell(record, column.field, cell, reader, lines, page, read.refusals);
         } else if (column.field == -1 && column.name.empty() && !column.warned && !TrimBlanks(cell.text).empty()) {
           column.warned = true;
           read.warnings.Add(lines, cell.start, "column " + std::to_string(k + 1) +
@@ -275,9 +275,9 @@ ImportedQuestions ReadCsvQuestions(std::string_view text) {
   return read;
 }
 
-std::vector<QuestionRecord> QuestionsFromCsv(std::string_view bytes) {
+std::vector<QuestionRecord> QuestionsFromCsv(std::string_view bytes, CodePage page) {
   const std::string text = DecodedText(bytes, "");
-  return AllOrNothing(ReadCsvQuestions(text));
+  return AllOrNothing(ReadCsvQuestions(text, page));
 }
 
 }  // namespace kwz

@@ -16,26 +16,29 @@
 
 #include "bank/question_record.h"
 #include "interchange/exchange_text.h"
+#include "platform/base/code_page.h"
 
 namespace kwz {
 
-// The CSV text of records 1 to n of a bank, header first, CR LF line ends.
-std::string QuestionsToCsv(const std::vector<QuestionRecord>& records);
+// The CSV text of records 1 to n of a bank whose records hold `page`,
+// header first, CR LF line ends.
+std::string QuestionsToCsv(const std::vector<QuestionRecord>& records, CodePage page = CodePage::Cp437);
 
 // The questions of a CSV text (UTF-8) in row order, with the separator its
-// header line uses (comma, semicolon or tab). A row the bank cannot hold is
+// header line uses (comma, semicolon or tab), as the bytes of `page`, the
+// bank's code page. A row the bank cannot hold is
 // left out with every problem of it at its place: a row of the wrong length
 // (more fields are taken when they are blank), a quote out of place, a line
-// break inside a field, a character CP437 lacks, a field too long for the
+// break inside a field, a character the page lacks, a field too long for the
 // record. Empty rows and rows of separators alone are no questions. A column
 // the bank has no field for is passed over with a warning. What no row can
 // be read without refuses the file (ImportRefused): no header row, a first
 // row that names none of the columns, no question text or answer column, a
 // repeated column.
-ImportedQuestions ReadCsvQuestions(std::string_view text);
+ImportedQuestions ReadCsvQuestions(std::string_view text, CodePage page = CodePage::Cp437);
 
 // The records of a CSV file's bytes (UTF-8, or UTF-16 with its mark), all or
 // nothing: every refusal is thrown at once (ImportRefused).
-std::vector<QuestionRecord> QuestionsFromCsv(std::string_view bytes);
+std::vector<QuestionRecord> QuestionsFromCsv(std::string_view bytes, CodePage page = CodePage::Cp437);
 
 }  // namespace kwz

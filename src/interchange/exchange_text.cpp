@@ -55,10 +55,10 @@ bool IsCombining(char32_t code) {
   return code < 0x110000 && utf8proc_get_property(static_cast<utf8proc_int32_t>(code))->combining_class != 0;
 }
 
-// Appends the CP437 form of one character; false when there is none.
-bool AppendCp437(std::string& out, char32_t code, NoBreakSpace noBreak) {
+// Appends the form of one character in `page`; false when there is none.
+bool AppendInPage(std::string& out, char32_t code, CodePage page, NoBreakSpace noBreak) {
   if (code == U'\u00A0' && noBreak == NoBreakSpace::AsBlank) code = U' ';
-  const int byte = UnicodeToCp437(code);
+  const int byte = UnicodeToCodePage(page, code);
   if (byte >= 0) {
     out += static_cast<char>(byte);
     return true;
@@ -154,19 +154,15 @@ std::string_view WithoutByteOrderMark(std::string_view bytes) {
   return bytes;
 }
 
-std::string NoCp437Reason(char32_t code) {
-  char number[16];
-  std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(code));
-  std::string shown;
-  if (code >= 0x20) {
-    shown = " (";
-    AppendUtf8(shown, code);
-    shown += ")";
-  }
-  return std::string("the character ") + number + shown + " is not in code page 437, which the bank holds";
-}
+std::string CannotHoldCharacterReason(char32_t code, CodePage page) { return CannotHoldReason(page, code); }
+
+std::string NoCp437Reason(char32_t code) { return CannotHoldCharacterReason(code, CodePage::Cp437); }
 
 Cp437Text ConvertToCp437(std::string_view utf8, NoBreakSpace noBreak) {
+  return ConvertToCodePage(utf8, CodePage::Cp437, noBreak);
+}
+
+Cp437Text ConvertToCodePage(std::string_view utf8, CodePage page, NoBreakSpace noBreak) {
   Cp437Text out;
   out.bytes.reserve(utf8.size());
   std::size_t at = 0;
@@ -187,25 +183,25 @@ Cp437Text ConvertToCp437(std::string_view utf8, NoBreakSpace noBreak) {
       if (mark.length == 0 || !IsCombining(mark.code)) break;
       if (++marks > kMostAccents) {
         out.badByte = end;
-        out.reason = NoCp437Reason(mark.code);
+        out.reason = CannotHoldCharacterReason(mark.code, page);
         return out;
       }
       end += mark.length;
     }
-    if (end == at + ch.length && AppendCp437(out.bytes, ch.code, noBreak)) {
+    if (end == at + ch.length && AppendInPage(out.bytes, ch.code, page, noBreak)) {
       at = end;
       continue;
     }
     const std::u32string composed = Composed(utf8.substr(at, end - at));
     for (char32_t code : composed) {
-      if (AppendCp437(out.bytes, code, noBreak)) continue;
+      if (AppendInPage(out.bytes, code, page, noBreak)) continue;
       out.badByte = at;
-      out.reason = NoCp437Reason(code);
+      out.reason = CannotHoldCharacterReason(code, page);
       return out;
     }
     if (composed.empty()) {
       out.badByte = at;
-      out.reason = NoCp437Reason(ch.code);
+      out.reason = CannotHoldCharacterReason(ch.code, page);
       return out;
     }
     at = end;

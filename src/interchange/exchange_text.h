@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bank/question_record.h"
+#include "platform/base/code_page.h"
 #include "platform/base/failure.h"
 #include "platform/base/utf8.h"
 
@@ -92,26 +93,31 @@ std::vector<QuestionRecord> AllOrNothing(ImportedQuestions read);
 // and which is no part of the text.
 std::string_view WithoutByteOrderMark(std::string_view bytes);
 
-// UTF-8 text as CP437 bytes, through the program's one UTF-8 decoder
-// (DecodeUtf8At) and its one CP437 table. A letter with combining accents is
-// composed first (NFC); typographic punctuation and spaces that CP437 lacks
-// become their plain look-alikes (’ as ', “ as ", – as -, … as ..., a thin
-// space as a blank) and invisible format characters (a soft hyphen, a
-// zero-width space) are dropped; nothing else is replaced. When a character
-// has none of these (or the text is not UTF-8), `badByte` is the offset of
-// its first byte and `reason` says why.
+// UTF-8 text as the bytes of a bank's code page, through the program's one
+// UTF-8 decoder (DecodeUtf8At) and its one conversion place
+// (platform/base/code_page.h): whether the bank can hold a character is
+// decided here. A letter with combining accents is composed first (NFC);
+// typographic punctuation and spaces that the page lacks become their plain
+// look-alikes (’ as ', “ as ", – as -, … as ..., a thin space as a blank) and
+// invisible format characters (a soft hyphen, a zero-width space) are
+// dropped; nothing else is replaced. When a character has none of these (or
+// the text is not UTF-8), `badByte` is the offset of its first byte and
+// `reason` says why: the character, its code and the pages that have it.
 struct Cp437Text {
   std::string bytes;
   std::size_t badByte = std::string::npos;
   std::string reason;
   bool ok() const { return badByte == std::string::npos; }
 };
-// The no-break space has its own CP437 byte (255), which a CSV file of the
-// program's own carries; text from learning platforms means a blank by it.
+// The no-break space has its own byte (255) in the DOS code pages, which a
+// CSV file of the program's own carries; text from learning platforms means
+// a blank by it.
 enum class NoBreakSpace { Keep, AsBlank };
+Cp437Text ConvertToCodePage(std::string_view utf8, CodePage page, NoBreakSpace noBreak = NoBreakSpace::Keep);
 Cp437Text ConvertToCp437(std::string_view utf8, NoBreakSpace noBreak = NoBreakSpace::Keep);
 
-// The reason given for a character that CP437 does not have.
+// The reason given for a character that a bank of `page` cannot hold.
+std::string CannotHoldCharacterReason(char32_t code, CodePage page);
 std::string NoCp437Reason(char32_t code);
 
 // Text without its trailing blanks (code 32 only).

@@ -260,7 +260,8 @@ std::vector<Answer> SplitAnswers(const Cells& cells, Range block, std::u32string
 // Reads one question into a record, or refuses it with every problem found.
 class QuestionReader {
  public:
-  QuestionReader(const TextLines& lines, ImportedQuestions& read) : lines_(lines), read_(read) {}
+  QuestionReader(const TextLines& lines, ImportedQuestions& read, CodePage page)
+      : lines_(lines), read_(read), page_(page) {}
 
   void Read(const Cells& cells) {
     cells_ = &cells;
@@ -422,7 +423,7 @@ class QuestionReader {
     std::size_t from = 0;
     bool ok = true;
     while (from <= line.utf8.size()) {
-      const Cp437Text text = ConvertToCp437(std::string_view(line.utf8).substr(from), NoBreakSpace::AsBlank);
+      const Cp437Text text = ConvertToCodePage(std::string_view(line.utf8).substr(from), page_, NoBreakSpace::AsBlank);
       out += text.bytes;
       if (text.ok()) break;
       ok = false;
@@ -548,7 +549,7 @@ class QuestionReader {
   // Alternative answers as one names them in a warning.
   std::string Listed(const std::vector<std::string>& texts) {
     std::string out;
-    for (const std::string& t : texts) out += (out.empty() ? "\"" : ", \"") + Cp437ToUtf8(t) + "\"";
+    for (const std::string& t : texts) out += (out.empty() ? "\"" : ", \"") + CodePageToUtf8(page_, t) + "\"";
     return out;
   }
 
@@ -566,11 +567,11 @@ class QuestionReader {
     std::vector<std::string> others;
     for (std::size_t k = 0; k < answers.size(); ++k) {
       if (k == key || answers[k].text.Empty()) continue;
-      const Cp437Text text = ConvertToCp437(Utf8Of(answers[k].text), NoBreakSpace::AsBlank);
-      others.push_back(text.ok() ? text.bytes : Utf8ToCp437(Utf8Of(answers[k].text)));
+      const Cp437Text text = ConvertToCodePage(Utf8Of(answers[k].text), page_, NoBreakSpace::AsBlank);
+      others.push_back(text.ok() ? text.bytes : Utf8ToCodePage(page_, Utf8Of(answers[k].text)));
     }
     if (!others.empty())
-      Warn(open, "the answer is \"" + Cp437ToUtf8(*answer) + "\"; the other answers the file accepts are not kept: " +
+      Warn(open, "the answer is \"" + CodePageToUtf8(page_, *answer) + "\"; the other answers the file accepts are not kept: " +
                      Listed(others) + (count > answers.size() ? " and " + std::to_string(count - answers.size()) + " more" : ""));
     record_.SetField(FIELD_ANSWER, *answer);
   }
@@ -644,7 +645,7 @@ class QuestionReader {
     } else if (margin != std::string::npos && margin > 0) {
       const std::string number = text.substr(0, margin), tolerance = text.substr(margin + 1);
       if (IsNumber(number) && IsNumber(tolerance))
-        shown = std::strtod(tolerance.c_str(), nullptr) == 0 ? number : number + "\xF1" + tolerance;
+        shown = std::strtod(tolerance.c_str(), nullptr) == 0 ? number : number + PlusMinus() + tolerance;
     } else if (IsNumber(text)) {
       shown = text;
     }
@@ -653,18 +654,27 @@ class QuestionReader {
       return;
     }
     if (shown.size() > static_cast<std::size_t>(kAnswerWidth)) {
-      Refuse(answers[key].at, "the numeric answer " + Cp437ToUtf8(shown) + " is " + std::to_string(shown.size()) +
+      Refuse(answers[key].at, "the numeric answer " + CodePageToUtf8(page_, shown) + " is " + std::to_string(shown.size()) +
                                   " characters long; the answer holds 12");
       return;
     }
-    if (shown.find("..") != std::string::npos || shown.find('\xF1') != std::string::npos)
-      Warn(open, "a numeric answer with a margin: the key shows " + Cp437ToUtf8(shown));
-    if (count > 1) Warn(open, "the numeric answer is " + Cp437ToUtf8(shown) + "; the other answers the file accepts are not kept");
+    if (shown.find("..") != std::string::npos ||
+        (margin != std::string::npos && margin > 0 && shown != text.substr(0, margin)))
+      Warn(open, "a numeric answer with a margin: the key shows " + CodePageToUtf8(page_, shown));
+    if (count > 1)
+      Warn(open, "the numeric answer is " + CodePageToUtf8(page_, shown) + "; the other answers the file accepts are not kept");
     record_.SetField(FIELD_ANSWER, shown);
+  }
+
+  // The plus-minus sign of a margin in the bank's page, or "+-" in a page without it.
+  std::string PlusMinus() const {
+    const int sign = UnicodeToCodePage(page_, U'\u00B1');
+    return sign < 0 ? "+-" : std::string(1, static_cast<char>(sign));
   }
 
   const TextLines& lines_;
   ImportedQuestions& read_;
+  CodePage page_;
   const Cells* cells_ = nullptr;
   TextFormat format_ = TextFormat::Unmarked;
   std::optional<TextFormat> answerFormat_;  // the format an answer names for itself
@@ -675,17 +685,17 @@ class QuestionReader {
 
 }  // namespace
 
-ImportedQuestions ReadGiftQuestions(std::string_view text) {
+ImportedQuestions ReadGiftQuestions(std::string_view text, CodePage page) {
   ImportedQuestions read;
   const TextLines lines(text);
   QuestionSplitter splitter(text);
-  QuestionReader reader(lines, read);
+  QuestionReader reader(lines, read, page);
   for (Cells cells; splitter.Next(cells);) reader.Read(cells);
   return read;
 }
 
-std::vector<QuestionRecord> QuestionsFromGift(std::string_view bytes) {
-  return AllOrNothing(ReadGiftQuestions(DecodedText(bytes, "")));
+std::vector<QuestionRecord> QuestionsFromGift(std::string_view bytes, CodePage page) {
+  return AllOrNothing(ReadGiftQuestions(DecodedText(bytes, ""), page));
 }
 
 }  // namespace kwz

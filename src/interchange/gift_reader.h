@@ -15,6 +15,7 @@
 
 #include "bank/question_record.h"
 #include "interchange/exchange_text.h"
+#include "platform/base/code_page.h"
 
 namespace kwz {
 
@@ -27,10 +28,10 @@ inline constexpr std::string_view kGiftEscaped = "~=#{}:\\";
 // Question text is wrapped into the four 70-character lines at word
 // boundaries. What the bank cannot hold is refused (ImportRefused, each
 // refused question with its place and the reason).
-ImportedQuestions ReadGiftQuestions(std::string_view text);
+ImportedQuestions ReadGiftQuestions(std::string_view text, CodePage page = CodePage::Cp437);
 
 // The records of a GIFT file's bytes (UTF-8, or UTF-16 with its mark), all
 // or nothing: every refusal is thrown at once (ImportRefused).
-std::vector<QuestionRecord> QuestionsFromGift(std::string_view bytes);
+std::vector<QuestionRecord> QuestionsFromGift(std::string_view bytes, CodePage page = CodePage::Cp437);
 
 }  // namespace kwz

@@ -21,14 +21,14 @@ std::string Escaped(std::string_view utf8) {
   return out;
 }
 
-std::string QuestionText(const QuestionRecord& record) {
+std::string QuestionText(const QuestionRecord& record, CodePage page) {
   int last = FIELD_LINE_1;
   for (int field = FIELD_LINE_1; field < FIELD_LINE_1 + kQuestionLines; ++field)
     if (!record.FieldBlank(field)) last = field;
   std::string text;
   for (int field = FIELD_LINE_1; field <= last; ++field) {
     if (field > FIELD_LINE_1) text += "\\n";
-    text += Escaped(FieldUtf8(record, field));
+    text += Escaped(FieldUtf8(record, field, page));
   }
   return text;
 }
@@ -39,7 +39,7 @@ std::string Guarded(const std::string& text, const char* weight) {
   return !text.empty() && text.front() == '%' ? weight + text : text;
 }
 
-std::string AnswerBlock(const QuestionRecord& record) {
+std::string AnswerBlock(const QuestionRecord& record, CodePage page) {
   const std::string_view answer = record.FieldView(FIELD_ANSWER);
   switch (ClassifyRecord(record)) {
     case QuestionType::TrueFalse:
@@ -47,7 +47,7 @@ std::string AnswerBlock(const QuestionRecord& record) {
     case QuestionType::ShortAnswer:
       return "{}";
     case QuestionType::FillInTheBlank: {
-      const std::string text = Escaped(FieldUtf8(record, FIELD_ANSWER));
+      const std::string text = Escaped(FieldUtf8(record, FIELD_ANSWER, page));
       // "=" and "->" together make a matching question: an answer with "->" goes without its "=".
       if (text.find("->") != std::string::npos) return "{" + Guarded(text, "%100%") + "}";
       return "{=" + Guarded(text, "%100%") + "}";
@@ -60,7 +60,7 @@ std::string AnswerBlock(const QuestionRecord& record) {
   for (int k = 0; k < kChoices; ++k) {
     if (record.FieldBlank(ChoiceField(k))) continue;
     if (block.size() > 1) block += ' ';
-    const std::string text = Escaped(FieldUtf8(record, ChoiceField(k)));
+    const std::string text = Escaped(FieldUtf8(record, ChoiceField(k), page));
     if (ChoiceLetter(k) == right) {
       block += text.front() == '%' ? "~%100%" + text : "=" + text;
     } else {
@@ -80,7 +80,7 @@ const char* FieldNameForLoss(int field) {
 }  // namespace
 
 
-GiftText QuestionsToGift(const std::vector<QuestionRecord>& records) {
+GiftText QuestionsToGift(const std::vector<QuestionRecord>& records, CodePage page) {
   GiftText gift;
   long number = 0;
   for (const QuestionRecord& record : records) {
@@ -89,8 +89,8 @@ GiftText QuestionsToGift(const std::vector<QuestionRecord>& records) {
       gift.losses.push_back({number, "an empty record: left out"});
       continue;
     }
-    std::string text = QuestionText(record);
-    const std::string block = AnswerBlock(record);
+    std::string text = QuestionText(record, page);
+    const std::string block = AnswerBlock(record, page);
     // What would read as a format marker or as HTML is marked plain text.
     if ((text + block).find_first_of("<&") != std::string::npos || (!text.empty() && text.front() == '['))
       text = "[plain]" + text;
@@ -98,7 +98,7 @@ GiftText QuestionsToGift(const std::vector<QuestionRecord>& records) {
     gift.text += question;
     // What another program, or this one, will read from it.
     try {
-      const std::vector<QuestionRecord> back = QuestionsFromGift(question);
+      const std::vector<QuestionRecord> back = QuestionsFromGift(question, page);
       for (int field = 1; field <= kRecordFields; ++field) {
         if (back.size() == 1 && back.front().FieldView(field) == record.FieldView(field)) continue;
         gift.losses.push_back({number, std::string(FieldNameForLoss(field)) + " does not come back as it is"});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bank/question_record.h"
+#include "platform/base/code_page.h"
 
 namespace kwz {
 
@@ -23,7 +24,8 @@ struct GiftText {
   std::vector<GiftLoss> losses;  // records that will not come back byte for byte
 };
 
-// The GIFT text of records 1 to n of a bank. Empty records are left out.
-GiftText QuestionsToGift(const std::vector<QuestionRecord>& records);
+// The GIFT text of records 1 to n of a bank whose records hold `page`.
+// Empty records are left out.
+GiftText QuestionsToGift(const std::vector<QuestionRecord>& records, CodePage page = CodePage::Cp437);
 
 }  // namespace kwz

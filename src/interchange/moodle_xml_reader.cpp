@@ -276,8 +276,8 @@ const char* NotHeldReason(const std::string& type) {
 // Reads the questions of one file, one <question> element at a time.
 class QuestionReader {
  public:
-  QuestionReader(std::string_view text, const TextLines& lines, ImportedQuestions& read)
-      : text_(text), lines_(lines), read_(read) {}
+  QuestionReader(std::string_view text, const TextLines& lines, ImportedQuestions& read, CodePage page)
+      : text_(text), lines_(lines), read_(read), page_(page) {}
 
   void Read(const xmlNode* question) {
     record_ = QuestionRecord();
@@ -359,7 +359,7 @@ class QuestionReader {
 
   // CP437 of one line of text; false when a character has none.
   bool Cp437Of(const std::string& utf8, bool html, TextPlace place, std::string& out) {
-    const Cp437Text text = ConvertToCp437(utf8, html ? NoBreakSpace::AsBlank : NoBreakSpace::Keep);
+    const Cp437Text text = ConvertToCodePage(utf8, page_, html ? NoBreakSpace::AsBlank : NoBreakSpace::Keep);
     if (!text.ok()) {
       Refuse(place, text.reason);
       return false;
@@ -504,7 +504,7 @@ class QuestionReader {
       others += (others.empty() ? "\"" : ", \"") + std::string(Trimmed(TextChild(other))) + "\"";
     }
     if (!others.empty())
-      Warn(PlaceOf(key), "the answer is \"" + Cp437ToUtf8(*answer) +
+      Warn(PlaceOf(key), "the answer is \"" + CodePageToUtf8(page_, *answer) +
                              "\"; the other answers the file accepts are not kept: " + others);
     record_.SetField(FIELD_ANSWER, *answer);
   }
@@ -521,9 +521,9 @@ class QuestionReader {
     const bool margin = !tolerance.empty() && std::strtod(tolerance.c_str(), nullptr) != 0;
     const std::string shown = margin ? number + "\xF1" + tolerance : number;
     if (shown.size() > static_cast<std::size_t>(kAnswerWidth))
-      return Refuse(PlaceOf(key), "the numerical answer " + Cp437ToUtf8(shown) + " is " + std::to_string(shown.size()) +
+      return Refuse(PlaceOf(key), "the numerical answer " + CodePageToUtf8(page_, shown) + " is " + std::to_string(shown.size()) +
                                       " characters long; the answer holds 12");
-    Warn(PlaceOf(key), "a numerical question: its answer " + Cp437ToUtf8(shown) + " is kept as the answer of a fill-in question" +
+    Warn(PlaceOf(key), "a numerical question: its answer " + CodePageToUtf8(page_, shown) + " is kept as the answer of a fill-in question" +
                            (margin ? ", the margin as it is written" : ""));
     record_.SetField(FIELD_ANSWER, shown);
   }
@@ -534,7 +534,7 @@ class QuestionReader {
       const TextPlace place = PlaceOf(field);
       const int number = std::atoi(Attribute(field, "n").c_str());
       if (number < 1 || number > kRecordFields) return Refuse(place, "a record field numbered other than 1 to 10");
-      const Cp437Text text = ConvertToCp437(Content(field));
+      const Cp437Text text = ConvertToCodePage(Content(field), page_);
       if (!text.ok()) return Refuse(place, text.reason);
       const std::string_view kept = TrimTrailingBlanks(text.bytes);
       if (kept.size() > static_cast<std::size_t>(QuestionRecord::FieldWidth(number)) ||
@@ -547,6 +547,7 @@ class QuestionReader {
   std::string_view text_;
   const TextLines& lines_;
   ImportedQuestions& read_;
+  CodePage page_;
   const xmlNode* question_ = nullptr;
   QuestionRecord record_;
   std::vector<Refusal> warnings_;
@@ -576,7 +577,7 @@ struct ReaderFree {
 
 }  // namespace
 
-ImportedQuestions ReadMoodleXmlQuestions(std::string_view text) {
+ImportedQuestions ReadMoodleXmlQuestions(std::string_view text, CodePage page) {
   ImportedQuestions read;
   const TextLines lines(text);
   const std::string prepared = Prepared(text, lines);
@@ -587,7 +588,7 @@ ImportedQuestions ReadMoodleXmlQuestions(std::string_view text) {
   if (!reader) throw ImportRefused({Refusal{{1, 1}, "the file cannot be read as XML"}});
   FirstError error;
   xmlTextReaderSetStructuredErrorHandler(reader.get(), KeepFirstError, &error);
-  QuestionReader questions(text, lines, read);
+  QuestionReader questions(text, lines, read, page);
   int status = xmlTextReaderRead(reader.get());
   while (status == 1) {
     if (xmlTextReaderNodeType(reader.get()) == XML_READER_TYPE_ELEMENT) {

@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "interchange/exchange_text.h"
+#include "platform/base/code_page.h"
 
 namespace kwz {
 
@@ -33,6 +34,6 @@ constexpr const char* kMoodleXmlRecordElement = "kwizomatic";
 // The records of a Moodle XML text (UTF-8) in file order. A file that is not
 // XML is refused as a whole at the line where it stops being XML
 // (ImportRefused); a question the bank cannot hold is listed with its place.
-ImportedQuestions ReadMoodleXmlQuestions(std::string_view text);
+ImportedQuestions ReadMoodleXmlQuestions(std::string_view text, CodePage page = CodePage::Cp437);
 
 }  // namespace kwz

@@ -39,20 +39,20 @@ std::string Answer(const char* fraction, const std::string& utf8) {
 }
 
 // The question lines up to the last that is not blank, one line of text each.
-std::string QuestionText(const QuestionRecord& record) {
+std::string QuestionText(const QuestionRecord& record, CodePage page) {
   int last = 0;
   for (int field = FIELD_LINE_1; field < FIELD_LINE_1 + kQuestionLines; ++field)
     if (!record.FieldBlank(field)) last = field;
   std::string text;
   for (int field = FIELD_LINE_1; field <= last; ++field) {
     if (field > FIELD_LINE_1) text += '\n';
-    text += FieldUtf8(record, field);
+    text += FieldUtf8(record, field, page);
   }
   return text;
 }
 
 // The question in the platform's own elements.
-std::string PlatformQuestion(const QuestionRecord& record, long number) {
+std::string PlatformQuestion(const QuestionRecord& record, long number, CodePage page) {
   const QuestionType type = ClassifyRecord(record);
   const char* name = type == QuestionType::TrueFalse        ? "truefalse"
                      : type == QuestionType::ShortAnswer    ? "essay"
@@ -60,9 +60,9 @@ std::string PlatformQuestion(const QuestionRecord& record, long number) {
                                                             : "multichoice";
   std::string out = std::string("  <question type=\"") + name + "\">\n";
   out += TextElement("    ", "name", nullptr, "Q" + std::to_string(number));
-  out += TextElement("    ", "questiontext", "plain_text", QuestionText(record));
+  out += TextElement("    ", "questiontext", "plain_text", QuestionText(record, page));
   out += "    <defaultgrade>1</defaultgrade>\n";
-  const std::string answer = FieldUtf8(record, FIELD_ANSWER);
+  const std::string answer = FieldUtf8(record, FIELD_ANSWER, page);
   switch (type) {
     case QuestionType::TrueFalse: {
       const bool isTrue = answer.empty() || UpperAscii(answer.front()) != 'F';
@@ -83,7 +83,7 @@ std::string PlatformQuestion(const QuestionRecord& record, long number) {
       for (int k = 0; k < kChoices; ++k) {
         if (record.FieldBlank(ChoiceField(k))) continue;
         const bool right = answer.size() == 1 && answer.front() == ChoiceLetter(k);
-        out += Answer(right ? "100" : "0", FieldUtf8(record, ChoiceField(k)));
+        out += Answer(right ? "100" : "0", FieldUtf8(record, ChoiceField(k), page));
       }
       break;
   }
@@ -91,33 +91,33 @@ std::string PlatformQuestion(const QuestionRecord& record, long number) {
 }
 
 // True when the question, read alone, gives back the record byte for byte.
-bool ComesBack(const std::string& question, const QuestionRecord& record) {
+bool ComesBack(const std::string& question, const QuestionRecord& record, CodePage page) {
   try {
-    const ImportedQuestions back = ReadMoodleXmlQuestions("<quiz>\n" + question + "  </question>\n</quiz>\n");
+    const ImportedQuestions back = ReadMoodleXmlQuestions("<quiz>\n" + question + "  </question>\n</quiz>\n", page);
     return back.refusals.Empty() && back.records.size() == 1 && back.records.front().Bytes() == record.Bytes();
   } catch (const ImportRefused&) {
     return false;
   }
 }
 
-std::string ExactRecord(const QuestionRecord& record) {
+std::string ExactRecord(const QuestionRecord& record, CodePage page) {
   std::string out = std::string("    <") + kMoodleXmlRecordElement + ">\n";
   for (int field = 1; field <= kRecordFields; ++field) {
     if (record.FieldBlank(field)) continue;
-    out += "      <field n=\"" + std::to_string(field) + "\">" + Escaped(FieldUtf8(record, field)) + "</field>\n";
+    out += "      <field n=\"" + std::to_string(field) + "\">" + Escaped(FieldUtf8(record, field, page)) + "</field>\n";
   }
   return out + "    </" + kMoodleXmlRecordElement + ">\n";
 }
 
 }  // namespace
 
-std::string QuestionsToMoodleXml(const std::vector<QuestionRecord>& records) {
+std::string QuestionsToMoodleXml(const std::vector<QuestionRecord>& records, CodePage page) {
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n";
   long number = 0;
   for (const QuestionRecord& record : records) {
     ++number;
-    std::string question = PlatformQuestion(record, number);
-    if (!ComesBack(question, record)) question += ExactRecord(record);
+    std::string question = PlatformQuestion(record, number, page);
+    if (!ComesBack(question, record, page)) question += ExactRecord(record, page);
     xml += "<!-- record: " + std::to_string(number) + " -->\n" + question + "  </question>\n\n";
   }
   return xml + "</quiz>\n";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bank/question_record.h"
+#include "platform/base/code_page.h"
 
 namespace kwz {
 
@@ -15,6 +16,6 @@ namespace kwz {
 // platform's elements cannot carry back as it is (see
 // kMoodleXmlRecordElement) is kept beside them, so that ReadMoodleXmlQuestions
 // gives back every record byte for byte.
-std::string QuestionsToMoodleXml(const std::vector<QuestionRecord>& records);
+std::string QuestionsToMoodleXml(const std::vector<QuestionRecord>& records, CodePage page = CodePage::Cp437);
 
 }  // namespace kwz

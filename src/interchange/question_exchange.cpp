@@ -19,8 +19,8 @@ const char* TypeName(QuestionType type) {
   return "";
 }
 
-std::string FieldUtf8(const QuestionRecord& record, int field) {
-  return Cp437ToUtf8(TrimTrailingBlanks(record.FieldView(field)));
+std::string FieldUtf8(const QuestionRecord& record, int field, CodePage page) {
+  return CodePageToUtf8(page, TrimTrailingBlanks(record.FieldView(field)));
 }
 
 std::vector<std::string> WrappedQuestionLine(std::string_view cp437) {

@@ -6,6 +6,7 @@
 
 #include "bank/classification.h"
 #include "bank/question_record.h"
+#include "platform/base/code_page.h"
 
 namespace kwz {
 
@@ -22,8 +23,8 @@ constexpr char ChoiceLetter(int index) { return static_cast<char>('A' + index); 
 // The name of a type, as the CSV file writes it.
 const char* TypeName(QuestionType type);
 
-// A field's text without its trailing blanks, as UTF-8.
-std::string FieldUtf8(const QuestionRecord& record, int field);
+// A field's text without its trailing blanks, as UTF-8 from the bank's page.
+std::string FieldUtf8(const QuestionRecord& record, int field, CodePage page = CodePage::Cp437);
 
 // Said of question text that does not fit the four lines once it is wrapped.
 constexpr const char* kTooLongQuestion = "the question is too long for four lines of 70 characters";

@@ -69,9 +69,11 @@ std::optional<std::string> ReadLineOrEscape(Context& c, bool escapeLeaves) {
       s.Locate(row, column);
       continue;
     }
+    // A look-alike CP437 has for the character (beta for sharp s) is typed as it.
+    if (IsUnstorableKey(key) && UnicodeToCp437(UnstorableCharacter(key)) >= 32) key = UnicodeToCp437(UnstorableCharacter(key));
     if (IsUnstorableKey(key)) {
       const int row = s.Row() == kScreenRows ? kScreenRows - 1 : kScreenRows;
-      notice.Show(s, row, UnstorableCharacterNotice(UnstorableCharacter(key)));
+      notice.ShowUtf8(s, row, UnstorableCharacterNotice(UnstorableCharacter(key)));
       Alert(c.bell);
       continue;
     }

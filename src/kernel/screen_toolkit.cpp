@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "platform/base/bell.h"
+#include "platform/base/cp437.h"
 #include "platform/base/screen.h"
+#include "platform/base/utf8.h"
 
 namespace kwz {
 namespace {
@@ -82,6 +84,28 @@ void DetectDisplay(const Screen& s, DisplayState& display) {
 }
 
 void RowNotice::Show(Screen& screen, int row, std::string_view cp437) {
+  std::vector<Cell> cells;
+  for (char c : cp437) cells.push_back({static_cast<std::uint8_t>(c), 0, 0});
+  ShowCells(screen, row, cells);
+}
+
+void RowNotice::ShowUtf8(Screen& screen, int row, std::string_view utf8) {
+  std::vector<Cell> cells;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const Utf8Char ch = DecodeUtf8At(utf8, at);
+    at += std::max<std::size_t>(ch.length, 1);
+    const int code = ch.length == 0 ? '?' : UnicodeToCp437(ch.code);
+    // A character CP437 has is its byte; any other is shown as itself.
+    if (code >= 0 && (ch.length == 0 || Cp437ToUnicode(static_cast<std::uint8_t>(code)) == ch.code)) {
+      cells.push_back({static_cast<std::uint8_t>(code), 0, 0});
+    } else {
+      cells.push_back({'?', 0, ch.code});
+    }
+  }
+  ShowCells(screen, row, cells);
+}
+
+void RowNotice::ShowCells(Screen& screen, int row, const std::vector<Cell>& cells) {
   Clear(screen);
   row_ = row;
   const int first = (row - 1) * kScreenColumns;
@@ -90,7 +114,8 @@ void RowNotice::Show(Screen& screen, int row, std::string_view cp437) {
   const std::uint8_t attribute = MakeAttribute(COLOUR_YELLOW, COLOUR_BLACK);
   for (int column = 0; column < kScreenColumns - 1; ++column) {
     const auto at = static_cast<std::size_t>(column);
-    screen.PutCell(first + column, at < cp437.size() ? static_cast<std::uint8_t>(cp437[at]) : ' ', attribute);
+    const Cell cell = at < cells.size() ? cells[at] : Cell{' ', 0, 0};
+    screen.PutCell(first + column, cell.character, attribute, cell.glyph);
   }
 }
 
@@ -98,7 +123,7 @@ void RowNotice::Clear(Screen& screen) {
   if (row_ == 0) return;
   const int first = (row_ - 1) * kScreenColumns;
   for (int column = 0; column < kScreenColumns; ++column)
-    screen.PutCell(first + column, saved_[column].character, saved_[column].attribute);
+    screen.PutCell(first + column, saved_[column].character, saved_[column].attribute, saved_[column].glyph);
   row_ = 0;
 }
 

@@ -2,6 +2,8 @@
 // Small routines every screen uses.
 #include <array>
 #include <string_view>
+#include <vector>
+#include <string_view>
 
 #include "kernel/context.h"
 #include "kernel/program_state.h"
@@ -24,10 +26,13 @@ constexpr int BLINK = 16;  // added to a foreground
 class RowNotice {
  public:
   void Show(Screen& screen, int row, std::string_view cp437);
+  // The same of UTF-8 words: a character CP437 lacks is shown as itself.
+  void ShowUtf8(Screen& screen, int row, std::string_view utf8);
   void Clear(Screen& screen);
   bool Shown() const { return row_ != 0; }
 
  private:
+  void ShowCells(Screen& screen, int row, const std::vector<Cell>& cells);
   int row_ = 0;
   std::array<Cell, kScreenColumns> saved_{};
 };

@@ -23,17 +23,17 @@ int RunExport(const ToolArguments& arguments, ToolStreams& io) {
   std::string text;
   const std::string bankName = Cp437ToUtf8(request.bank);
   if (request.format == ExchangeFormat::Csv) {
-    text = QuestionsToCsv(records);
+    text = QuestionsToCsv(records, bank.Page());
   } else if (request.format == ExchangeFormat::Xml) {
-    text = QuestionsToMoodleXml(records);
+    text = QuestionsToMoodleXml(records, bank.Page());
   } else if (request.format == ExchangeFormat::Aiken) {
-    AikenText aiken = QuestionsToAiken(records);
+    AikenText aiken = QuestionsToAiken(records, bank.Page());
     for (const AikenLoss& loss : aiken.losses)
       io.err << "kwizomatic: " << (loss.leftOut ? "left out: " : "warning: ") << bankName << " record " << loss.record
              << ": " << loss.reason << "\n";
     text = std::move(aiken.text);
   } else {
-    GiftText gift = QuestionsToGift(records);
+    GiftText gift = QuestionsToGift(records, bank.Page());
     for (const GiftLoss& loss : gift.losses)
       io.err << "kwizomatic: warning: " << Cp437ToUtf8(request.bank) << " record " << loss.record << ": "
              << loss.reason << " in GIFT\n";

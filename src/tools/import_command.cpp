@@ -1,4 +1,4 @@
-// kwizomatic import BANK FILE [--format csv|gift|xml|aiken] [--partial] [--encoding NAME]
+// kwizomatic import BANK FILE [--format csv|gift|xml|aiken] [--partial] [--encoding NAME] [--code-page N]
 #include <ostream>
 
 #include "bank/bank_store.h"
@@ -17,16 +17,17 @@
 namespace kwz {
 namespace {
 
-ImportedQuestions ReadQuestions(ExchangeFormat format, const std::string& text) {
+// The questions of the file, as the bytes of the bank's code page.
+ImportedQuestions ReadQuestions(ExchangeFormat format, const std::string& text, CodePage page) {
   switch (format) {
     case ExchangeFormat::Csv:
-      return ReadCsvQuestions(text);
+      return ReadCsvQuestions(text, page);
     case ExchangeFormat::Gift:
-      return ReadGiftQuestions(text);
+      return ReadGiftQuestions(text, page);
     case ExchangeFormat::Xml:
-      return ReadMoodleXmlQuestions(text);
+      return ReadMoodleXmlQuestions(text, page);
     case ExchangeFormat::Aiken:
-      return ReadAikenQuestions(text);
+      return ReadAikenQuestions(text, page);
   }
   return {};
 }
@@ -36,9 +37,15 @@ ImportedQuestions ReadQuestions(ExchangeFormat format, const std::string& text) 
 namespace {
 
 int ImportInto(const ToolRequest& request, ToolStreams& io) {
+  FileTable files(io.folder);
+  // The bank first, for the code page its questions go into: its own, or
+  // the one asked for a new bank (or a bank of blank records alone).
+  NamedBank bank(files, request.bank, BankAccess::Write);
+  const CodePage page = request.codePage.value_or(bank.Page());
+  if (page != bank.Page() && bank.HoldsText()) bank.FailPageChange(page);
   // The whole file is read and checked before anything is written.
   const std::string text = DecodedText(ReadExchangeFile(io.folder, request.file, kMaxImportBytes), request.encoding);
-  ImportedQuestions read = ReadQuestions(request.format, text);
+  ImportedQuestions read = ReadQuestions(request.format, text, page);
   ReportProblems(io.err, request.file, "note: ", read.notes.Listed(), read.notes.NotListed());
   ReportProblems(io.err, request.file, "warning: ", read.warnings.Listed(), read.warnings.NotListed());
   const long fitting = read.fitting;
@@ -50,21 +57,23 @@ int ImportInto(const ToolRequest& request, ToolStreams& io) {
     if (!request.partial) AllOrNothing(std::move(read));
     ReportProblems(io.err, request.file, "", read.refusals.Listed(), read.refusals.NotListed());
   }
-  FileTable files(io.folder);
-  NamedBank bank(files, request.bank, BankAccess::Write);
   const long first = bank.ActiveRecords() + 1;
   const bool made = !bank.Existed();
   // Past the records kept no bank has room: the count says by how many.
   if (fitting > static_cast<long>(read.records.size())) bank.FailTooMany(bank.ActiveRecords() + fitting);
-  bank.Append(read.records);
+  const bool pageChanged = page != bank.Page();
+  bank.Append(read.records, page);
+  const std::string inPage =
+      pageChanged || (made && page != CodePage::Cp437) ? " in code page " + std::to_string(CodePageNumber(page)) : "";
   const std::string leftOut = read.leftOut == 0 ? ""
                               : "; " + std::to_string(read.leftOut) +
                                     (read.leftOut == 1 ? " question was left out" : " questions were left out");
   if (read.records.empty()) {
-    io.out << "No questions in " << request.file << (made ? "; the bank " + name + " is made empty" : "") << "\n";
+    io.out << "No questions in " << request.file << (made ? "; the bank " + name + " is made empty" + inPage : "")
+           << "\n";
   } else {
     io.out << "Imported " << fitting << (fitting == 1 ? " question" : " questions") << " into "
-           << (made ? "the new bank " : "") << name << " as records " << first << " to " << bank.ActiveRecords()
+           << (made ? "the new bank " : "") << name << inPage << " as records " << first << " to " << bank.ActiveRecords()
            << leftOut << "\n";
   }
   return kExitSuccess;

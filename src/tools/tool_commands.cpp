@@ -13,6 +13,9 @@ constexpr std::string_view kEncodings = "utf-8 utf-16 windows-1252 iso-8859-1 is
 
 constexpr ToolOperand kBankOperand{"BANK", Completion::Banks};
 
+// The code pages a new bank may hold.
+constexpr std::string_view kCodePages = "437 737 850 852 866 1252";
+
 }  // namespace
 
 const std::vector<ToolCommand>& ToolCommands() {
@@ -27,14 +30,18 @@ const std::vector<ToolCommand>& ToolCommands() {
        RunExport},
       {"import",
        {kBankOperand, {"FILE", Completion::ExchangeFiles}},
-       {kFormatOption, {"--partial", ""}, {"--encoding", "NAME", false, Completion::Words, kEncodings}},
+       {kFormatOption,
+        {"--partial", ""},
+        {"--encoding", "NAME", false, Completion::Words, kEncodings},
+        {"--code-page", "N", false, Completion::Words, kCodePages}},
        "needs a bank name and a file",
        "      adds the questions of FILE after those of BANK, or makes the bank when\n"
        "      there is none; the format is taken from .csv, .gift, .txt or .xml when\n"
        "      not given. Nothing is written when any question is refused, unless\n"
        "      --partial is given: then the questions that fit come in and the others\n"
        "      are listed. FILE is UTF-8 or UTF-16; --encoding names another encoding\n"
-       "      (for example windows-1252).\n",
+       "      (for example windows-1252). A new bank holds code page 437, or the one\n"
+       "      --code-page N names (850, 852, 737, 866 or 1252); a bank keeps its own.\n",
        RunImport},
       {"check",
        {kBankOperand},

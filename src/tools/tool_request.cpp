@@ -53,6 +53,17 @@ ToolRequest ReadToolRequest(const ToolArguments& arguments) {
     if (!EncodingKnown(*encoding)) throw UsageError("unknown encoding \"" + *encoding + "\" (iconv -l lists them)");
     request.encoding = *encoding;
   }
+  if (auto page = arguments.Value("--code-page")) {
+    long number = 0;
+    bool digits = !page->empty() && page->size() <= 5;
+    for (char c : *page) {
+      digits = digits && c >= '0' && c <= '9';
+      number = number * 10 + (c - '0');
+    }
+    request.codePage = digits ? CodePageNumbered(number) : std::nullopt;
+    if (!request.codePage)
+      throw UsageError("unknown code page \"" + *page + "\" (a bank holds " + BankCodePageNumbers() + ")");
+  }
   // A file to read must tell its format; a file to write may leave it to the default.
   const bool importing = arguments.operands.size() > 1;
   const std::string& named = importing ? request.file : request.output;

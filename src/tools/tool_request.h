@@ -3,11 +3,13 @@
 // and what the commands share.
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "interchange/exchange_text.h"
+#include "platform/base/code_page.h"
 #include "tools/tool_command.h"
 
 namespace kwz {
@@ -22,6 +24,7 @@ struct ToolRequest {
   ExchangeFormat format = ExchangeFormat::Csv;
   std::string encoding;  // import: the file's encoding as iconv names it; empty for UTF-8 (or UTF-16 with its mark)
   bool partial = false;  // import: the questions that fit come in, those that do not are listed
+  std::optional<CodePage> codePage;  // import: the code page of a new bank
 };
 
 // The request of export, import or check: the bank name checked, the

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "bank/bank_store.h"
@@ -134,6 +136,52 @@ TEST(ImportUndo, AFailureAtAnyReplacementLeavesTheBankAsItWas) {
       EXPECT_EQ(folder.Read("QUIZ.FIL").substr(0, existing ? 3 * 642 : 0), old.records.substr(0, existing ? 3 * 642 : 0));
       EXPECT_EQ(folder.Read("QUIZ.FIL").substr(existing ? 3 * 642 : 0, 4 * 642), Bytes(Questions("new", 4)));
     }
+  }
+}
+
+// The real steps, logged: each sync with the name of the file synced and
+// its size then, each rename with the name it gives.
+class LoggedSteps : public ReplacementSteps {
+ public:
+  int Sync(int fd) override {
+    std::error_code ec;
+    const fs::path file = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+    struct stat st {};
+    const long size = ::fstat(fd, &st) == 0 ? static_cast<long>(st.st_size) : -1;
+    seen.push_back("sync " + file.filename().string() + " " + std::to_string(size));
+    return ReplacementSteps::Sync(fd);
+  }
+  int Rename(const fs::path& from, const fs::path& to) override {
+    seen.push_back("rename to " + to.filename().string());
+    return ReplacementSteps::Rename(from, to);
+  }
+  std::string Shown() const {
+    std::string shown;
+    for (const std::string& step : seen) shown += "[" + step + "]";
+    return shown;
+  }
+  std::vector<std::string> seen;
+};
+
+// A crash after the count is replaced must find the records it counts on
+// the disk: the bank file, whole, is synced before the count file's rename.
+TEST(ImportUndo, TheRecordsAreOnTheDiskBeforeTheCountFileSaysSo) {
+  for (const bool existing : {true, false}) {
+    SCOPED_TRACE(existing ? "into a bank" : "into a new bank");
+    TempFolder folder;
+    if (existing) OldBank().MakeIn(folder);
+    LoggedSteps steps;
+    {
+      FileTable files(folder.Path(), steps);
+      NamedBank bank(files, "QUIZ", BankAccess::Write);
+      bank.Append(Questions("new", 4));
+    }
+    const std::string whole = "sync QUIZ.FIL " + std::to_string(folder.Read("QUIZ.FIL").size());
+    const auto synced = std::find(steps.seen.begin(), steps.seen.end(), whole);
+    const auto renamed = std::find(steps.seen.begin(), steps.seen.end(), "rename to QUIZ.REC");
+    ASSERT_NE(synced, steps.seen.end()) << steps.Shown();
+    ASSERT_NE(renamed, steps.seen.end()) << steps.Shown();
+    EXPECT_LT(synced, renamed) << steps.Shown();
   }
 }
 
@@ -359,6 +407,71 @@ TEST(ImportUndo, AKillAtAnyMomentLeavesTheOldBankOrTheNewOne) {
     }
     // The kills fell inside the import often enough to test something.
     EXPECT_GT(killedMidway, 0);
+  }
+}
+
+// A new bank in code page 866, killed at moments spread over its import:
+// the next run sees the new bank whole with its code page file, or no bank
+// and no code page file at all.
+TEST(ImportUndo, AKilledImportOfANewBankInAnotherCodePageLeavesItsPageOnlyWithIt) {
+  const std::string csv = "Question,Answer\r\n\u0421\u0442\u043E\u043B\u0438\u0446\u0430 \u0420\u043E\u0441\u0441\u0438\u0438?,"
+                          "\u041C\u043E\u0441\u043A\u0432\u0430\r\n";
+  const std::vector<std::string> import = {"import", "QUIZ", "q.csv", "--code-page", "866"};
+  TempFolder timing;
+  timing.Write("q.csv", csv);
+  const auto start = std::chrono::steady_clock::now();
+  std::ostringstream out, err;
+  ASSERT_EQ(RunTool(import, timing.Path(), out, err), 0) << err.str();
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  const std::string newRecords = timing.Read("QUIZ.FIL");
+  ASSERT_EQ(timing.Read("QUIZ.CP"), "866\r\n");
+  std::mt19937 random(866);
+  std::uniform_int_distribution<long> delay(0, 2 * took.count() + 200);
+  for (int trial = 0; trial < 30; ++trial) {
+    TempFolder folder;
+    folder.Write("q.csv", csv);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      std::ostringstream o, e;
+      ::_exit(RunTool(import, folder.Path(), o, e));
+    }
+    ::usleep(static_cast<useconds_t>(delay(random)));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    std::ostringstream o, e;
+    RunTool({"check", "QUIZ"}, folder.Path(), o, e);
+    const bool isNew = folder.Exists("QUIZ.FIL") && folder.Read("QUIZ.FIL") == newRecords &&
+                       folder.Exists("QUIZ.CP") && folder.Read("QUIZ.CP") == "866\r\n";
+    const bool none = !folder.Exists("QUIZ.FIL") && !folder.Exists("QUIZ.REC") && !folder.Exists("QUIZ.CP");
+    ASSERT_TRUE(isNew || none) << "trial " << trial;
+  }
+}
+
+// The code page file goes back with the records when an import that gave a
+// bank of blank records its page did not finish, and stays when it did.
+TEST(ImportUndo, TheCodePageFileGoesBackWithTheRecords) {
+  for (const bool countWritten : {false, true}) {
+    SCOPED_TRACE(countWritten ? "count written" : "count not written");
+    TempFolder folder;
+    BankUndo undo;
+    undo.offset = 0;
+    undo.tail = std::string(2 * 642, ' ');
+    undo.newCountFile = " 1 \r\n";
+    undo.countBeforeKnown = true;
+    undo.countBefore = " 1 \r\n";
+    undo.pageBeforeKnown = true;
+    undo.pageBefore = "850\r\n";
+    ASSERT_TRUE(ParseUndoFile(UndoFileText(undo)));
+    EXPECT_EQ(ParseUndoFile(UndoFileText(undo))->pageBefore, undo.pageBefore);
+    folder.Write("QUIZ.FIL", Bytes(Questions("new", 1)) + std::string(642, ' '));
+    folder.Write("QUIZ.REC", countWritten ? " 2 \r\n" : " 1 \r\n");
+    undo.newCountFile = " 2 \r\n";
+    folder.Write("QUIZ.CP", "866\r\n");
+    folder.Write("QUIZ.UND", UndoFor(folder, undo));
+    FileTable files(folder.Path());
+    PutBanksRight(files);
+    EXPECT_EQ(folder.Read("QUIZ.CP"), countWritten ? "866\r\n" : "850\r\n");
+    EXPECT_FALSE(folder.Exists("QUIZ.UND"));
   }
 }
 

@@ -24,7 +24,8 @@ void OpenFreshBank(TestRig& rig) {
   rig.Line("CITY");
 }
 
-const char kNoticeOfATilde[] = "Character U+00E3 cannot be stored: code page 437 has no such character";
+// The character as typed, its code, and the code pages that have it.
+const char kNoticeOfATilde[] = "Cannot store ã (U+00E3): not in code page 437; 850, 1252 have it";
 
 TEST(UnstorableCharacter, AnEditorFieldSaysWhichOnRowTwentyFive) {
   TestRig rig;
@@ -61,6 +62,19 @@ TEST(UnstorableCharacter, TheNextKeyGivesTheRowBackAndTheTypingGoesOn) {
   EXPECT_EQ(after.Row(4), "Q.Pt 1: Sx");
 }
 
+TEST(UnstorableCharacter, ACharacterNoCodePageHasIsNamedByItsCode) {
+  test::FieldBench bench;
+  std::string text;
+  const FieldSpec spec{.row = 3, .column = 10, .width = 5, .maxLength = 4, .exitKeys = ExitKeyList({KEY_ENTER})};
+  FieldEditor field(bench.Around(), spec, text);
+  test::Step(field, UnstorableKey(U'\u2603'));
+  EXPECT_EQ(bench.Row(25), "Character U+2603 cannot be stored: code page 437 has no such character");
+  EXPECT_EQ(bench.bell.rings, 1);
+  // The look-alike CP437 has for beta is what a CP437 field stores.
+  test::Step(field, UnstorableKey(U'\u03B2'));
+  EXPECT_EQ(field.Text(), "\xE1");
+}
+
 TEST(UnstorableCharacter, TypographicCharactersBecomeTheirLookAlikes) {
   TestRig rig;
   OpenFreshBank(rig);
@@ -81,7 +95,7 @@ TEST(UnstorableCharacter, AFieldOnRowTwentyFiveHasTheWordsAboveIt) {
   bench.screen.Locate(24, 1);
   bench.screen.Write(rowAbove);
   test::Step(field, UnstorableKey(U'€'));
-  EXPECT_EQ(bench.Row(24), "Character U+20AC cannot be stored: code page 437 has no such character");
+  EXPECT_EQ(bench.Row(24), "Cannot store € (U+20AC): not in code page 437; 1252 has it");
   EXPECT_EQ(bench.Row(25), "         a");
   test::Step(field, 'b');
   EXPECT_EQ(bench.Row(24), rowAbove);

@@ -70,7 +70,7 @@ TEST(Aiken, WhatTheBankCannotHoldIsListedWithItsLine) {
       {"A) stray\nB) stray\nANSWER: A\n", "1:1:a choice without a question line before it\n"},
       {"Q?\nA. +plus\nB. b\nANSWER: A\n", "2:4:choice A begins with + and would make a true/false question\n"},
       {"Q? \xE2\x98\x83\nA. a\nB. b\nANSWER: A\n",
-       "1:4:the character U+2603 (\xE2\x98\x83) is not in code page 437, which the bank holds\n"},
+       "1:4:the character \xE2\x98\x83 (U+2603) is not in code page 437, which the bank holds\n"},
   };
   for (const auto& c : cases) {
     const ImportedQuestions read = ReadAikenQuestions(c.file);

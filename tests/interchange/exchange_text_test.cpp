@@ -5,6 +5,7 @@
 #include <string>
 
 #include "interchange/text_encoding.h"
+#include "platform/base/code_page.h"
 #include "platform/base/cp437.h"
 
 namespace kwz {
@@ -57,6 +58,37 @@ TEST(ExchangeText, ACharacterWithoutALookAlikeIsRefusedByNameAtItsFirstByte) {
     EXPECT_EQ(text.badByte, c.badByte) << c.name;
     EXPECT_NE(text.reason.find(c.named), std::string::npos) << c.name << ": " << text.reason;
   }
+}
+
+TEST(ExchangeText, ABankOfAnotherCodePageHoldsItsLettersAndNamesThePagesOfOthers) {
+  // Each page's letters come in as its bytes (composed first); a look-alike stands in only for
+  // what the page lacks.
+  const struct {
+    CodePage page;
+    std::string utf8;
+    std::string bytes;
+  } fits[] = {
+      {CodePage::Cp866, "\u0416\u0451\u0436 \u2116", "\x86\xF1\xA6 \xFC"},
+      {CodePage::Cp852, "za\u017C\u00F3\u0142\u0107", "za\xBE\xA2\x88\x86"},
+      {CodePage::Cp850, "Sa\u0303o", "S\xC6o"},
+      {CodePage::Cp737, "\u03A9\u03B2", "\x97\x99"},
+      {CodePage::Cp1252, "\u201Cna\u00EFve\u201D \u20AC", "\x93na\xEFve\x94 \x80"},
+      {CodePage::Cp866, "\u201Cok\u201D\u2026", "\"ok\"..."},
+  };
+  for (const auto& c : fits) {
+    const Cp437Text text = ConvertToCodePage(c.utf8, c.page);
+    ASSERT_TRUE(text.ok()) << CodePageNumber(c.page) << ": " << text.reason;
+    EXPECT_EQ(text.bytes, c.bytes) << CodePageNumber(c.page);
+  }
+  const Cp437Text cyrillic = ConvertToCp437("Ok \u0416");
+  EXPECT_EQ(cyrillic.badByte, 3u);
+  EXPECT_EQ(cyrillic.reason,
+            "the character \u0416 (U+0416) is not in code page 437, which the bank holds; code page 866 has it");
+  EXPECT_EQ(ConvertToCodePage("\u00E3", CodePage::Cp866).reason,
+            "the character \u00E3 (U+00E3) is not in code page 866, which the bank holds; code pages 850 and 1252 "
+            "have it");
+  EXPECT_EQ(ConvertToCodePage("\u2603", CodePage::Cp850).reason,
+            "the character \u2603 (U+2603) is not in code page 850, which the bank holds");
 }
 
 TEST(ExchangeText, FilesComeInAsUtf8WithoutTheirMark) {

@@ -137,7 +137,7 @@ TEST(MoodleXml, EachTypeIsReadAsThePlatformShowsIt) {
       {"a table", Quiz(Question("essay", "<table><tr><td>1</td></tr></table>", "")), {},
        "4:HTML <table> (a table) cannot be text: the bank holds plain text\n"},
       {"a letter no code page holds", Quiz(Question("essay", "\xE2\x98\x83 snow", "")), {},
-       "4:the character U+2603 (\xE2\x98\x83) is not in code page 437, which the bank holds\n"},
+       "4:the character \xE2\x98\x83 (U+2603) is not in code page 437, which the bank holds\n"},
   };
   for (const ReadCase& c : cases) {
     const ImportedQuestions read = ReadMoodleXmlQuestions(c.xml);

@@ -185,7 +185,7 @@ TEST(Tools, PartialImportTakesWhatFitsAndListsEveryProblemOfWhatDoesNot) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
             "kwizomatic: warning: mixed.csv:1:1: column \"points\" is not read: the bank has no field for it\n"
-            "kwizomatic: mixed.csv:3:3: the character U+2603 (\xE2\x98\x83) is not in code page 437, which the bank holds\n"
+            "kwizomatic: mixed.csv:3:3: the character \xE2\x98\x83 (U+2603) is not in code page 437, which the bank holds\n"
             "kwizomatic: mixed.csv:3:13: answer is 14 characters long; it holds 12\n"
             "kwizomatic: nothing was imported into QUIZ\n"
             "kwizomatic: with --partial, 2 of the 3 questions would be imported\n");

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/base/cp437.h"
 #include "platform/base/failure.h"
 #include "platform/base/utf8.h"
 
@@ -119,10 +120,18 @@ std::string FitReason(std::string_view reason, std::size_t width) {
   return std::string(reason.substr(0, head)) + std::string(kCut) + std::string(reason.substr(tail));
 }
 
-std::string UnstorableCharacterNotice(char32_t ch) {
+std::string UnstorableCharacterNotice(char32_t ch, CodePage page) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
-  return "Character " + std::string(code) + " cannot be stored: code page 437 has no such character";
+  const std::string lacking = std::to_string(CodePageNumber(page));
+  const std::vector<CodePage> holding = CodePagesHolding(ch);
+  if (holding.empty()) return "Character " + std::string(code) + " cannot be stored: code page " + lacking + " has no such character";
+  std::string shown;
+  AppendUtf8(shown, ch);
+  std::string pages;
+  for (std::size_t k = 0; k < holding.size(); ++k) pages += (k == 0 ? "" : ", ") + std::to_string(CodePageNumber(holding[k]));
+  return "Cannot store " + shown + " (" + code + "): not in code page " + lacking + "; " + pages +
+         (holding.size() == 1 ? " has it" : " have it");
 }
 
 std::string FolderInPlaceReason(std::string_view kind, std::string_view path) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/code_page.h"
+
 namespace kwz {
 
 // Row 25 holds at most this many characters.
@@ -72,8 +74,10 @@ std::string NotInCurrentFolderReason(std::string_view name);
 // A file the tools could not use, with the system's words for why.
 std::string CannotUseFileReason(std::string_view name, std::string_view why);
 
-// Row 25 when a character CP437 lacks was typed (CP437 text): which one.
-std::string UnstorableCharacterNotice(char32_t ch);
+// Row 25 when a character was typed that the field's code page lacks
+// (UTF-8, for RowNotice::ShowUtf8): the character as typed when some code
+// page of a bank holds it (those can be shown), its code, and those pages.
+std::string UnstorableCharacterNotice(char32_t ch, CodePage page = CodePage::Cp437);
 
 // The reason fitted to `width` characters: a longer one keeps its start and
 // its end, and "..." stands for what is left out of the middle of its path

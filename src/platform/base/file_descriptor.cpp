@@ -7,11 +7,11 @@
 
 namespace kwz {
 
-FileDescriptor::~FileDescriptor() { Close(); }
+FileDescriptor::~FileDescriptor() { Discard(); }
 
 FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
   if (this != &other) {
-    Close();
+    Discard();
     fd_ = other.Release();
   }
   return *this;
@@ -23,6 +23,8 @@ int FileDescriptor::Close() noexcept {
   if (::close(fd) == 0 || errno == EINTR) return 0;
   return errno;
 }
+
+void FileDescriptor::Discard() noexcept { (void)Close(); }
 
 int FileDescriptor::Release() noexcept { return std::exchange(fd_, -1); }
 

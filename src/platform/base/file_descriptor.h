@@ -20,7 +20,12 @@ class FileDescriptor {
   // Closes it now: 0, or the errno of a close that failed. An interrupted
   // close has closed the descriptor all the same (Linux) and counts as done.
   // Closing one that is not open does nothing and gives 0.
-  int Close() noexcept;
+  // Its result must be looked at: a close can be where a write is found to
+  // have failed.
+  [[nodiscard]] int Close() noexcept;
+  // Closes it where the outcome cannot matter: a file only read, or one
+  // given up after a failure.
+  void Discard() noexcept;
   // Gives the descriptor up without closing it.
   int Release() noexcept;
 

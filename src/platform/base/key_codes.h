@@ -47,7 +47,8 @@ constexpr KeyCode KEY_UNKNOWN = Extended(254);
 
 constexpr bool IsExtendedKey(KeyCode k) { return k > EXTENDED_BASE; }
 
-// A character typed that CP437 lacks, so that nothing can store it: refused
+// A character typed that CP437 lacks (or has only a look-alike of, as the
+// sharp s for beta), so that a CP437 text cannot store it as it is: refused
 // like an unknown key everywhere (it is an extended key past every scan
 // code), but a field can say which character it was.
 constexpr KeyCode UNSTORABLE_BASE = 0x1000000;

@@ -7,6 +7,14 @@
 
 namespace kwz {
 
+char32_t Cell::Shown() const { return glyph != 0 ? glyph : Cp437ToUnicode(character); }
+
+char32_t GlyphInPage(CodePage page, std::uint8_t byte) {
+  if (page == CodePage::Cp437) return 0;
+  const char32_t glyph = CodePageToUnicode(page, byte);
+  return glyph == Cp437ToUnicode(byte) ? 0 : glyph;
+}
+
 std::uint8_t MakeAttribute(int foreground, int background) {
   int blink = foreground >= 16 ? 0x80 : 0;
   return static_cast<std::uint8_t>(blink | ((background & 0x07) << 4) | (foreground & 0x0F));
@@ -63,19 +71,22 @@ void Screen::NewLine() {
   }
 }
 
-void Screen::Write(std::string_view cp437) {
+void Screen::Write(std::string_view cp437) { Write(cp437, CodePage::Cp437); }
+
+void Screen::Write(std::string_view bytes, CodePage page) {
   parked_ = false;
   const std::uint8_t attribute = TextAttribute();
-  for (char c : cp437) {
+  for (char c : bytes) {
     if (column_ > kScreenColumns) NewLine();
-    cells_[(row_ - 1) * kScreenColumns + (column_ - 1)] = {static_cast<std::uint8_t>(c), attribute};
+    const auto byte = static_cast<std::uint8_t>(c);
+    cells_[(row_ - 1) * kScreenColumns + (column_ - 1)] = {byte, attribute, GlyphInPage(page, byte)};
     ++column_;
   }
 }
 
-void Screen::PutCell(int index, std::uint8_t character, std::uint8_t attribute) {
+void Screen::PutCell(int index, std::uint8_t character, std::uint8_t attribute, char32_t glyph) {
   if (index < 0 || index >= kScreenCells) return;  // nothing outside the screen is written
-  cells_[index] = {character, attribute};
+  cells_[index] = {character, attribute, glyph};
 }
 
 const Cell& Screen::At(int row, int column) const {
@@ -99,7 +110,7 @@ void Screen::SetCursorPosition(int row0, int column0) {
 
 std::string Screen::RowGlyphs(int row) const {
   std::string out;
-  for (int column = 1; column <= kScreenColumns; ++column) AppendUtf8(out, Cp437ToUnicode(At(row, column).character));
+  for (int column = 1; column <= kScreenColumns; ++column) AppendUtf8(out, At(row, column).Shown());
   return out;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 // The in-memory model of the PC text console: 80 x 25 cells of a CP437
-// character and an attribute byte, the cursor, and the current colours.
+// character and an attribute byte, the cursor, and the current colours. A
+// cell may show another glyph than its byte has in CP437: a bank's byte in
+// the bank's code page, or a character a notice names.
 // Activities write into it; the terminal backend shows what changed.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/base/code_page.h"
 
 namespace kwz {
 
@@ -20,8 +24,14 @@ enum class CursorShape { Underline, Block };
 struct Cell {
   std::uint8_t character = ' ';
   std::uint8_t attribute = 0x07;
+  char32_t glyph = 0;  // what the cell shows; 0: the CP437 glyph of `character`
+  // The Unicode character the cell shows.
+  char32_t Shown() const;
   bool operator==(const Cell&) const = default;
 };
+
+// The glyph a cell of `page`'s byte carries: 0 when it is the CP437 one.
+char32_t GlyphInPage(CodePage page, std::uint8_t byte);
 
 // Attribute byte of a foreground (0-31, 16 and above blink) and background (0-7).
 std::uint8_t MakeAttribute(int foreground, int background);
@@ -45,13 +55,14 @@ class Screen {
   void Locate(int row, int column);   // rows and columns from 1
   void MoveToColumn(int column);      // on the current line
   void Write(std::string_view cp437); // at the cursor, advancing, wrapping and scrolling
+  void Write(std::string_view bytes, CodePage page);  // the same of another page's bytes
   void NewLine();                     // end the line (scrolls below row 25)
   int Row() const { return row_; }
   int Column() const;                 // 1 to 80
   bool WrapPending() const { return column_ > kScreenColumns; }
 
   // Direct screen memory; the cursor does not move. Index = (row-1)*80 + (column-1).
-  void PutCell(int index, std::uint8_t character, std::uint8_t attribute);
+  void PutCell(int index, std::uint8_t character, std::uint8_t attribute, char32_t glyph = 0);
   const Cell& At(int row, int column) const;
   const std::array<Cell, kScreenCells>& Cells() const { return cells_; }
 

@@ -35,7 +35,7 @@ class BankLock {
   bool Held() const { return fd_.IsOpen(); }
   // True when the record file did not exist and was created to be locked.
   bool Created() const { return created_; }
-  void Release() { fd_.Close(); }
+  void Release() { fd_.Discard(); }
   // Replaces the locked file with `bytes` as the file table replaces its
   // files (the old contents or the new, never a part): the new file is
   // locked before it takes the old one's name, and the lock goes over to it.

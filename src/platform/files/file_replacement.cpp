@@ -160,7 +160,7 @@ int CommitReplacement(ReplacementSteps& steps, FileDescriptor& fd, const fs::pat
                       const fs::path& finalPath, bool keepOpen) {
   if (steps.Sync(fd.Get()) != 0 || steps.Rename(tempPath, finalPath) != 0) {
     const int e = errno;
-    fd.Close();
+    fd.Discard();
     ::unlink(tempPath.c_str());
     return e;
   }
@@ -190,7 +190,7 @@ FileDescriptor ReplaceWholeFileHeldOpen(const fs::path& path, std::string_view b
     Fail(failure, FileFailureReason(failure, FileKind(0), path.string()));
   };
   if (const int e = WriteAll(steps, fd.Get(), bytes)) {
-    fd.Close();
+    fd.Discard();
     ::unlink(tempPath.c_str());
     fail(e);
   }
@@ -210,7 +210,7 @@ void ReplaceWholeFileOf(const fs::path& path, std::string_view bytes, const fs::
     Fail(failure, FileFailureReason(failure, FileKind(0), path.string()));
   };
   if (const int e = WriteAll(steps, fd.Get(), bytes)) {
-    fd.Close();
+    fd.Discard();
     ::unlink(tempPath.c_str());
     fail(e);
   }

@@ -228,7 +228,7 @@ void FileTable::CloseFile(int number, OpenFile& file, bool commit) {
     }
   }
   if (!commit) {
-    file.fd.Close();
+    file.fd.Discard();
     ::unlink(file.tempPath.c_str());
     return;
   }
@@ -367,7 +367,7 @@ void FileTable::PutBackTail(std::string_view dosName, long offset, std::string_v
     if (n < 0) FailOn(errno, 0, path);
     done += static_cast<std::size_t>(n);
   }
-  if (::ftruncate(fd.Get(), offset + static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd.Get()) != 0)
+  if (::ftruncate(fd.Get(), offset + static_cast<off_t>(bytes.size())) != 0 || steps_.Sync(fd.Get()) != 0)
     FailOn(errno, 0, path);
 }
 

@@ -85,6 +85,7 @@ std::string FileTable::WholeRandomFile(int number) {
 
 void FileTable::Sync(int number) {
   OpenFile& file = Opened(number, Mode::Random);
+  // Through the steps, so that a test sees the sync and where it falls.
   if (steps_.Sync(file.fd.Get()) != 0) FailOn(errno, number, file.finalPath);
 }
 

@@ -31,7 +31,7 @@ RegularFile::RegularFile(const std::filesystem::path& path, Access access) : pat
   struct stat st {};
   if (::fstat(fd_.Get(), &st) != 0) FailWith(errno);
   kind_ = S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
-  if (kind_ != Kind::Regular) fd_.Close();
+  if (kind_ != Kind::Regular) fd_.Discard();
 }
 
 void RegularFile::FailWith(int errnoValue) const {

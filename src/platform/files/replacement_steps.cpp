@@ -23,7 +23,7 @@ int ReplacementSteps::SyncFolder(const std::filesystem::path& folder) {
   if (!dir.IsOpen()) return 0;
   const int result = ::fsync(dir.Get());
   const int e = errno;
-  dir.Close();
+  dir.Discard();
   if (result == 0 || e == EINVAL || e == ENOTSUP) return 0;
   errno = e;
   return -1;

@@ -16,12 +16,12 @@ class ReplacementSteps {
  public:
   virtual ~ReplacementSteps() = default;
   // Each answers as the system call does: -1 with errno set when it fails.
-  virtual ssize_t Write(int fd, const char* data, std::size_t size);
-  virtual int Sync(int fd);
-  virtual int Rename(const std::filesystem::path& from, const std::filesystem::path& to);
+  [[nodiscard]] virtual ssize_t Write(int fd, const char* data, std::size_t size);
+  [[nodiscard]] virtual int Sync(int fd);
+  [[nodiscard]] virtual int Rename(const std::filesystem::path& from, const std::filesystem::path& to);
   // A folder that cannot be opened, or a file system that flushes no
   // folders, counts as done.
-  virtual int SyncFolder(const std::filesystem::path& folder);
+  [[nodiscard]] virtual int SyncFolder(const std::filesystem::path& folder);
 };
 
 // The real steps, which the program uses.

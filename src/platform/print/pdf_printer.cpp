@@ -98,6 +98,7 @@ NewFile CreateFreeFile(const std::string& folder, const std::string& stem) {
 
 // Where cairo's PDF output goes; the first write error is kept.
 struct Sink {
+  ReplacementSteps& steps;
   int fd;
   int error = 0;
 };
@@ -105,7 +106,7 @@ struct Sink {
 cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned int length) {
   auto* sink = static_cast<Sink*>(closure);
   while (length > 0) {
-    const ssize_t n = ::write(sink->fd, data, length);
+    const ssize_t n = sink->steps.Write(sink->fd, reinterpret_cast<const char*>(data), length);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       // A write that takes nothing would loop for ever: the disk is full.
@@ -268,9 +269,12 @@ void PdfPrinter::Deliver(const std::string& job) {
   const PaperSize paper = ChoosePaper(paperVariable_ ? paperVariable_->c_str() : nullptr, paperSettingFile_);
   const std::string stem = JobName().empty() ? kUnnamedJob : JobName();
   NewFile file = CreateFreeFile(folder_, stem);
-  Sink sink{file.fd.Get()};
+  Sink sink{steps_, file.fd.Get()};
   std::string failed = WritePdf(sink, JobLines(job), paper, JobTitle().empty() ? stem : JobTitle());
+  // On the disk, and its name in the folder, before the job counts as printed.
+  if (failed.empty() && steps_.Sync(file.fd.Get()) != 0) failed = std::strerror(errno);
   if (const int e = file.fd.Close(); e != 0 && failed.empty()) failed = std::strerror(e);
+  if (failed.empty() && steps_.SyncFolder(folder_) != 0) failed = std::strerror(errno);
   if (!failed.empty()) {
     // A half-written PDF is no use to anybody.
     ::unlink(file.path.c_str());

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/files/replacement_steps.h"
 #include "platform/print/printer.h"
 
 namespace kwz {
@@ -50,15 +51,19 @@ PaperSize ChoosePaper(const char* environmentValue, const std::string& settingFi
 // never over an existing file: "12-key-2.pdf", "12-key-3.pdf"... instead.
 // Job names are plain file-name stems. The paper is chosen for every job,
 // from `paperVariable` (PAPERSIZE's value, as ChoosePaper takes it) or the
-// paper setting, as for the test paper. Failure 57 (with the reason) when the
-// file cannot be written.
+// paper setting, as for the test paper. A file is on the disk, its name in
+// the folder too, before the job is done (the steps, ReplacementSteps, are
+// the real ones unless a test gives others). Failure 57 (with the reason)
+// when the file cannot be written.
 class PdfPrinter : public Printer {
  public:
   explicit PdfPrinter(std::string folder, std::string paperSettingFile = kSystemPaperSetting,
-                      std::optional<std::string> paperVariable = std::nullopt)
+                      std::optional<std::string> paperVariable = std::nullopt,
+                      ReplacementSteps& steps = SystemReplacementSteps())
       : folder_(std::move(folder)),
         paperSettingFile_(std::move(paperSettingFile)),
-        paperVariable_(std::move(paperVariable)) {}
+        paperVariable_(std::move(paperVariable)),
+        steps_(steps) {}
   const std::string& Folder() const { return folder_; }
   // Makes the folder, and the folders it is in, when it is missing; 76 with
   // the reason when it cannot be made (a file in the way, no permission).
@@ -71,6 +76,7 @@ class PdfPrinter : public Printer {
   std::string folder_;
   std::string paperSettingFile_;
   std::optional<std::string> paperVariable_;
+  ReplacementSteps& steps_;
 };
 
 }  // namespace kwz

@@ -182,14 +182,14 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& input, s
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   // The child's ends: only the child may hold them, or the pipes never end.
-  inRead.Close();
-  outWrite.Close();
+  inRead.Discard();
+  outWrite.Discard();
   if (rc != 0) return -1;
   SetNonBlocking(inWrite.Get());
   SetNonBlocking(outRead.Get());
   IgnoredBrokenPipes noSigpipe;  // a reader that quits early fails the write instead
   std::string_view rest = input;
-  if (rest.empty()) inWrite.Close();
+  if (rest.empty()) inWrite.Discard();
   auto deadline = PrinterClock::now() + timeout;
   int status = 0;
   for (;;) {
@@ -200,7 +200,7 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& input, s
         rest.remove_prefix(static_cast<std::size_t>(n));
         moved = true;
       }
-      if ((n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) || rest.empty()) inWrite.Close();
+      if ((n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) || rest.empty()) inWrite.Discard();
     }
     if (outRead.IsOpen()) {
       char buffer[4096];
@@ -209,7 +209,7 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& input, s
         if (output != nullptr) output->append(buffer, static_cast<std::size_t>(n));
         moved = true;
       } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
-        outRead.Close();
+        outRead.Discard();
       }
     }
     const pid_t ended = ::waitpid(pid, &status, WNOHANG);

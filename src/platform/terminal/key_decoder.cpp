@@ -167,6 +167,12 @@ void KeyDecoder::Plain(char32_t ch) {
     if (lookAlike.empty()) Emit(UnstorableKey(ch));
     return;
   }
+  // A look-alike (beta for the sharp s) is the character itself, which a
+  // field of another code page may hold; a CP437 field takes its look-alike.
+  if (Cp437ToUnicode(static_cast<std::uint8_t>(code)) != ch) {
+    Emit(UnstorableKey(ch));
+    return;
+  }
   // The glyphs CP437 shows for the control codes are typed text, so they do
   // not become control keys (the arrow of 25 would clear a field).
   Emit(code < 32 ? KEY_UNKNOWN : code);

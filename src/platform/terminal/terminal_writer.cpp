@@ -150,7 +150,7 @@ TerminalWriter::Look TerminalWriter::LookOf(const Cell& cell) const {
 
 TerminalWriter::Look TerminalWriter::TrueLookOf(const Cell& cell) const {
   Look look;
-  look.glyph = Cp437ToUnicode(cell.character);
+  look.glyph = cell.Shown();
   const int foreground = AttributeForeground(cell.attribute);
   const int background = AttributeBackground(cell.attribute);
   Pen& pen = look.pen;

@@ -1,14 +1,17 @@
 #include "platform/print/pdf_printer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/base/failure.h"
+#include "platform/files/replacement_steps.h"
 #include "support/pdf_text.h"
 #include "support/test_rig.h"
 
@@ -201,6 +204,38 @@ TEST(PdfPrinter, EachJobIsANewFileNamedForTheJobAndNoFileIsOverwritten) {
     EXPECT_EQ(test::PdfPageLines(folder.Path() / "12-key-3.pdf"),
               (std::vector<std::vector<std::string>>{{"   page of 12-key"}}));
   }
+}
+
+// The real steps, logged: each sync with the name of the file synced and
+// its size then, and each folder synced.
+class LoggedSteps : public ReplacementSteps {
+ public:
+  int Sync(int fd) override {
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+    struct stat st {};
+    const long size = ::fstat(fd, &st) == 0 ? static_cast<long>(st.st_size) : -1;
+    seen.push_back("sync " + file.filename().string() + " " + std::to_string(size));
+    return ReplacementSteps::Sync(fd);
+  }
+  int SyncFolder(const std::filesystem::path& folder) override {
+    seen.push_back("sync folder " + folder.string());
+    return ReplacementSteps::SyncFolder(folder);
+  }
+  std::vector<std::string> seen;
+};
+
+// A printed side is a file on the disk, whole, and its name in the folder,
+// before the printer says where it went.
+TEST(PdfPrinter, EachFileIsOnTheDiskWithItsNameBeforeTheJobIsDone) {
+  TempFolder folder;
+  LoggedSteps steps;
+  PdfPrinter p(folder.Path().string(), (folder.Path() / "papersize").string(), std::nullopt, steps);
+  p.NameJob("3-key");
+  p.Print("key of booklet 3");
+  p.EndJob();
+  EXPECT_EQ(steps.seen, (std::vector<std::string>{"sync 3-key.pdf " + std::to_string(folder.Read("3-key.pdf").size()),
+                                                  "sync folder " + folder.Path().string()}));
 }
 
 // A name belongs to one job: a job dropped by a failure leaves no name for the next.
