@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "answer_sheets/answer_sheets_file.h"
 #include "assembly/booklet_setup.h"
 #include "assembly/booklet_writer.h"
 #include "assembly/tallies.h"
@@ -17,6 +18,9 @@ void RunPrintChoice(Context& c) {
   if (!setUp) return;
   const Tallies tallies = DivideIntoTypes(c, setUp->setup);
   const Booklet booklet = WriteBookletFiles(c, setUp->setup, tallies);
+  // Beside the test paper: the booklet's answer sheet to scan, unnamed.
+  WriteAnswerSheets(AnswerSheetsPath(c.files, setUp->setup.wordProcessorPath, booklet.testName), booklet.testName,
+                    {booklet}, nullptr);
   PrintSheets(c, booklet);
 }
 
