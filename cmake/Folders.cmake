@@ -16,6 +16,7 @@ set(KWIZ_FOLDERS
   "booklet=bank,kernel,platform/base,platform/files"
   "interchange=bank,platform/base"
   "answer_sheets=bank,booklet,interchange,kernel,platform/base,platform/files,platform/paper,sheets"
+  "marking=answer_sheets,booklet,interchange,kernel,platform/base,sheets"
   "dialogues=kernel,platform/base,platform/files"
   "initialize=bank,dialogues,kernel,platform/base,platform/files"
   "editor=bank,dialogues,input,kernel,platform/base,platform/files"

@@ -10,28 +10,28 @@ namespace kwz {
 
 std::size_t BookletOfStudent(std::size_t place, std::size_t booklets) { return booklets == 0 ? 0 : place % booklets; }
 
-std::vector<SheetPlan> AnswerSheetPlans(const std::vector<Booklet>& booklets, const ClassList* classList) {
+std::vector<SheetPlan> AnswerSheetPlans(const std::string& testName, const std::vector<Booklet>& booklets,
+                                        const ClassList* classList) {
   std::vector<SheetPlan> plans;
   if (booklets.empty()) return plans;
   const int digits = IdDigitsFor(classList);
   if (classList != nullptr) {
     for (std::size_t i = 0; i < classList->students.size(); ++i) {
       const ClassStudent& s = classList->students[i];
-      plans.push_back(SheetPlanOf(booklets[BookletOfStudent(i, booklets.size())], SheetStudent{s.id, s.name}, digits));
+      plans.push_back(SheetPlanOf(booklets[BookletOfStudent(i, booklets.size())], testName, SheetStudent{s.id, s.name}, digits));
     }
   }
-  for (const Booklet& booklet : booklets) plans.push_back(SheetPlanOf(booklet, std::nullopt, digits));
+  for (const Booklet& booklet : booklets) plans.push_back(SheetPlanOf(booklet, testName, std::nullopt, digits));
   return plans;
 }
 
 std::string AnswerSheetsFileName(const std::string& testName) { return Cp437ToUtf8(testName) + "-sheets.pdf"; }
 
-void WriteAnswerSheets(const std::filesystem::path& path, const std::vector<Booklet>& booklets,
-                       const ClassList* classList) {
+void WriteAnswerSheets(const std::filesystem::path& path, const std::string& testName,
+                       const std::vector<Booklet>& booklets, const ClassList* classList) {
   std::vector<SheetPages> sheets;
-  for (const SheetPlan& plan : AnswerSheetPlans(booklets, classList)) sheets.push_back(LayOutSheet(plan));
-  const std::string title = booklets.empty() ? std::string("Answer sheets")
-                                             : "Answer sheets of " + Cp437ToUtf8(booklets.front().testName);
+  for (const SheetPlan& plan : AnswerSheetPlans(testName, booklets, classList)) sheets.push_back(LayOutSheet(plan));
+  const std::string title = "Answer sheets of " + Cp437ToUtf8(testName);
   ReplaceWholeFile(path, AnswerSheetsPdf(sheets, title));
 }
 

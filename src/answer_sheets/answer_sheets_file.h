@@ -17,14 +17,15 @@ namespace kwz {
 // The booklet handed to the student at `place` (0-based) of the list.
 std::size_t BookletOfStudent(std::size_t place, std::size_t booklets);
 
-// The sheets, in the order they are printed. `classList` may be null.
-std::vector<SheetPlan> AnswerSheetPlans(const std::vector<Booklet>& booklets, const ClassList* classList);
+// The sheets of test `testName` (CP437), in the order they are printed. `classList` may be null.
+std::vector<SheetPlan> AnswerSheetPlans(const std::string& testName, const std::vector<Booklet>& booklets,
+                                        const ClassList* classList);
 
 // "NAME-sheets.pdf" for the test NAME (CP437, as the output name is kept).
 std::string AnswerSheetsFileName(const std::string& testName);
 
 // Writes the sheets to `path`, replacing an older file only once the new one is whole.
-void WriteAnswerSheets(const std::filesystem::path& path, const std::vector<Booklet>& booklets,
-                       const ClassList* classList);
+void WriteAnswerSheets(const std::filesystem::path& path, const std::string& testName,
+                       const std::vector<Booklet>& booklets, const ClassList* classList);
 
 }  // namespace kwz

@@ -22,9 +22,10 @@ std::vector<std::string> LettersOf(const BookletQuestion& question) {
   return letters;
 }
 
-SheetPlan SheetPlanOf(const Booklet& booklet, const std::optional<SheetStudent>& student, int idDigits) {
+SheetPlan SheetPlanOf(const Booklet& booklet, const std::string& testName, const std::optional<SheetStudent>& student,
+                      int idDigits) {
   SheetPlan plan;
-  plan.testName = Cp437ToUtf8(booklet.testName);
+  plan.testName = Cp437ToUtf8(testName);
   plan.bookletNumber = booklet.bookletNumber;
   plan.paper = SheetPaperNamed(booklet.paperSize);
   plan.student = student;
@@ -45,6 +46,10 @@ SheetPlan SheetPlanOf(const Booklet& booklet, const std::optional<SheetStudent>&
     plan.questions.push_back(std::move(sq));
   }
   return plan;
+}
+
+bool BookletOfTest(const Booklet& booklet, const std::string& testName) {
+  return booklet.testName == testName || booklet.testName == testName + booklet.bookletNumber;
 }
 
 }  // namespace kwz

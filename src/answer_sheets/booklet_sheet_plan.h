@@ -13,8 +13,15 @@ namespace kwz {
 // filled choice for multiple choice, none for the others.
 std::vector<std::string> LettersOf(const BookletQuestion& question);
 
-// The plan of `booklet`'s sheet for `student`, or an unnamed sheet with an
-// id grid of `idDigits` columns.
-SheetPlan SheetPlanOf(const Booklet& booklet, const std::optional<SheetStudent>& student, int idDigits);
+// The plan of `booklet`'s sheet of test `testName` (CP437, the output name of
+// the run) for `student`, or an unnamed sheet with an id grid of `idDigits`
+// columns.
+SheetPlan SheetPlanOf(const Booklet& booklet, const std::string& testName, const std::optional<SheetStudent>& student,
+                      int idDigits);
+
+// True when `booklet` is one of test `testName`: a run of several booklets
+// names each booklet's files (and its record's test) with its number after
+// the output name, so both forms belong to the test.
+bool BookletOfTest(const Booklet& booklet, const std::string& testName);
 
 }  // namespace kwz

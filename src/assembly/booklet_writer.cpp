@@ -13,6 +13,8 @@
 #include "kernel/number_text.h"
 #include "platform/files/file_replacement.h"
 #include "platform/files/file_table.h"
+#include "platform/base/failure.h"
+#include "platform/base/failure_words.h"
 #include "platform/base/screen.h"
 #include "platform/paper/paper_odt.h"
 #include "platform/paper/paper_pdf.h"
@@ -23,8 +25,8 @@ namespace {
 
 constexpr int kProgressRow = 14;
 
-void Lines(FileTable& files, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) files.WriteLine(FILE_TEST_TEXT, TextFileLine(line));
+void AddLines(std::string& text, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) text += TextFileLine(line) + "\r\n";
 }
 
 }  // namespace
@@ -40,32 +42,42 @@ PaperDocument BookletPaper(const Booklet& booklet) {
   return paper;
 }
 
+std::string BookletText(const Booklet& booklet, const std::function<void(const BookletQuestion&)>& beforeQuestion) {
+  std::string text;
+  AddLines(text, GeneralDirectionLines(TotalPoints(booklet)));
+  for (const BookletPart& part : PartsOf(booklet)) {
+    AddLines(text, PartHeaderLines(part.number, part.type, part.points));
+    for (std::size_t i = part.first; i < part.end; ++i) {
+      const BookletQuestion& question = booklet.questions[i];
+      if (beforeQuestion) beforeQuestion(question);
+      AddLines(text, QuestionBlock(question.number, question.record));
+    }
+  }
+  return text;
+}
+
+std::string BookletPdf(const Booklet& booklet) { return TestPaperPdf(BookletPaper(booklet), PaperNamed(booklet.paperSize)); }
+
+std::string BookletOdt(const Booklet& booklet) { return TestPaperOdt(BookletPaper(booklet), PaperNamed(booklet.paperSize)); }
+
 void WriteBookletText(FileTable& files, const std::string& folderText, const Booklet& booklet,
                       const std::function<void(const BookletQuestion&)>& beforeQuestion) {
   // The test replaces an older one of the same name only once it is complete.
   files.OpenOutputAtomic(FILE_TEST_TEXT, booklet.testName + ".TXT", folderText);
-  Lines(files, GeneralDirectionLines(TotalPoints(booklet)));
-  for (const BookletPart& part : PartsOf(booklet)) {
-    Lines(files, PartHeaderLines(part.number, part.type, part.points));
-    for (std::size_t i = part.first; i < part.end; ++i) {
-      const BookletQuestion& question = booklet.questions[i];
-      if (beforeQuestion) beforeQuestion(question);
-      Lines(files, QuestionBlock(question.number, question.record));
-    }
-  }
+  files.Write(FILE_TEST_TEXT, BookletText(booklet, beforeQuestion));
   files.Close(FILE_TEST_TEXT);
 }
 
 void WriteBookletPapers(const FileTable& files, const std::string& folderText, const Booklet& booklet) {
-  const PaperDocument paper = BookletPaper(booklet);
-  const PaperSize size = PaperNamed(booklet.paperSize);
-  const std::string pdf = TestPaperPdf(paper, size);
-  const std::string odt = TestPaperOdt(paper, size);
+  const std::string pdf = BookletPdf(booklet);
+  const std::string odt = BookletOdt(booklet);
   ReplaceWholeFile(files.ResolveIn(folderText, booklet.testName + ".PDF"), pdf);
   ReplaceWholeFile(files.ResolveIn(folderText, booklet.testName + ".ODT"), odt);
 }
 
-Booklet WriteBookletFiles(Context& c, const BookletSetup& setup, const Tallies& tallies) {
+std::string PapersNotWrittenNotice(const std::string& reason) { return "Test paper not written: " + reason; }
+
+WrittenBooklet WriteBookletFiles(Context& c, const BookletSetup& setup, const Tallies& tallies) {
   Screen& s = c.screen;
   s.Locate(kProgressRow, 1);
   s.Write("Now sending your test to an ASCII disk file -> " + setup.wordProcessorPath + setup.outputName + ".TXT");
@@ -81,15 +93,21 @@ Booklet WriteBookletFiles(Context& c, const BookletSetup& setup, const Tallies& 
     HelpTopicScope help(c.help, HelpTopic::AssemblyShuffle);
     shuffle = AskYesNo(c.keyboard, c.bell) == 'Y';
   }
-  const Booklet booklet = ComposeBooklet(setup, tallies, shuffle, c.random, shuffle ? seed : 0, PaperOfThisSystem());
+  WrittenBooklet written{ComposeBooklet(setup, tallies, shuffle, c.random, shuffle ? seed : 0, PaperOfThisSystem()), {}};
+  const Booklet& booklet = written.booklet;
   WriteBookletText(c.files, setup.wordProcessorPath, booklet, [&c](const BookletQuestion& question) {
     c.screen.Locate(kProgressRow, 1);
     c.screen.Write("Now printing question #" + NumberText(question.number));
     c.view.Show();  // the teacher follows the test being written
   });
-  // The test is complete and on disk before anything is printed.
-  WriteBookletPapers(c.files, setup.wordProcessorPath, booklet);
-  return booklet;
+  // The test is complete and on disk before anything is printed; the papers
+  // beside it never stop the key and the sheet.
+  try {
+    WriteBookletPapers(c.files, setup.wordProcessorPath, booklet);
+  } catch (const Failure& failure) {
+    written.papersNotWritten = PapersNotWrittenNotice(failure.reason.empty() ? std::string(FailureMeaning(failure.failureNumber)) : failure.reason);
+  }
+  return written;
 }
 
 }  // namespace kwz

@@ -16,8 +16,15 @@
 
 namespace kwz {
 
+// The bytes of the test text file (CR LF line ends). `beforeQuestion` is
+// called before each question's block is added.
+std::string BookletText(const Booklet& booklet, const std::function<void(const BookletQuestion&)>& beforeQuestion = {});
 // The test paper: the same directions, parts and questions as the text file.
 PaperDocument BookletPaper(const Booklet& booklet);
+// The bytes of the test paper as a PDF and as an OpenDocument text, on the
+// booklet's paper (57 with the reason when one cannot be made).
+std::string BookletPdf(const Booklet& booklet);
+std::string BookletOdt(const Booklet& booklet);
 
 // Writes the test text file NAME.TXT in the word processor's folder
 // `folderText`, opened as file 1 and closed here, so that it replaces an
@@ -31,9 +38,20 @@ void WriteBookletText(FileTable& files, const std::string& folderText, const Boo
 // once it is whole.
 void WriteBookletPapers(const FileTable& files, const std::string& folderText, const Booklet& booklet);
 
+// What P's writing step hands on: the booklet, and why its papers were not
+// written when they could not be (UTF-8; empty when they were).
+struct WrittenBooklet {
+  Booklet booklet;
+  std::string papersNotWritten;
+};
+
 // P: asks whether the questions of each part come in a random order,
 // composes the booklet, writes its text file (the teacher sees each
-// question being written) and its papers, and returns it.
-Booklet WriteBookletFiles(Context& c, const BookletSetup& setup, const Tallies& tallies);
+// question being written) and its papers. The papers never stop the rest:
+// their failure is handed on to be shown.
+WrittenBooklet WriteBookletFiles(Context& c, const BookletSetup& setup, const Tallies& tallies);
+
+// The words for papers that were not written, with the failure's reason.
+std::string PapersNotWrittenNotice(const std::string& reason);
 
 }  // namespace kwz

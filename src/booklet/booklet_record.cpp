@@ -11,6 +11,7 @@
 #include "platform/base/failure.h"
 #include "platform/base/failure_words.h"
 #include "platform/base/utf8.h"
+#include "platform/files/replacement_set.h"
 
 namespace kwz {
 namespace {
@@ -213,6 +214,24 @@ Booklet ParseBookletRecord(std::string_view text, std::string_view path) {
   const std::vector<std::string_view> end = in.Line();
   if (end.size() != 1 || end[0] != "end" || !in.AtEnd()) in.Damaged();
   return booklet;
+}
+
+std::string BookletJournalName(const std::string& bookletNumber) { return "X" + bookletNumber + ".JNL"; }
+
+std::vector<std::string> FinishInterruptedBooklets(const FileTable& files) {
+  std::vector<std::string> finished;
+  for (const DirectoryEntry& entry : files.Find("X*.JNL")) {
+    if (entry.isDirectory || entry.name.size() < 1 || entry.name.size() > 3) continue;
+    const std::string number = entry.name.substr(1);
+    if (number.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (FinishReplacementSet(files.Resolve(BookletJournalName(number)))) finished.push_back(number);
+  }
+  return finished;
+}
+
+std::string BookletFinishedNotice(const std::string& bookletNumber) {
+  return "booklet " + bookletNumber +
+         " was left half replaced by a run that was stopped; its new files are now all in place";
 }
 
 void WriteBookletRecord(const FileTable& files, const Booklet& booklet) {

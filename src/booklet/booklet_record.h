@@ -26,6 +26,7 @@
 // control byte (below 32, and 127) "\xHH", so every byte comes back as it was.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "booklet/booklet.h"
 #include "platform/files/file_table.h"
@@ -43,6 +44,16 @@ std::string BookletRecordName(const std::string& bookletNumber);
 // `path` (the file it was read from).
 std::string BookletRecordText(const Booklet& booklet);
 Booklet ParseBookletRecord(std::string_view text, std::string_view path);
+
+// "X" + booklet + ".JNL": the journal of a booklet's files being replaced
+// together (platform/files/replacement_set.h), there only while they are.
+std::string BookletJournalName(const std::string& bookletNumber);
+// Finishes each booklet whose files a killed run left half replaced (its
+// journal in the folder of `files`): the rest of the new files go in place.
+// Returns the booklet numbers finished so.
+std::vector<std::string> FinishInterruptedBooklets(const FileTable& files);
+// What is said of such a booklet.
+std::string BookletFinishedNotice(const std::string& bookletNumber);
 
 // Writes the booklet's record in the folder of `files`, replacing an older
 // one only once it is whole.

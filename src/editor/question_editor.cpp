@@ -155,25 +155,19 @@ KeyCode RunRecordField(Context& c, EditorState& e, int k, bool displayOnly) {
                         .width = maxLength + 1,
                         .maxLength = maxLength,
                         .exitKeys = RecordFieldKeys(),
-                        .flags = FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END,
+                        .flags = FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END + FIELD_STOP_ENDS_EDIT,
                         .displayOnly = displayOnly,
                         .codePage = e.codePage};
-  FieldAnswer answer;
-  try {
-    answer = PromptField(c, EditorFieldTopic(k), field, FieldLabel(k), std::move(text));
-  } catch (const TerminalStop& stop) {
-    if (!displayOnly && stop.changedFieldText) {
-      e.buffer.SetField(k, *stop.changedFieldText);
-      e.filledFlags[k] = true;
-    }
-    throw;
-  }
+  const FieldAnswer answer = PromptField(c, EditorFieldTopic(k), field, FieldLabel(k), std::move(text));
   if (displayOnly) return KEY_ENTER;
   if (answer.changed) {
     e.buffer.SetField(k, answer.text);
     // Also when emptied: the stored blanks are what the teacher left there.
     e.filledFlags[k] = true;
   }
+  // Asked to stop in the middle of a field: what was typed is in the record
+  // now, and the stop goes on to end the program, the record kept.
+  if (answer.exitKey == KEY_STOP) throw TerminalStop(answer.stopSignal);
   return answer.exitKey;
 }
 

@@ -112,6 +112,8 @@ void WriteAnswerKey(FileTable& files, std::string_view bookletNumber, const Answ
                     SheetState& sheets) {
   sheets.sheetCell = KeyCells(answers);
   sheets.keyLineCount = KeyLineCount(answers);
+  // A key file that could not take the new one's place is known before the key is printed.
+  files.RequireReplaceable(FILE_ANSWER_KEY, AnswerKeyFileName(bookletNumber));
   files.OpenOutputAtomic(FILE_ANSWER_KEY, AnswerKeyFileName(bookletNumber));
   for (const std::string& line : KeyFileLines(answers, sheets)) files.WriteLine(FILE_ANSWER_KEY, line);
 }

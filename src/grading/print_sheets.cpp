@@ -12,7 +12,9 @@
 #include "kernel/help_keyboard.h"
 #include "kernel/number_text.h"
 #include "kernel/where_pages_went.h"
+#include "platform/base/cp437.h"
 #include "platform/base/display.h"
+#include "platform/base/failure_words.h"
 #include "platform/base/screen.h"
 #include "platform/files/file_table.h"
 #include "platform/print/printer.h"
@@ -44,10 +46,14 @@ void DeliverJob(Display& view, Printer& printer) {
 }
 
 // One pass: false when the teacher declines the grading feature.
-bool PrintPass(Context& c, SheetKind kind, const Booklet& booklet, SheetState& sheets) {
+bool PrintPass(Context& c, SheetKind kind, const Booklet& booklet, SheetState& sheets, std::string_view notice) {
   Screen& s = c.screen;
   HelpTopicScope printerHelp(c.help, HelpTopic::AssemblyPrinter);
   s.Clear();
+  if (!notice.empty()) {
+    s.Locate(kScreenRows, 1);
+    s.Write(Utf8ToCp437(FitReason(notice)));
+  }
   s.Locate(kGradingQuestionRow, 1);
   s.Write("Do you plan to use the grading feature of this program ? ");
   s.NewLine();
@@ -72,7 +78,17 @@ bool PrintPass(Context& c, SheetKind kind, const Booklet& booklet, SheetState& s
   s.Write("NOW PRINTING ANSWER SHEET...PLEASE WAIT...");
 
   auto deliver = [&c] { DeliverJob(c.view, c.printer); };
-  PrintSide(c.printer, c.files, kind, 1, booklet, sheets, deliver);
+  const bool key = kind == SheetKind::TeacherKey;
+  // The key file is written to its temporary before the first line goes to
+  // the printer, so that a key file that cannot be kept stops the key
+  // unprinted; it replaces the booklet's old one, with the booklet's record
+  // beside it, only once the printer has taken the side.
+  if (key) WriteAnswerKey(c.files, booklet.bookletNumber, AnswersOf(booklet), sheets);
+  PrintSide(c.printer, kind, 1, booklet, sheets.sheetCell, deliver);
+  if (key) {
+    c.files.Close(FILE_ANSWER_KEY);
+    WriteBookletRecord(c.files, booklet);
+  }
   ShowWherePagesWent(c.screen, c.printer, kWherePagesWentRow);
 
   if (static_cast<int>(booklet.questions.size()) > kQuestionsPerSide) {
@@ -81,7 +97,7 @@ bool PrintPass(Context& c, SheetKind kind, const Booklet& booklet, SheetState& s
     WaitAnyKey(c.keyboard);
     s.Locate(kAdjustPaperRow, 1);
     s.Write(std::string(79, ' '));
-    PrintSide(c.printer, c.files, kind, 2, booklet, sheets, deliver);
+    PrintSide(c.printer, kind, 2, booklet, sheets.sheetCell, deliver);
     ShowWherePagesWent(c.screen, c.printer, kWherePagesWentRow);
   }
   return true;
@@ -89,8 +105,8 @@ bool PrintPass(Context& c, SheetKind kind, const Booklet& booklet, SheetState& s
 
 }  // namespace
 
-void PrintSide(Printer& printer, FileTable& files, SheetKind kind, int side, const Booklet& booklet,
-               SheetState& sheets, const std::function<void()>& deliver) {
+void PrintSide(Printer& printer, SheetKind kind, int side, const Booklet& booklet, const SheetCells& cells,
+               const std::function<void()>& deliver) {
   const bool key = kind == SheetKind::TeacherKey;
   const std::string& number = booklet.bookletNumber;
   // The side holds the bank's answers and the heading: read in the bank's page.
@@ -101,22 +117,15 @@ void PrintSide(Printer& printer, FileTable& files, SheetKind kind, int side, con
   printer.SetCodePage(booklet.codePage);
   printer.NameJob(SheetJobName(number, key, side), SheetJobTitle(number, key, side));
   PrintLines(printer, SideHeaderLines(kind, side, booklet.heading, number));
-  if (key && side == 1) WriteAnswerKey(files, number, AnswersOf(booklet), sheets);
-  PrintLines(printer, SideRowLines(side, sheets.sheetCell));
+  PrintLines(printer, SideRowLines(side, cells));
   // Each side is a job of its own: it is on paper before the teacher turns it.
   deliver();
-  // The new answer key replaces the booklet's old one only now that the
-  // printer has taken the side: a printer failure leaves the old one.
-  if (key && side == 1) {
-    files.Close(FILE_ANSWER_KEY);
-    WriteBookletRecord(files, booklet);
-  }
 }
 
-void PrintSheets(Context& c, const Booklet& booklet) {
+void PrintSheets(Context& c, const Booklet& booklet, std::string_view notice) {
   SheetState sheets;
-  if (!PrintPass(c, SheetKind::TeacherKey, booklet, sheets)) return;
-  PrintPass(c, SheetKind::AnswerSheet, booklet, sheets);
+  if (!PrintPass(c, SheetKind::TeacherKey, booklet, sheets, notice)) return;
+  PrintPass(c, SheetKind::AnswerSheet, booklet, sheets, {});
 }
 
 }  // namespace kwz

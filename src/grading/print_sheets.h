@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string_view>
 
 #include "booklet/booklet.h"
 #include "grading/answer_key_file.h"
@@ -12,17 +13,14 @@ namespace kwz {
 
 // After a booklet was written: prints its teacher's key (writing the answer
 // key file and the booklet's record on the way) and its student answer
-// sheet, then the menu returns.
-void PrintSheets(Context& c, const Booklet& booklet);
+// sheet, then the menu returns. A `notice` (UTF-8) is shown on row 25 of the
+// first screen.
+void PrintSheets(Context& c, const Booklet& booklet, std::string_view notice = {});
 
 // One side of the teacher's key or the answer sheet, as one print job named
-// for the booklet, from the sheet cells (the student's cells for the answer
-// sheet; side 1 of the key sets the key cells itself). Side 1 of the key
-// writes the booklet's answer key file (file 3) on the way and closes it once
-// the printer has taken the side, so a printer failure leaves the old one;
-// the booklet's record is written beside it then.
+// for the booklet, from the sheet's cells (the key's or the student's).
 // `deliver` hands the job over (the screen is shown first).
-void PrintSide(Printer& printer, FileTable& files, SheetKind kind, int side, const Booklet& booklet,
-               SheetState& sheets, const std::function<void()>& deliver);
+void PrintSide(Printer& printer, SheetKind kind, int side, const Booklet& booklet, const SheetCells& cells,
+               const std::function<void()>& deliver);
 
 }  // namespace kwz

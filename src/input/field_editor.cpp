@@ -245,14 +245,17 @@ KeyCode FieldEditor::Run(Keyboard& keys) {
 FieldAnswer EditField(Keyboard& keys, const FieldSurroundings& around, const FieldSpec& field, std::string text) {
   FieldEditor editor(around, field, text);
   KeyCode end = KEY_NONE;
+  int stopSignal = 0;
   try {
     end = editor.Run(keys);
-  } catch (TerminalStop& stop) {
-    if (editor.Changed()) stop.changedFieldText = text;
-    throw;
+  } catch (const TerminalStop& stop) {
+    // The wait for a key was cut short: the edit ends here, as if by a key.
+    if ((field.flags & FIELD_STOP_ENDS_EDIT) == 0) throw;
+    end = KEY_STOP;
+    stopSignal = stop.signalNumber;
   }
   const bool changed = editor.Changed();
-  return FieldAnswer{.text = std::move(text), .changed = changed, .exitKey = end};
+  return FieldAnswer{.text = std::move(text), .changed = changed, .exitKey = end, .stopSignal = stopSignal};
 }
 
 }  // namespace kwz

@@ -18,6 +18,14 @@ namespace kwz {
 // The field's flags, added together.
 constexpr int FIELD_KEEP_TEXT = 1;        // the first character typed does not empty the text
 constexpr int FIELD_CURSOR_PAST_END = 2;  // the cursor may stand after a full text
+// A request to stop the program ends the edit with KEY_STOP and the text as
+// typed, for a screen that keeps it; without it the stop goes on as
+// TerminalStop, the field's text given up.
+constexpr int FIELD_STOP_ENDS_EDIT = 4;
+
+// The end of an edit that a request to stop cut short (FIELD_STOP_ENDS_EDIT):
+// no key, so no exit-key list can hold it.
+constexpr KeyCode KEY_STOP = -1;
 
 constexpr int ATTR_PROMPT = 3;    // cyan on black
 constexpr int ATTR_FIELD = 112;   // black on light grey
@@ -36,7 +44,7 @@ struct FieldSpec {
   std::string exitKeys = {};  // as ExitKeyList makes it
   int promptAttribute = ATTR_PROMPT;
   int fieldAttribute = ATTR_FIELD;
-  int flags = 0;              // FIELD_KEEP_TEXT and FIELD_CURSOR_PAST_END
+  int flags = 0;              // FIELD_KEEP_TEXT, FIELD_CURSOR_PAST_END, FIELD_STOP_ENDS_EDIT
   bool displayOnly = false;
   // The code page of the text: a bank's field holds the bank's bytes, shown
   // and typed as that page has them.
@@ -59,6 +67,7 @@ struct FieldAnswer {
   std::string text;
   bool changed = false;
   KeyCode exitKey = KEY_ENTER;
+  int stopSignal = 0;  // with KEY_STOP: the signal that asked the program to stop
 };
 
 // The exit-key list of the given keys: a plain key as its byte, an extended

@@ -6,6 +6,7 @@
 #include <libxml/xmlreader.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -29,6 +30,12 @@ constexpr std::size_t kLongestRawText = 16384;
 constexpr double kFullCredit = 99.9;
 // The longest entity name looked up; HTML's longest is eight letters.
 constexpr std::size_t kLongestEntityName = 32;
+// libxml2 numbers the lines of elements up to this one.
+constexpr long kLastParserLine = 65535;
+// A question's answers kept to be read: more than the choices of a record,
+// and room for the empty answers the platform passes over; past them a
+// question is only known to have too many.
+constexpr std::size_t kAnswersKeptAtMost = 16;
 
 bool StartsAt(std::string_view text, std::size_t at, std::string_view what) {
   return text.substr(at, what.size()) == what;
@@ -84,8 +91,9 @@ std::optional<Refusal> DoctypeRefusal(std::string_view text, std::size_t at, con
 // numbers are those of the file), and each named entity of HTML that XML
 // does not declare (&nbsp; &eacute; &rsquo;) written as its number, outside
 // CDATA and comments, where it is text. Throws ImportRefused for a DOCTYPE
-// the file may not have.
-std::string Prepared(std::string_view text, const TextLines& lines) {
+// the file may not have. `questions` gets the offset of each <question> tag:
+// the parser's own line numbers stop at 65535.
+std::string Prepared(std::string_view text, const TextLines& lines, std::vector<std::size_t>& questions) {
   std::string out;
   out.reserve(text.size());
   auto copyThrough = [&](std::size_t& k, std::string_view end) {
@@ -111,6 +119,9 @@ std::string Prepared(std::string_view text, const TextLines& lines) {
       copyThrough(k, "-->");
       continue;
     }
+    if (c == '<' && StartsAt(text, k, "<question") && k + 9 < text.size() &&
+        (IsXmlSpace(text[k + 9]) || text[k + 9] == '>' || text[k + 9] == '/'))
+      questions.push_back(k);
     if (c == '<' && StartsAt(text, k, "<!DOCTYPE")) {
       if (std::optional<Refusal> refused = DoctypeRefusal(text, k, lines)) throw ImportRefused({std::move(*refused)});
     }
@@ -279,11 +290,15 @@ class QuestionReader {
   QuestionReader(std::string_view text, const TextLines& lines, ImportedQuestions& read, CodePage page)
       : text_(text), lines_(lines), read_(read), page_(page) {}
 
-  void Read(const xmlNode* question) {
+  // One question, its place the offset of its tag; `moreAnswers` when it
+  // has more answers than were kept.
+  void Read(const xmlNode* question, std::size_t offset, bool moreAnswers) {
     record_ = QuestionRecord();
     problems_ = 0;
     warnings_.clear();
     question_ = question;
+    questionAt_ = offset;
+    moreAnswers_ = moreAnswers;
     const TextPlace place = PlaceOf(question);
     std::string type = LowerAscii(Trimmed(Attribute(question, "type")));
     if (const xmlNode* exact = Child(question, kMoodleXmlRecordElement)) {
@@ -323,7 +338,10 @@ class QuestionReader {
  private:
   // Where an element is in the file: its line, at its tag when the line shows it.
   std::size_t OffsetOf(const xmlNode* node) const {
-    const long line = std::max(1L, xmlGetLineNo(node));
+    if (node == question_) return questionAt_;
+    const long line = xmlGetLineNo(node);
+    // Past the parser's last line number only the question's own place is known.
+    if (line < 1 || line >= kLastParserLine) return questionAt_;
     const std::size_t start = lines_.StartOf(line);
     std::size_t end = text_.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text_.size();
@@ -438,8 +456,8 @@ class QuestionReader {
     for (const xmlNode* answer : Children(question_, "answer"))
       if (!Trimmed(TextChild(answer)).empty()) answers.push_back(answer);
     if (answers.size() > static_cast<std::size_t>(kChoices))
-      return Refuse(PlaceOf(answers[kChoices]), "more than five choices (" + std::to_string(answers.size()) +
-                                                    "): the bank holds five");
+      return Refuse(PlaceOf(answers[kChoices]), "more than five choices: the bank holds five");
+    if (moreAnswers_) return Refuse(PlaceOf(question_), "more than five choices: the bank holds five");
     if (answers.size() < 2) return Refuse(place, "a multiple-choice question needs two choices or more");
     const std::string single = LowerAscii(Trimmed(Content(Child(question_, "single"))));
     const bool oneAnswer = single != "false" && single != "0";
@@ -537,9 +555,8 @@ class QuestionReader {
       const Cp437Text text = ConvertToCodePage(Content(field), page_);
       if (!text.ok()) return Refuse(place, text.reason);
       const std::string_view kept = TrimTrailingBlanks(text.bytes);
-      if (kept.size() > static_cast<std::size_t>(QuestionRecord::FieldWidth(number)) ||
-          kept.find_first_of("\r\n") != std::string_view::npos)
-        return Refuse(place, "a record field that does not fit the record");
+      if (kept.size() > static_cast<std::size_t>(QuestionRecord::FieldWidth(number)))
+        return Refuse(place, "a record field longer than the field");
       record_.SetField(number, kept);
     }
   }
@@ -549,6 +566,8 @@ class QuestionReader {
   ImportedQuestions& read_;
   CodePage page_;
   const xmlNode* question_ = nullptr;
+  std::size_t questionAt_ = 0;
+  bool moreAnswers_ = false;
   QuestionRecord record_;
   std::vector<Refusal> warnings_;
   long problems_ = 0;
@@ -575,12 +594,70 @@ struct ReaderFree {
   void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
 };
 
+// What of a question is read, copied out of the reader's tree as the reader
+// goes (it frees each part once past it): a question of a million answers
+// or of a huge file beside its text costs no more than its first answers.
+constexpr std::array<std::string_view, 5> kReadParts = {"questiontext", "answer", "single", "image",
+                                                        kMoodleXmlRecordElement};
+
+struct NodeFree {
+  void operator()(xmlNode* node) const { xmlFreeNode(node); }
+};
+using OwnedNode = std::unique_ptr<xmlNode, NodeFree>;
+
+// The question at the reader's start tag, with the parts that are read; the
+// reader is left at its end. `status` is the reader's last result.
+OwnedNode CopyOfQuestion(xmlTextReaderPtr reader, int& status, bool& moreAnswers) {
+  const xmlNode* start = xmlTextReaderCurrentNode(reader);
+  OwnedNode question(xmlNewNode(nullptr, reinterpret_cast<const xmlChar*>("question")));
+  for (const xmlAttr* a = start ? start->properties : nullptr; a != nullptr; a = a->next) {
+    xmlChar* value = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(a));
+    xmlSetProp(question.get(), a->name, value);
+    xmlFree(value);
+  }
+  moreAnswers = false;
+  const int depth = xmlTextReaderDepth(reader);
+  if (xmlTextReaderIsEmptyElement(reader)) {
+    status = xmlTextReaderRead(reader);
+    return question;
+  }
+  std::size_t answers = 0;
+  status = xmlTextReaderRead(reader);
+  while (status == 1 && xmlTextReaderDepth(reader) > depth) {
+    if (xmlTextReaderNodeType(reader) != XML_READER_TYPE_ELEMENT || xmlTextReaderDepth(reader) != depth + 1) {
+      status = xmlTextReaderRead(reader);
+      continue;
+    }
+    const xmlChar* raw = xmlTextReaderConstLocalName(reader);
+    const std::string_view name = raw ? reinterpret_cast<const char*>(raw) : "";
+    const bool answer = name == "answer";
+    const bool wanted = std::find(kReadParts.begin(), kReadParts.end(), name) != kReadParts.end() &&
+                        (answer ? answers < kAnswersKeptAtMost : Child(question.get(), name) == nullptr);
+    if (answer && answers++ >= kAnswersKeptAtMost) moreAnswers = true;
+    if (wanted) {
+      const xmlNode* part = xmlTextReaderExpand(reader);
+      if (part == nullptr) {
+        status = -1;
+        break;
+      }
+      xmlNode* copy = xmlCopyNode(const_cast<xmlNode*>(part), 1);
+      if (copy != nullptr) xmlAddChild(question.get(), copy);
+    }
+    status = xmlTextReaderNext(reader);
+  }
+  // At the question's end tag: on past it.
+  if (status == 1 && xmlTextReaderDepth(reader) == depth && xmlTextReaderNodeType(reader) == XML_READER_TYPE_END_ELEMENT)
+    status = xmlTextReaderRead(reader);
+  return question;
+}
+
 }  // namespace
 
 ImportedQuestions ReadMoodleXmlQuestions(std::string_view text, CodePage page) {
   ImportedQuestions read;
   const TextLines lines(text);
-  const std::string prepared = Prepared(text, lines);
+  std::vector<std::size_t> questionTags;
+  const std::string prepared = Prepared(text, lines, questionTags);
   std::unique_ptr<xmlTextReader, ReaderFree> reader(
       xmlReaderForMemory(prepared.data(), static_cast<int>(prepared.size()), nullptr, "UTF-8",
                          XML_PARSE_NONET | XML_PARSE_BIG_LINES | XML_PARSE_IGNORE_ENC | XML_PARSE_NOERROR |
@@ -589,16 +666,18 @@ ImportedQuestions ReadMoodleXmlQuestions(std::string_view text, CodePage page) {
   FirstError error;
   xmlTextReaderSetStructuredErrorHandler(reader.get(), KeepFirstError, &error);
   QuestionReader questions(text, lines, read, page);
+  std::size_t met = 0;
   int status = xmlTextReaderRead(reader.get());
   while (status == 1) {
     if (xmlTextReaderNodeType(reader.get()) == XML_READER_TYPE_ELEMENT) {
       const xmlChar* name = xmlTextReaderConstLocalName(reader.get());
       if (name != nullptr && std::string_view(reinterpret_cast<const char*>(name)) == "question") {
-        // One question's tree at a time: the reader frees it when it moves on.
-        const xmlNode* question = xmlTextReaderExpand(reader.get());
-        if (question == nullptr) break;
-        questions.Read(question);
-        status = xmlTextReaderNext(reader.get());
+        const std::size_t at = met < questionTags.size() ? questionTags[met] : text.size();
+        ++met;
+        bool moreAnswers = false;
+        const OwnedNode question = CopyOfQuestion(reader.get(), status, moreAnswers);
+        if (status < 0) break;
+        questions.Read(question.get(), at, moreAnswers);
         continue;
       }
     }

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "bank/bank_undo.h"
+#include "booklet/booklet_record.h"
 #include "kernel/context.h"
 #include "platform/base/failure.h"
 #include "platform/base/failure_words.h"
@@ -153,6 +154,9 @@ int main(int argc, char** argv) {
     // what was left alone is said on the shell's own lines.
     try {
       kwz::FileTable files(folder);
+      // A booklet's journal first: it names temporaries the clean-up below would take.
+      for (const std::string& number : kwz::FinishInterruptedBooklets(files))
+        std::fprintf(stderr, "kwizomatic: %s\n", kwz::BookletFinishedNotice(number).c_str());
       for (const std::string& line : kwz::PutBanksRight(files))
         std::fprintf(stderr, "kwizomatic: %s\n", kwz::ShownName(line).c_str());
     } catch (const kwz::Failure& failure) {

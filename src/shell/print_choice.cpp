@@ -16,8 +16,8 @@ void RunPrintChoice(Context& c) {
   const std::optional<SetUpBooklet> setUp = RunBookletSetup(c);
   if (!setUp) return;
   const Tallies tallies = DivideIntoTypes(c, setUp->setup);
-  const Booklet booklet = WriteBookletFiles(c, setUp->setup, tallies);
-  PrintSheets(c, booklet);
+  const WrittenBooklet written = WriteBookletFiles(c, setUp->setup, tallies);
+  PrintSheets(c, written.booklet, written.papersNotWritten);
 }
 
 }  // namespace kwz

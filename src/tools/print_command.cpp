@@ -36,9 +36,11 @@
 #include "platform/base/clock.h"
 #include "platform/base/cp437.h"
 #include "platform/base/failure.h"
+#include "platform/base/failure_words.h"
 #include "platform/files/bank_lock.h"
 #include "platform/files/dos_names.h"
 #include "platform/files/file_table.h"
+#include "platform/files/replacement_set.h"
 #include "platform/paper/paper_size.h"
 #include "platform/print/printer.h"
 #include "tools/command_line.h"
@@ -231,6 +233,7 @@ struct BookletRun {
   Printer* printer;  // null without grading
   const std::string& folderText;
   std::ostream& out;
+  std::ostream& err;
 };
 
 void Said(BookletRun& run, const std::string& what, const std::filesystem::path& where) {
@@ -244,36 +247,73 @@ void PrintedSide(BookletRun& run, const std::string& what) {
     Said(run, what + " printed to", run.printer->LastJobFile());
 }
 
-void MakeBooklet(BookletRun& run, const Booklet& booklet) {
-  const std::string& number = booklet.bookletNumber;
-  WriteBookletText(run.files, run.folderText, booklet);
-  Said(run, "Booklet " + number + ": test written to", run.files.ResolveIn(run.folderText, booklet.testName + ".TXT"));
-  WriteBookletPapers(run.files, run.folderText, booklet);
-  Said(run, "Booklet " + number + ": test paper written to",
-       run.files.ResolveIn(run.folderText, booklet.testName + ".PDF"));
-  Said(run, "Booklet " + number + ": test for the word processor written to",
-       run.files.ResolveIn(run.folderText, booklet.testName + ".ODT"));
+// The papers never stop the rest of a booklet: a paper that cannot be made
+// or written is named with its reason, and the booklet goes on without it.
+bool AddPaper(BookletRun& run, ReplacementSet& set, const Booklet& booklet, const std::string& extension,
+              std::string (*make)(const Booklet&)) {
+  const std::filesystem::path path = run.files.ResolveIn(run.folderText, booklet.testName + extension);
+  try {
+    set.Add(path, make(booklet), "Test paper file");
+    return true;
+  } catch (const Failure& failure) {
+    run.err << "kwizomatic: booklet " << booklet.bookletNumber << ": "
+            << PapersNotWrittenNotice(failure.reason.empty() ? std::string(FailureMeaning(failure.failureNumber))
+                                                             : failure.reason)
+            << "\n";
+    return false;
+  }
+}
 
-  SheetState sheets;
-  if (run.printer == nullptr) {
-    WriteAnswerKey(run.files, number, AnswersOf(booklet), sheets);
-    run.files.Close(FILE_ANSWER_KEY);
-    WriteBookletRecord(run.files, booklet);
-  } else {
+// One booklet's files, replaced together or not at all: all of them are
+// written to their temporaries first (so that a key file that cannot be
+// kept is known before its key is printed), the key and the sheet printed,
+// and only then do they take their places, the key and the record last.
+// False when a paper was left out.
+bool MakeBooklet(BookletRun& run, const Booklet& booklet) {
+  const std::string& number = booklet.bookletNumber;
+  const std::filesystem::path text = run.files.ResolveIn(run.folderText, booklet.testName + ".TXT");
+  const std::filesystem::path pdf = run.files.ResolveIn(run.folderText, booklet.testName + ".PDF");
+  const std::filesystem::path odt = run.files.ResolveIn(run.folderText, booklet.testName + ".ODT");
+  ReplacementSet set(run.files.Resolve(BookletJournalName(number)));
+  set.Add(text, BookletText(booklet), FileKind(FILE_TEST_TEXT));
+  const bool pdfAdded = AddPaper(run, set, booklet, ".PDF", BookletPdf);
+  const bool odtAdded = AddPaper(run, set, booklet, ".ODT", BookletOdt);
+  set.Add(run.files.Resolve(AnswerKeyFileName(number)), AnswerKeyFileText(booklet), FileKind(FILE_ANSWER_KEY));
+  set.Add(run.files.Resolve(BookletRecordName(number)), BookletRecordText(booklet), "Booklet record file");
+
+  if (run.printer != nullptr) {
+    const AnswerList answers = AnswersOf(booklet);
     const int sides = static_cast<int>(booklet.questions.size()) > kQuestionsPerSide ? 2 : 1;
     Printer& printer = *run.printer;
     auto deliver = [&printer] { printer.EndJob(); };
     for (const SheetKind kind : {SheetKind::TeacherKey, SheetKind::AnswerSheet}) {
-      if (kind == SheetKind::AnswerSheet) sheets.sheetCell = StudentCells(AnswersOf(booklet));
+      const SheetCells cells = kind == SheetKind::TeacherKey ? KeyCells(answers) : StudentCells(answers);
       for (int side = 1; side <= sides; ++side) {
-        PrintSide(printer, run.files, kind, side, booklet, sheets, deliver);
+        PrintSide(printer, kind, side, booklet, cells, deliver);
         PrintedSide(run, "Booklet " + number + ": " + (kind == SheetKind::TeacherKey ? "teacher's key" : "answer sheet") +
                              (sides == 1 ? "" : ", side " + std::to_string(side)));
       }
     }
   }
+  set.Commit();
+  Said(run, "Booklet " + number + ": test written to", text);
+  if (pdfAdded) Said(run, "Booklet " + number + ": test paper written to", pdf);
+  if (odtAdded) Said(run, "Booklet " + number + ": test for the word processor written to", odt);
   Said(run, "Booklet " + number + ": answer key written to", run.files.Resolve(AnswerKeyFileName(number)));
   Said(run, "Booklet " + number + ": record written to", run.files.Resolve(BookletRecordName(number)));
+  run.out << "Booklet " << number << ": finished\n";
+  run.out.flush();  // said as soon as it is so, whatever stops the run later
+  return pdfAdded && odtAdded;
+}
+
+// "1, 3 and 4".
+std::string Listed(const std::vector<std::string>& numbers) {
+  std::string text;
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    if (i > 0) text += i + 1 == numbers.size() ? " and " : ", ";
+    text += numbers[i];
+  }
+  return text;
 }
 
 }  // namespace
@@ -354,10 +394,23 @@ int RunPrint(const ToolArguments& arguments, ToolStreams& io) {
   RefuseChangedKeys(files, booklets, request.replace);
   if (drawn) io.out << "Seed " << seed << " (--seed " << seed << " makes these booklets again)\n";
 
-  BookletRun run{files, printer.get(), folderText, io.out};
-  for (const Booklet& booklet : booklets) MakeBooklet(run, booklet);
+  BookletRun run{files, printer.get(), folderText, io.out, io.err};
+  bool papersWritten = true;
+  std::vector<std::string> finished;
+  try {
+    for (const Booklet& booklet : booklets) {
+      papersWritten = MakeBooklet(run, booklet) && papersWritten;
+      finished.push_back(booklet.bookletNumber);
+    }
+  } catch (...) {
+    // Each booklet is whole or as it was: the teacher learns which are made.
+    if (booklets.size() > 1)
+      io.err << "kwizomatic: " << (finished.empty() ? "no booklet was finished" : "finished booklets " + Listed(finished))
+             << "; the others are as they were\n";
+    throw;
+  }
   files.CloseAll();
-  return kExitSuccess;
+  return papersWritten ? kExitSuccess : kExitBadInput;
 }
 
 }  // namespace kwz

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "bank/bank_undo.h"
+#include "booklet/booklet_record.h"
 #include "interchange/text_encoding.h"
 #include "platform/base/cp437.h"
 #include "platform/base/failure_words.h"
@@ -80,6 +81,10 @@ ToolRequest ReadToolRequest(const ToolArguments& arguments) {
 
 void PutBanksRightIn(const std::filesystem::path& folder, std::ostream& err) {
   FileTable files(folder);
+  // Before the temporaries a kill left are cleared away: a booklet's journal
+  // names the new files that are still to take their places.
+  for (const std::string& number : FinishInterruptedBooklets(files))
+    err << "kwizomatic: " << BookletFinishedNotice(number) << "\n";
   for (const std::string& line : PutBanksRight(files)) err << "kwizomatic: " << ShownName(line) << "\n";
 }
 

@@ -23,7 +23,7 @@ using test::SmallBooklet;
 constexpr double kPointsPerMm = 72.0 / 25.4;
 
 TEST(BookletSheetPlan, AsksEachQuestionAsItsKindIsAnswered) {
-  const SheetPlan plan = SheetPlanOf(SmallBooklet("BIO", "3", "Letter"), std::nullopt, 7);
+  const SheetPlan plan = SheetPlanOf(SmallBooklet("BIO3", "3", "Letter"), "BIO", std::nullopt, 7);
   EXPECT_EQ(plan.testName, "BIO");
   EXPECT_EQ(plan.bookletNumber, "3");
   EXPECT_EQ(plan.paper, SheetPaper::Letter);
@@ -50,10 +50,18 @@ ClassList FiveStudents() {
   return list;
 }
 
+TEST(BookletSheetPlan, TakesTheBookletsOfATestWithOrWithoutTheirNumber) {
+  EXPECT_TRUE(BookletOfTest(SmallBooklet("BIO", "", "A4"), "BIO"));
+  EXPECT_TRUE(BookletOfTest(SmallBooklet("BIO", "3", "A4"), "BIO"));
+  EXPECT_TRUE(BookletOfTest(SmallBooklet("BIO3", "3", "A4"), "BIO"));
+  EXPECT_FALSE(BookletOfTest(SmallBooklet("BIO3", "4", "A4"), "BIO"));
+  EXPECT_FALSE(BookletOfTest(SmallBooklet("BIOLOGY", "1", "A4"), "BIO"));
+}
+
 TEST(AnswerSheetPlans, HandsTheBookletsOutInTurnThenOneUnnamedSheetEach) {
   const std::vector<Booklet> booklets = {SmallBooklet("BIO", "1"), SmallBooklet("BIO", "2")};
   const ClassList list = FiveStudents();
-  const std::vector<SheetPlan> plans = AnswerSheetPlans(booklets, &list);
+  const std::vector<SheetPlan> plans = AnswerSheetPlans("BIO", booklets, &list);
   ASSERT_EQ(plans.size(), 7u);
   const char* expected[] = {"1", "2", "1", "2", "1", "1", "2"};
   for (std::size_t i = 0; i < plans.size(); ++i) {
@@ -64,7 +72,7 @@ TEST(AnswerSheetPlans, HandsTheBookletsOutInTurnThenOneUnnamedSheetEach) {
   EXPECT_EQ(plans[3].student->id, "20240004");
   EXPECT_EQ(plans[3].student->name, "Student Number4");
 
-  const std::vector<SheetPlan> unnamed = AnswerSheetPlans(booklets, nullptr);
+  const std::vector<SheetPlan> unnamed = AnswerSheetPlans("BIO", booklets, nullptr);
   ASSERT_EQ(unnamed.size(), 2u);
   EXPECT_FALSE(unnamed[0].student);
   EXPECT_EQ(unnamed[1].bookletNumber, "2");
@@ -83,10 +91,10 @@ TEST(AnswerSheetsPdf, PrintsEveryLetterAsTextAtItsBubblesCentreAndTheNameOnEvery
     ClassList list;
     list.students.push_back({"77", "Zoë Åkesson", {}});
     const std::filesystem::path path = folder.Path() / "BIO-sheets.pdf";
-    WriteAnswerSheets(path, {booklet}, &list);
+    WriteAnswerSheets(path, "BIO", {booklet}, &list);
 
     std::vector<SheetPageLayout> expected;
-    for (const SheetPlan& plan : AnswerSheetPlans({booklet}, &list))
+    for (const SheetPlan& plan : AnswerSheetPlans("BIO", {booklet}, &list))
       for (const SheetPageLayout& page : LayOutSheet(plan)) expected.push_back(page);
     const std::vector<test::PdfPage> pages = test::PdfWordBoxes(path);
     ASSERT_EQ(pages.size(), expected.size());

@@ -43,7 +43,7 @@ Booklet WriteTest(TestRig& rig, const std::vector<QuestionRecord>& bank, int req
   for (const std::string& p : points) rig.Line(p);
   rig.Type(shuffle);
   const Tallies tallies = DivideIntoTypes(c, setup);
-  return WriteBookletFiles(c, setup, tallies);
+  return WriteBookletFiles(c, setup, tallies).booklet;
 }
 
 // The booklet's keys by question number (entry 0 unused).

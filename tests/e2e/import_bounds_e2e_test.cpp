@@ -61,11 +61,21 @@ TEST(ImportBounds, MemoryStaysUnderTwentyTimesTheFile) {
   std::string words = "One question ";
   while (words.size() < kSize) words += "word ";
   words += "{T}\n";
+  // Moodle XML within the bound of an import: one question of endless
+  // answers, and one beside a file of an image that no bank holds.
+  constexpr std::size_t kXmlSize = 7 * 1024 * 1024;
+  std::string answers = "<quiz><question type=\"multichoice\"><questiontext><text>Q</text></questiontext>\n";
+  while (answers.size() < kXmlSize) answers += "<answer fraction=\"0\"><text>b</text></answer>\n";
+  answers += "</question></quiz>\n";
+  std::string image = "<quiz><question type=\"matching\"><questiontext><text>Q</text><file encoding=\"base64\">";
+  while (image.size() < kXmlSize) image += "iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAYAAAAf8";
+  image += "</file></questiontext></question></quiz>\n";
   const struct {
     const char* name;
     const std::string& text;
     int status;
-  } files[] = {{"rows.csv", rows, 1}, {"choices.gift", choices, 1}, {"words.gift", words, 1}};
+  } files[] = {{"rows.csv", rows, 1},       {"choices.gift", choices, 1}, {"words.gift", words, 1},
+               {"answers.xml", answers, 1}, {"image.xml", image, 1}};
   for (const auto& f : files) {
     folder.Write(f.name, f.text);
     const Measured run = MeasureImport(folder, f.name);

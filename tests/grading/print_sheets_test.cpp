@@ -251,10 +251,10 @@ TEST(PrintSheets, TheStudentPassShowsItsMessages) {
   EXPECT_EQ(rig.screen.Row(), 17);  // the printer prompt ends its line
 }
 
-TEST(PrintSheets, AKeyFileThatCannotBeReplacedIsReportedOnceItsSideIsPrinted) {
+TEST(PrintSheets, AKeyFileThatCannotBeReplacedStopsTheKeyBeforeAnythingIsPrinted) {
   TestRig rig;
   Booklet rigBooklet = SetUpTest("HEALTH", "3", {"T"});
-  // A folder in the way of the key file makes its replacement fail.
+  // A folder in the way of the key file: the booklet could never be graded.
   std::filesystem::create_directory(rig.folder.Path() / "X3.ANS");
   rig.Type("Y ");
   try {
@@ -262,10 +262,11 @@ TEST(PrintSheets, AKeyFileThatCannotBeReplacedIsReportedOnceItsSideIsPrinted) {
     FAIL() << "no failure for a key file that cannot be written";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.failureNumber, FAIL_ACCESS_DENIED);
+    EXPECT_EQ(failure.reason, "Answer key file is a folder: " + (rig.folder.Path() / "X3.ANS").string());
   }
-  ASSERT_EQ(rig.printer.jobs.size(), 1u);
-  const std::string title = std::string(27, ' ') + "TEACHER'S KEY FOR HEALTH (BOOKLET #3)\r\n\r\n";
-  EXPECT_EQ(rig.printer.jobs[0].substr(0, title.size()), title);
+  EXPECT_TRUE(rig.printer.jobs.empty()) << "the key was printed";
+  EXPECT_EQ(rig.printer.Pending(), "");
+  EXPECT_FALSE(rig.folder.Exists("X3.BKL"));
 }
 
 TEST(PrintSheets, APrinterFailureLeavesTheBookletsOldKey) {
@@ -318,7 +319,7 @@ TEST(PrintSheets, AJobCutShortByAFailureLeavesNothingForTheNextOne) {
   TestRig rig;
   Booklet rigBooklet = SetUpTest("HEALTH", "3", {"T"});
   // File number 3 still held by something else: the key file cannot be
-  // opened once the title lines are printed (failure 55).
+  // opened (failure 55), and that is known before its title goes to the printer.
   rig.folder.Write("OTHER.TXT", "x\r\n");
   rig.files.OpenInput(FILE_ANSWER_KEY, "OTHER.TXT");
   rig.Type("Y ");
@@ -329,7 +330,10 @@ TEST(PrintSheets, AJobCutShortByAFailureLeavesNothingForTheNextOne) {
     failureNumber = f.failureNumber;
   }
   ASSERT_EQ(failureNumber, FAIL_ALREADY_OPEN);
-  ASSERT_NE(rig.printer.Pending(), "") << "the title lines were printed before the key file failed";
+  EXPECT_EQ(rig.printer.Pending(), "");
+  // A job the failure cut short all the same (half a side on its way) is dropped by the handler.
+  rig.printer.NameJob("3-key", "cut short");
+  rig.printer.Print("half a side");
   rig.Type(" ");
   OnRunTimeError(rig.context, failureNumber);
 

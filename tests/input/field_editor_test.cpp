@@ -1,11 +1,13 @@
 #include "input/field_editor.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 #include <vector>
 
 #include "input/field_keys.h"
+#include "platform/base/terminal_signals.h"
 
 namespace kwz {
 namespace {
@@ -372,6 +374,40 @@ TEST(FieldEditor, WaitsInsteadOfSpinningWhenNoKey) {
   bench.Type("ab");  // no exit key: after the script the field must block, not spin
   EXPECT_THROW(bench.Edit(Field(5, 6, 0), ""), test::ScriptExhausted);
   EXPECT_EQ(bench.Row(kRow), "         ab");
+}
+
+// The keys of a script, then a request to stop (SIGTERM) where the next key would come.
+class StopAfterKeys : public Keyboard {
+ public:
+  explicit StopAfterKeys(std::vector<KeyCode> keys) : keys_(std::move(keys)) {}
+  KeyCode PollKey() override { return Next(); }
+  KeyCode WaitKey() override { return Next(); }
+
+ private:
+  KeyCode Next() {
+    if (next_ == keys_.size()) throw TerminalStop(SIGTERM);
+    return keys_[next_++];
+  }
+  std::vector<KeyCode> keys_;
+  std::size_t next_ = 0;
+};
+
+// A stop ends an edit as a key would, the text as typed, for the screen
+// that asked for it; any other screen's edit goes on unwinding with it.
+TEST(FieldEditor, AStopEndsTheEditWithTheStopKeyOnlyWhenTheFieldAsksForIt) {
+  test::FieldBench bench;
+  for (const bool typed : {true, false}) {
+    SCOPED_TRACE(typed ? "typed" : "nothing typed");
+    StopAfterKeys keys(typed ? Keys({"xy", KEY_LEFT, "z"}) : Keys({}));
+    const FieldAnswer out =
+        EditField(keys, bench.Around(), Field(9, 10, FIELD_KEEP_TEXT + FIELD_STOP_ENDS_EDIT), "ab");
+    EXPECT_EQ(out.exitKey, KEY_STOP);
+    EXPECT_EQ(out.stopSignal, SIGTERM);
+    EXPECT_EQ(out.text, typed ? "abxzy" : "ab");
+    EXPECT_EQ(out.changed, typed);
+  }
+  StopAfterKeys keys(Keys({"xy"}));
+  EXPECT_THROW(EditField(keys, bench.Around(), Field(9, 10, FIELD_KEEP_TEXT), "ab"), TerminalStop);
 }
 
 TEST(FieldEditor, TextOfSpacesKeptAtReturn) {

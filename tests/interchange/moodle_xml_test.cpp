@@ -41,6 +41,7 @@ std::vector<QuestionRecord> OddRecords() {
   return {
       QuestionRecord(),
       Record({{1, "Gap"}, {5, "a"}, {7, "c"}, {10, "C"}}),
+      Record({{1, "Gap, and the glyphs of LF \x0A and CR \x0D"}, {5, "a"}, {7, "c"}, {10, "C"}}),
       Record({{1, "Small key"}, {5, "a"}, {6, "b"}, {10, "b"}}),
       Record({{1, "No such choice"}, {5, "a"}, {6, "b"}, {10, "Z"}}),
       Record({{2, "line 1 is blank"}, {5, "  indented choice"}, {6, "b"}, {10, "A"}}),
@@ -127,7 +128,7 @@ TEST(MoodleXml, EachTypeIsReadAsThePlatformShowsIt) {
       {"six choices",
        Quiz(Question("multichoice", "Q",
                      Answer("100", "a") + Answer("0", "b") + Answer("0", "c") + Answer("0", "d") + Answer("0", "e") + Answer("0", "f"))),
-       {}, "10:more than five choices (6): the bank holds five\n"},
+       {}, "10:more than five choices: the bank holds five\n"},
       {"no right answer", Quiz(Question("multichoice", "Q", Answer("0", "a") + Answer("0", "b"))), {},
        "3:no right answer (an answer of fraction 100) among the choices\n"},
       {"a long choice", Quiz(Question("multichoice", "Q", Answer("100", std::string(71, 'a')) + Answer("0", "b"))), {},

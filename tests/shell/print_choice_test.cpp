@@ -9,6 +9,7 @@
 #include "booklet/booklet.h"
 #include "booklet/booklet_record.h"
 #include "kernel/file_numbers.h"
+#include "platform/base/failure_words.h"
 #include "platform/files/file_table.h"
 #include "shell/main_menu.h"
 #include "support/pdf_text.h"
@@ -73,6 +74,26 @@ TEST(PrintChoice, TheBookletsRecordIsKeptBesideItsKey) {
   }
   EXPECT_EQ(TotalPoints(booklet), 17);
   for (int number = FILE_TEST_TEXT; number <= FILE_PATH_WP; ++number) EXPECT_FALSE(rig.files.IsOpen(number)) << number;
+}
+
+// The papers beside the test text file never stop what P makes: their
+// failure is said on row 25 as the key is printed, and the rest goes on.
+TEST(PrintChoice, APaperThatCannotBeWrittenIsSaidAndTheKeyAndSheetStillCome) {
+  TestRig rig;
+  PrintUpToThePoints(rig);
+  std::filesystem::create_directory(rig.folder.Path() / "WP" / "EXAM1.PDF");
+  rig.Type("N");
+  rig.Type("Y ").Type("Y ").Type("Q");
+  RunMenuLoop(rig.context);
+  EXPECT_EQ(rig.keyboard.Remaining(), 0u) << rig.Dump();
+  EXPECT_EQ(rig.folder.Read("WP/EXAM1.TXT"), test::Golden("every_type.txt"));
+  EXPECT_TRUE(rig.folder.Exists("X42.ANS"));
+  EXPECT_TRUE(rig.folder.Exists("X42.BKL"));
+  ASSERT_EQ(rig.printer.jobs.size(), 2u);
+  const std::string notice = FitReason("Test paper not written: File is a folder: " +
+                                       (rig.folder.Path() / "WP" / "EXAM1.PDF").string());
+  EXPECT_EQ(test::ShownRow(rig.printer.screenAtJob[0], 25), notice);
+  EXPECT_EQ(test::ShownRow(rig.printer.screenAtJob[1], 25), "") << "said once, on the key's screen";
 }
 
 TEST(PrintChoice, TheTestPaperIsWrittenBesideTheTestTextFile) {

@@ -3,9 +3,11 @@
 // booklets again, and a booklet's key on file is not silently replaced.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -17,6 +19,7 @@
 #include "booklet/booklet_record.h"
 #include "grading/grading_fixtures.h"
 #include "platform/files/file_table.h"
+#include "platform/files/replacement_set.h"
 #include "support/pdf_text.h"
 #include "support/test_rig.h"
 #include "tools/tool_run.h"
@@ -246,6 +249,103 @@ TEST(PrintBooklet, ABookletsDifferentKeyOnFileIsKeptUnlessReplaceIsGiven) {
   EXPECT_EQ(replaced.status, 0) << replaced.err;
   EXPECT_NE(folder.Read("X3.ANS"), handedOut.at("X3.ANS"));
   EXPECT_EQ(ReadBookletRecord(FileTable(folder.Path()), "3").seed, 8u);
+}
+
+// The names in the folder that a replacement left behind: temporaries and journals.
+std::vector<std::string> LeftOver(const TempFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    const std::string name = entry.path().filename().string();
+    if (name[0] == '.' || name.find(".JNL") != std::string::npos) names.push_back(name);
+  }
+  return names;
+}
+
+TEST(PrintBooklet, EachBookletOfAClassSetIsWholeOrAsItWas) {
+  TempFolder folder;
+  WriteBankFolder(folder);
+  folder.Write("EXAM2.TXT", "booklet 2 as handed out");
+  folder.Write("X2.ANS", "\"  X\"\r\n");
+  ASSERT_EQ(::chmod((folder.Path() / "X2.ANS").c_str(), 0444), 0);  // booklet 2's key may not be replaced
+  std::vector<std::string> arguments = PrintArguments({"--replace"});
+  arguments[arguments.size() - 2] = "1-2";  // --booklet 1-2
+  const ToolRun set = PrintIn(folder, arguments);
+  EXPECT_EQ(set.status, 1);
+  EXPECT_NE(set.err.find("Answer key file may not be written (read-only): " + (folder.Path() / "X2.ANS").string()),
+            std::string::npos)
+      << set.err;
+  EXPECT_NE(set.err.find("kwizomatic: finished booklets 1; the others are as they were"), std::string::npos) << set.err;
+  EXPECT_NE(set.out.find("Booklet 1: finished"), std::string::npos) << set.out;
+  // Booklet 1 whole; booklet 2 as it was: no new test beside its old key, and its key never printed.
+  for (const char* name : {"EXAM1.TXT", "EXAM1.PDF", "EXAM1.ODT", "X1.ANS", "X1.BKL"}) EXPECT_TRUE(folder.Exists(name)) << name;
+  EXPECT_EQ(folder.Read("EXAM2.TXT"), "booklet 2 as handed out");
+  EXPECT_FALSE(folder.Exists("EXAM2.PDF"));
+  EXPECT_FALSE(folder.Exists("X2.BKL"));
+  const std::string printed = folder.Read("printed.prn");
+  EXPECT_NE(printed.find("TEACHER'S KEY FOR Order (BOOKLET #1)"), std::string::npos);
+  EXPECT_EQ(printed.find("BOOKLET #2"), std::string::npos) << "booklet 2's key was printed";
+  EXPECT_EQ(LeftOver(folder), std::vector<std::string>{});
+}
+
+TEST(PrintBooklet, AKeyFileThatCannotBeKeptStopsTheBookletBeforeAnythingIsPrinted) {
+  TempFolder folder;
+  WriteBankFolder(folder);
+  std::filesystem::create_directory(folder.Path() / "X3.ANS");
+  const ToolRun run = PrintIn(folder, PrintArguments({}));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("a folder"), std::string::npos) << run.err;
+  EXPECT_FALSE(folder.Exists("printed.prn")) << "the key was printed";
+  EXPECT_FALSE(folder.Exists("EXAM.TXT"));
+  EXPECT_FALSE(folder.Exists("X3.BKL"));
+  EXPECT_EQ(LeftOver(folder), std::vector<std::string>{});
+}
+
+TEST(PrintBooklet, APaperThatCannotBeWrittenIsNamedAndTheRestOfTheBookletIsMade) {
+  TempFolder folder;
+  WriteBankFolder(folder);
+  std::filesystem::create_directory(folder.Path() / "EXAM.PDF");
+  const ToolRun run = PrintIn(folder, PrintArguments({}));
+  EXPECT_EQ(run.status, 1) << "a booklet without its paper is not all that was asked for";
+  EXPECT_NE(run.err.find("kwizomatic: booklet 3: Test paper not written: Test paper file is a folder: " +
+                         (folder.Path() / "EXAM.PDF").string()),
+            std::string::npos)
+      << run.err;
+  for (const char* name : {"EXAM.TXT", "EXAM.ODT", "X3.ANS", "X3.BKL"}) EXPECT_TRUE(folder.Exists(name)) << name;
+  const std::string printed = folder.Read("printed.prn");
+  EXPECT_NE(printed.find("TEACHER'S KEY FOR Order"), std::string::npos);
+  EXPECT_NE(printed.find("ANSWER SHEET FOR Order"), std::string::npos);
+  EXPECT_EQ(run.out.find("test paper written to"), std::string::npos) << run.out;
+}
+
+TEST(PrintBooklet, ABookletLeftHalfReplacedIsFinishedByTheNextRun) {
+  TempFolder folder;
+  WriteBankFolder(folder);
+  ASSERT_EQ(PrintIn(folder, PrintArguments({"--no-grading"})).status, 0);
+  // A run stopped after the new test text file took its place, before the key.
+  class StopAfterFirst : public ReplacementSteps {
+   public:
+    int Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+      if (++renames > 2) {
+        errno = EIO;
+        return -1;
+      }
+      return ReplacementSteps::Rename(from, to);
+    }
+    int renames = 0;
+  } steps;
+  {
+    ReplacementSet set(folder.Path() / "X3.JNL", steps);
+    set.Add(folder.Path() / "EXAM.TXT", "new text", "Test text file");
+    set.Add(folder.Path() / "X3.ANS", "\"      X\"\r\n", "Answer key file");
+    EXPECT_NE(test::FailureNumberOf([&] { set.Commit(); }), 0);
+  }
+  ASSERT_EQ(folder.Read("EXAM.TXT"), "new text");
+  const ToolRun next = PrintIn(folder, {"print", "QUIZ", "--output", "OTHER", "--heading", "H", "--count", "1",
+                                        "--points", "1,1,1,1", "--booklet", "4", "--no-grading"});
+  EXPECT_EQ(next.status, 0) << next.err;
+  EXPECT_NE(next.err.find("booklet 3 was left half replaced"), std::string::npos) << next.err;
+  EXPECT_EQ(folder.Read("X3.ANS"), "\"      X\"\r\n") << "the key of the text now in place";
+  EXPECT_EQ(LeftOver(folder), std::vector<std::string>{});
 }
 
 TEST(PrintBooklet, ASeedThatIsNoWholeNumberIsRefused) {

@@ -10,7 +10,6 @@
 #include <termios.h>
 
 #include <exception>
-#include <optional>
 #include <string>
 
 namespace kwz {
@@ -22,10 +21,6 @@ struct TerminalStop : std::exception {
   explicit TerminalStop(int signal) : signalNumber(signal) {}
   const char* what() const noexcept override { return "the program was asked to stop"; }
   int signalNumber;
-  // The text of the field being edited when the stop came, when the teacher
-  // had changed it: set by the field editor on the way out, so that the
-  // screen it belongs to can keep what was typed.
-  std::optional<std::string> changedFieldText;
 };
 
 // Installs the stop handlers (before curses starts, so curses leaves them alone).

@@ -96,6 +96,10 @@ void FileTable::RequireFolder(int number, std::string_view name, std::string_vie
   if (!S_ISDIR(st.st_mode)) FailOn(ENOTDIR, number, path);
 }
 
+void FileTable::RequireReplaceable(int number, std::string_view name, std::string_view folderText) const {
+  RefuseUnwritable(FollowLinks(PathFor(number, name, folderText), number), number);
+}
+
 [[noreturn]] void FileTable::FailNotOpen(int number) const {
   auto missing = missing_.find(number);
   Fail(FAIL_NOT_OPEN, NotOpenReason(FileKind(number), missing == missing_.end() ? "" : missing->second.string()));

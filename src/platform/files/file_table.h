@@ -145,6 +145,9 @@ class FileTable {
   // Failure 76 with the reason when the folder the file of `number` would go
   // into (PathFor) does not exist, so that it is known before any work is done.
   void RequireFolder(int number, std::string_view name, std::string_view folderText = {}) const;
+  // Failure 75 with the reason when the file of `number` could not be
+  // replaced now: a folder in its place, or a file that may not be written.
+  void RequireReplaceable(int number, std::string_view name, std::string_view folderText = {}) const;
 
  private:
   enum class Mode { Random, Output, Input };
