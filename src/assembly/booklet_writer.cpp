@@ -15,6 +15,7 @@
 #include "platform/files/file_table.h"
 #include "platform/base/failure.h"
 #include "platform/base/failure_words.h"
+#include "platform/base/module_loader.h"
 #include "platform/base/screen.h"
 #include "platform/paper/paper_odt.h"
 #include "platform/paper/paper_pdf.h"
@@ -56,9 +57,13 @@ std::string BookletText(const Booklet& booklet, const std::function<void(const B
   return text;
 }
 
-std::string BookletPdf(const Booklet& booklet) { return TestPaperPdf(BookletPaper(booklet), PaperNamed(booklet.paperSize)); }
+std::string BookletPdf(const Booklet& booklet) {
+  return KWIZ_MODULE_CALL("paper", TestPaperPdf)(BookletPaper(booklet), PaperNamed(booklet.paperSize));
+}
 
-std::string BookletOdt(const Booklet& booklet) { return TestPaperOdt(BookletPaper(booklet), PaperNamed(booklet.paperSize)); }
+std::string BookletOdt(const Booklet& booklet) {
+  return KWIZ_MODULE_CALL("paper", TestPaperOdt)(BookletPaper(booklet), PaperNamed(booklet.paperSize));
+}
 
 void WriteBookletText(FileTable& files, const std::string& folderText, const Booklet& booklet,
                       const std::function<void(const BookletQuestion&)>& beforeQuestion) {
