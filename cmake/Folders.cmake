@@ -23,7 +23,7 @@ set(KWIZ_FOLDERS
   "assembly=bank,booklet,input,kernel,platform/base,platform/files,platform/paper"
   "grading=booklet,input,kernel,platform/base,platform/files,platform/print"
   "tools=assembly,bank,booklet,grading,interchange,kernel,platform/base,platform/files,platform/paper,platform/print"
-  "shell=assembly,bank,booklet,editor,grading,initialize,kernel,platform/base,platform/files,platform/print,platform/terminal,tools"
+  "shell=assembly,bank,booklet,editor,grading,initialize,interchange,kernel,platform/base,platform/files,platform/print,platform/terminal,tools"
 )
 string(JOIN "|" KWIZ_FOLDER_LIST ${KWIZ_FOLDERS})
 
