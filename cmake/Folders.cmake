@@ -24,6 +24,7 @@ set(KWIZ_FOLDERS
   "grading=booklet,input,kernel,platform/base,platform/files,platform/print"
   "tools=assembly,bank,booklet,grading,interchange,kernel,platform/base,platform/files,platform/paper,platform/print"
   "shell=assembly,bank,booklet,editor,grading,initialize,interchange,kernel,platform/base,platform/files,platform/print,platform/terminal,tools"
+  "modules=interchange,platform/base,platform/paper,platform/print"
 )
 string(JOIN "|" KWIZ_FOLDER_LIST ${KWIZ_FOLDERS})
 

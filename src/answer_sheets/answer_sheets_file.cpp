@@ -5,6 +5,7 @@
 #include "platform/files/file_replacement.h"
 #include "platform/paper/sheet_pdf.h"
 #include "sheets/sheet_layout.h"
+#include "platform/base/module_loader.h"
 
 namespace kwz {
 
@@ -32,7 +33,7 @@ void WriteAnswerSheets(const std::filesystem::path& path, const std::string& tes
   std::vector<SheetPages> sheets;
   for (const SheetPlan& plan : AnswerSheetPlans(testName, booklets, classList)) sheets.push_back(LayOutSheet(plan));
   const std::string title = "Answer sheets of " + Cp437ToUtf8(testName);
-  ReplaceWholeFile(path, AnswerSheetsPdf(sheets, title));
+  ReplaceWholeFile(path, KWIZ_MODULE_CALL("paper", AnswerSheetsPdf)(sheets, title));
 }
 
 }  // namespace kwz

@@ -16,6 +16,7 @@
 #include "platform/base/cp437.h"
 #include "platform/base/failure.h"
 #include "platform/base/failure_words.h"
+#include "platform/base/module_loader.h"
 #include "platform/base/screen.h"
 #include "platform/paper/paper_odt.h"
 #include "platform/paper/paper_pdf.h"
@@ -57,9 +58,13 @@ std::string BookletText(const Booklet& booklet, const std::function<void(const B
   return text;
 }
 
-std::string BookletPdf(const Booklet& booklet) { return TestPaperPdf(BookletPaper(booklet), PaperNamed(booklet.paperSize)); }
+std::string BookletPdf(const Booklet& booklet) {
+  return KWIZ_MODULE_CALL("paper", TestPaperPdf)(BookletPaper(booklet), PaperNamed(booklet.paperSize));
+}
 
-std::string BookletOdt(const Booklet& booklet) { return TestPaperOdt(BookletPaper(booklet), PaperNamed(booklet.paperSize)); }
+std::string BookletOdt(const Booklet& booklet) {
+  return KWIZ_MODULE_CALL("paper", TestPaperOdt)(BookletPaper(booklet), PaperNamed(booklet.paperSize));
+}
 
 void WriteBookletText(FileTable& files, const std::string& folderText, const Booklet& booklet,
                       const std::function<void(const BookletQuestion&)>& beforeQuestion) {

@@ -60,10 +60,20 @@ void WriteBankCodePage(FileTable& files, std::string_view bankName, CodePage pag
 
 BankLock LockBank(FileTable& files, std::string_view bankName, BankLock::Absent absent) {
   const std::filesystem::path path = files.PathFor(FILE_BANK, BankFileName(bankName));
-  BankLock lock(path, absent);
-  if (lock.Created()) files.NoteCreated(path);
-  // Questions a killed import was adding go back before the bank is used.
-  if (lock.Held()) PutBankRight(files, bankName, true);
+  // A record file made here is first recorded as this program's, so that the
+  // next start removes it if a kill leaves it empty and no bank. The record
+  // goes when the work ends.
+  bool recorded = false;
+  BankLock lock = absent == BankLock::Absent::Create
+                      ? BankLock(path,
+                                 [&](const FileIdentity& made) {
+                                   recorded = RecordNewBankFile(files, bankName, made);
+                                   return recorded ? files.Resolve(UndoFileName(bankName)) : std::filesystem::path();
+                                 })
+                      : BankLock(path, absent);
+  if (lock.Created()) files.NoteCreated(path, recorded ? files.Resolve(UndoFileName(bankName)) : std::filesystem::path());
+  // A change a kill cut short is put right before the bank is used.
+  if (lock.Held() && !lock.Created()) PutBankRight(files, bankName, true);
   return lock;
 }
 

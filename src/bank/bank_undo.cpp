@@ -124,7 +124,38 @@ std::optional<std::string> NotTheBank(const RegularFile& bank, const RegularFile
   return std::nullopt;
 }
 
+// The record of a new bank file (no count to come, RecordNewBankFile): the
+// file it names goes while it is still empty and the count file is as it
+// was; once it holds a bank, only the record goes.
+std::optional<std::string> FinishNewBankFile(const FileTable& files, std::string_view bankName, const RegularFile& bank,
+                                             const RegularFile& record, const BankUndo& undo) {
+  if (bank.What() != RegularFile::Kind::Regular) return LeftAlone(bankName, BankFileWords(bankName) + " is not a plain file");
+  const FileIdentity now = bank.Identity();
+  if (now.owner != record.Identity().owner || now.device != undo.bank.device || now.inode != undo.bank.inode)
+    return LeftAlone(bankName, BankFileWords(bankName) + " is not the file it was made for");
+  if (now.size == 0 && files.ReadWhole(CountFileName(bankName)) == undo.countBefore) bank.Remove();
+  record.Remove();
+  return std::nullopt;
+}
+
 }  // namespace
+
+bool RecordNewBankFile(const FileTable& files, std::string_view bankName, const FileIdentity& made) {
+  BankUndo undo;
+  undo.newBank = true;
+  undo.countBeforeKnown = true;
+  undo.countBefore = files.ReadWhole(CountFileName(bankName));
+  undo.bank.device = made.device;
+  undo.bank.inode = made.inode;
+  undo.bank.owner = made.owner;
+  undo.bank.checksum = BankChecksum("");
+  // An undo file already there (of a bank moved away, or not this
+  // program's) is not written over: the file is then made unrecorded.
+  if (RegularFile(files.Resolve(UndoFileName(bankName)), RegularFile::Access::Read).What() != RegularFile::Kind::Absent)
+    return false;
+  files.ReplaceWholeOf(UndoFileName(bankName), UndoFileText(undo), BankFileName(bankName));
+  return true;
+}
 
 std::string UndoFileName(std::string_view bankName) { return std::string(bankName) + ".UND"; }
 
@@ -211,6 +242,7 @@ std::optional<std::string> PutBankRight(FileTable& files, std::string_view bankN
     found.file->Remove();
     return std::nullopt;
   }
+  if (undo.newBank && undo.newCountFile.empty()) return FinishNewBankFile(files, bankName, bank, *found.file, undo);
   if (std::optional<std::string> why = NotTheBank(bank, *found.file, undo, bankName)) return why;
   const std::optional<std::string> count = files.ReadWhole(CountFileName(bankName));
   // A change that leaves the count as it was cannot be told finished: it is put back.
@@ -290,19 +322,17 @@ std::vector<std::string> PutBanksRight(FileTable& files) {
                                         BankBackupName(entry.name), CountBackupName(entry.name)})
           files.RemoveLeftoversOf(name);
       }
-      const std::string recordFile = BankFileName(entry.name);
-      if (files.SizeOf(recordFile) != 0 || files.ReadWhole(CountFileName(entry.name))) continue;
-      const BankLock lock(files.Resolve(recordFile), BankLock::Absent::LockNothing);
-      if (lock.Held() && files.SizeOf(recordFile) == 0 && !files.ReadWhole(CountFileName(entry.name)))
-        files.Remove(recordFile);
     } catch (const Failure&) {
     }
   }
   // PATH.WP's, and a booklet's files' beside the bank and in the word
   // processor's folder.
   try {
-    files.RemoveLeftoversOf("PATH.WP");
-    files.RemoveLeftoversIn("", kBookletExtensions);
+    // Here also those of a bank file made under a temporary name (BankLock)
+    // that a kill kept from taking its own.
+    std::vector<std::string> here = kBookletExtensions;
+    here.insert(here.end(), {"FIL", "REC", "UND", "FBK", "RBK", "WP"});
+    files.RemoveLeftoversIn("", here);
     if (files.ReadWhole("PATH.WP")) files.RemoveLeftoversIn(ReadPathFile(files), kBookletExtensions);
   } catch (const Failure&) {
     // No word processor's folder to look in.

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/regular_file.h"
+
 namespace kwz {
 
 class FileTable;
@@ -77,10 +79,16 @@ BankIdentity IdentifyBank(const FileTable& files, std::string_view bankName, lon
 // file that is there, is left alone: the words returned say so.
 std::optional<std::string> PutBankRight(FileTable& files, std::string_view bankName, bool keepBankFile);
 
+// Records the empty <bankName>.FIL this program is making (to hold the name;
+// `made` is the new file, BankLock) in its undo file: a kill before it holds a bank leaves it empty with
+// no count file, and the next start removes it. Record files of no bank the
+// program did not record (a teacher's empty file) are left alone.
+// False when an undo file is there already (not written over).
+bool RecordNewBankFile(const FileTable& files, std::string_view bankName, const FileIdentity& made);
+
 // What killed work left in the folder, put right for every bank no other
-// program holds: banks with an undo file, record files of no bank (empty,
-// with no count file) that a killed start of a new bank left, and the
-// temporaries (".NAME.XXXXXX") of replacements a kill cut short: of a bank's
+// program holds: banks with an undo file (among them the record files a
+// killed start of a new bank left empty), and the temporaries (".NAME.XXXXXX") of replacements a kill cut short: of a bank's
 // own files, PATH.WP, and a booklet's files here and in the word
 // processor's folder; never a file a live program holds. Returns what was
 // left alone, a line each, for the user to be told.

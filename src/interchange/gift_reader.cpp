@@ -14,6 +14,7 @@
 #include "interchange/question_exchange.h"
 #include "interchange/text_encoding.h"
 #include "platform/base/cp437.h"
+#include "platform/base/module_loader.h"
 #include "platform/base/utf8.h"
 
 namespace kwz {
@@ -349,7 +350,10 @@ class QuestionReader {
     for (std::size_t k = r.from; k < r.to; ++k)
       if (!C()[k].escaped) ascii += C()[k].ch < 0x80 ? static_cast<char>(C()[k].ch) : '?';
       else ascii += ' ';
-    return LooksLikeHtml(ascii);
+    // Without a < or an & there is no tag and no entity: the markup module
+    // (and libxml2) is loaded only for text that may hold them.
+    if (ascii.find_first_of("<&") == std::string::npos) return false;
+    return KWIZ_MODULE_CALL("markup", LooksLikeHtml)(ascii);
   }
 
   // The lines of text of cells: the escape \n starts a new one; a line end of
@@ -379,7 +383,7 @@ class QuestionReader {
           }
         }
       }
-      const HtmlText text = TextOfHtml(markup);
+      const HtmlText text = KWIZ_MODULE_CALL("markup", TextOfHtml)(markup);
       if (!text.refused.empty()) {
         Refuse(where, text.refused);
         refused = true;

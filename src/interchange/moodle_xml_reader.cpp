@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "bank/classification.h"
 #include "bank/question_record.h"
 #include "interchange/html_text.h"
 #include "interchange/import_bounds.h"
@@ -193,8 +194,16 @@ std::string Content(const xmlNode* node) {
   return out;
 }
 
-// The <text> of a node that holds one (questiontext, answer).
-std::string TextChild(const xmlNode* holder) { return Content(Child(holder, "text")); }
+// The <text> of a node that holds one (questiontext, answer); the node's own
+// text when it has none, as hand-written files have it.
+std::string TextChild(const xmlNode* holder) {
+  if (const xmlNode* text = Child(holder, "text")) return Content(text);
+  std::string own;
+  for (const xmlNode* child = holder ? holder->children : nullptr; child != nullptr; child = child->next)
+    if ((child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) && child->content)
+      own += reinterpret_cast<const char*>(child->content);
+  return own;
+}
 
 double Fraction(const xmlNode* answer) {
   const std::string value = Attribute(answer, "fraction");
@@ -412,6 +421,8 @@ class QuestionReader {
     }
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
     if (lines.size() > static_cast<std::size_t>(kQuestionLines)) return Refuse(place, kTooLongQuestion);
+    // An essay is all text: without it there is nothing to ask.
+    if (lines.empty() && IsShortAnswerMark(record_)) return Refuse(place, "an essay without text: nothing to ask");
     if (lines.empty()) Warn(place, "no question text: it prints as a question without words");
     for (std::size_t k = 0; k < lines.size(); ++k) record_.SetField(FIELD_LINE_1 + static_cast<int>(k), lines[k]);
   }

@@ -5,6 +5,7 @@
 #include "interchange/moodle_xml_reader.h"
 #include "interchange/question_exchange.h"
 #include "platform/base/cp437.h"
+#include "platform/base/module_loader.h"
 
 namespace kwz {
 namespace {
@@ -93,7 +94,8 @@ std::string PlatformQuestion(const QuestionRecord& record, long number, CodePage
 // True when the question, read alone, gives back the record byte for byte.
 bool ComesBack(const std::string& question, const QuestionRecord& record, CodePage page) {
   try {
-    const ImportedQuestions back = ReadMoodleXmlQuestions("<quiz>\n" + question + "  </question>\n</quiz>\n", page);
+    const ImportedQuestions back =
+        KWIZ_MODULE_CALL("markup", ReadMoodleXmlQuestions)("<quiz>\n" + question + "  </question>\n</quiz>\n", page);
     return back.refusals.Empty() && back.records.size() == 1 && back.records.front().Bytes() == record.Bytes();
   } catch (const ImportRefused&) {
     return false;

@@ -11,6 +11,7 @@
 #include "interchange/moodle_xml_reader.h"
 #include "interchange/text_encoding.h"
 #include "platform/base/cp437.h"
+#include "platform/base/module_loader.h"
 #include "platform/files/exchange_file.h"
 #include "platform/files/file_table.h"
 #include "tools/command_line.h"
@@ -27,7 +28,7 @@ ImportedQuestions ReadQuestions(ExchangeFormat format, const std::string& text, 
     case ExchangeFormat::Gift:
       return ReadGiftQuestions(text, page);
     case ExchangeFormat::Xml:
-      return ReadMoodleXmlQuestions(text, page);
+      return KWIZ_MODULE_CALL("markup", ReadMoodleXmlQuestions)(text, page);
     case ExchangeFormat::Aiken:
       return ReadAikenQuestions(text, page);
   }

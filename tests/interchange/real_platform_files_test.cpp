@@ -45,6 +45,13 @@ TEST(RealPlatformFiles, WhatFitsComesInAndWhatDoesNotIsNamed) {
       {"dima-multiple-choice.xml", 2, 0, {}, 1, 0},
       {"dima-true-false.xml", 3, 0, {}, 0, 0},
       {"dima-shortanswer.xml", 3, 0, {}, 2, 0},
+      {"sonsoles-test.xml", 13, 9,
+       {"more than one right answer", "more than one right answer", "more than one right answer", "a matching question",
+        "a matching question", "a matching question", "an essay without text", "type \"order\"", "cloze"},
+       2, 2},
+      {"harrysoler-test.xml", 1, 0, {}, 0, 0},
+      {"qas-essay.xml", 1, 0, {}, 0, 0},
+      {"qas-matching.xml", 0, 1, {"a matching question"}, 0, 0},
       {"moodle-questions.aiken.txt", 2, 0, {}, 0, 0},
       {"moodle-aiken-errors.txt", 2, 3,
        {"needs two choices or more", "a choice without a question line", "no ANSWER line after the choices"}, 0, 0},
@@ -95,6 +102,13 @@ TEST(RealPlatformFiles, QuestionsComeInAsThePlatformShowsThem) {
   ASSERT_EQ(fill.records.size(), 3u);
   EXPECT_EQ(fill.records[1].Bytes(),
             Record({{1, "An SQL statement starts with a __________ clause."}, {10, "SELECT"}}).Bytes());
+
+  // Text written straight into <questiontext>, and answers of no format.
+  const ImportedQuestions hand = ReadReal("sonsoles-test.xml");
+  ASSERT_EQ(hand.records.size(), 13u);
+  EXPECT_EQ(hand.records[3].Bytes(), Record({{1, "\xA8" "En qu\x82 unidades se mide la fuerza?"}, {5, "Metros cuadrados"},
+                                              {6, "Newtons"}, {7, "Kilogramos"}, {8, "Pascales"}, {10, "B"}}).Bytes());
+  EXPECT_EQ(hand.records[10].Bytes(), Record({{1, "Escribe lo que has hecho el fin de semana:"}, {10, "X"}}).Bytes());
 
   // Aiken as the platform's fixture has it: HTML is text, a choice needs no blank after its letter.
   const ImportedQuestions aiken = ReadReal("moodle-questions.aiken.txt");

@@ -339,6 +339,23 @@ TEST(Tools, ExportThenImportGivesTheSameRecordsAndCountInBothFormats) {
   }
 }
 
+TEST(Tools, AikenCarriesTheMultipleChoiceRecordsAndListsTheOthers) {
+  TempFolder folder;
+  folder.Write("ALL.FIL", Bytes(test::EveryTypeBank()));
+  folder.Write("ALL.REC", " 5 \r\n");
+  const ToolRun exported = Tool(folder, {"export", "ALL", "--format", "aiken", "--output", "all.txt"});
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(exported.err,
+            "kwizomatic: left out: ALL record 1: a true/false question: Aiken holds multiple choice only\n"
+            "kwizomatic: left out: ALL record 3: a fill-in question: Aiken holds multiple choice only\n"
+            "kwizomatic: left out: ALL record 4: a short answer question: Aiken holds multiple choice only\n"
+            "kwizomatic: left out: ALL record 5: a true/false question: Aiken holds multiple choice only\n");
+  const ToolRun imported = Tool(folder, {"import", "MC", "all.txt", "--format", "aiken"});
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(folder.Read("MC.FIL").substr(0, 642), test::EveryTypeBank()[1].Bytes());
+  EXPECT_EQ(folder.Read("MC.REC"), " 1 \r\n");
+}
+
 TEST(Tools, ExportWritesToStandardOutputOrAFileAndWarnsOfWhatGiftLoses) {
   TempFolder folder;
   folder.Write("MIX.FIL", Bytes({Record({{1, "Q"}, {5, "+True"}, {6, "-False"}, {10, "T"}}), QuestionRecord()}));

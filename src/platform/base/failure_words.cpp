@@ -206,6 +206,10 @@ std::string FileTooLargeReason(std::string_view name, std::size_t bytes, std::si
          std::to_string(maxBytes) + ", " + std::to_string(maxBytes >> 20) + " MB)";
 }
 
+std::string ModuleNotLoadedReason(std::string_view path, std::string_view why) {
+  return "A part of KWIZOMATIC is missing or damaged: " + std::string(path) + " (" + std::string(why) + ")";
+}
+
 std::string ControlCharacterNameReason(std::string_view name) {
   return "A file name cannot hold a control character: " + ShownName(name);
 }

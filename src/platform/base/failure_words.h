@@ -61,6 +61,9 @@ std::string FolderNotMadeReason(std::string_view folder, std::string_view why);
 // 5: a file refused for its size before it is read ("q.csv holds 52428800
 // bytes, too many for a file of questions (at most 8388608, 8 MB)").
 std::string FileTooLargeReason(std::string_view name, std::size_t bytes, std::size_t maxBytes);
+// 57: a module of the program (platform/base/module_loader.h) that could not
+// be loaded, with the loader's words for why.
+std::string ModuleNotLoadedReason(std::string_view path, std::string_view why);
 // 24: the printer (a device, a pipe) took nothing for the whole time-out.
 std::string PrinterTimeoutReason(std::string_view printer);
 // 57: the PDF printer could make no new file in its folder, or could not

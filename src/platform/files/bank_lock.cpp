@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <utility>
 
 #include "platform/base/cp437.h"
@@ -29,13 +30,79 @@ bool NameStillLeadsTo(const std::filesystem::path& recordFile, int fd) {
 // A bank whose file changes under every try is in use by another program.
 constexpr int kLockTries = 100;
 
+// Makes `recordFile` as a new file, recorded first: written under a
+// temporary name, then linked to its own, which fails with EEXIST when a
+// file came there meanwhile. The descriptor (or none, errno set).
+FileDescriptor CreateRecorded(const std::filesystem::path& recordFile,
+                              const std::function<std::filesystem::path(const FileIdentity&)>& record) {
+  struct stat there {};
+  if (::lstat(recordFile.c_str(), &there) == 0) {
+    errno = EEXIST;
+    return {};
+  }
+  std::filesystem::path tempPath;
+  FileDescriptor fd = CreateTemporary(recordFile, tempPath);
+  struct stat st {};
+  if (::fstat(fd.Get(), &st) != 0) {
+    const int e = errno;
+    ::unlink(tempPath.c_str());
+    errno = e;
+    return {};
+  }
+  FileIdentity identity;
+  identity.device = static_cast<std::uint64_t>(st.st_dev);
+  identity.inode = static_cast<std::uint64_t>(st.st_ino);
+  identity.owner = static_cast<std::uint32_t>(st.st_uid);
+  identity.permissions = static_cast<std::uint32_t>(st.st_mode & 07777);
+  std::filesystem::path recordPath;
+  try {
+    recordPath = record(identity);
+  } catch (...) {
+    ::unlink(tempPath.c_str());
+    throw;
+  }
+  if (::link(tempPath.c_str(), recordFile.c_str()) == 0) {
+    ::unlink(tempPath.c_str());
+    return fd;
+  }
+  // A file system without hard links (a memory stick's) may still rename
+  // without replacing; failing that, the file is made as before, and its
+  // record, which names another file, is only ever named.
+  int e = errno;
+  if (e != EEXIST) {
+    if (::renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, recordFile.c_str(), RENAME_NOREPLACE) == 0) return fd;
+    e = errno;
+  }
+  ::unlink(tempPath.c_str());
+  if (e == EEXIST) {
+    // Made by another program meanwhile: the record of this one goes.
+    if (!recordPath.empty()) ::unlink(recordPath.c_str());
+    errno = e;
+    return {};
+  }
+  return FileDescriptor(::open(recordFile.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0644));
+}
+
 }  // namespace
 
 BankLock::BankLock(const std::filesystem::path& recordFile, Absent absent) : path_(recordFile) {
+  Take(recordFile, absent, {});
+}
+
+BankLock::BankLock(const std::filesystem::path& recordFile, const std::function<std::filesystem::path(const FileIdentity&)>& record)
+    : path_(recordFile) {
+  Take(recordFile, Absent::Create, record);
+}
+
+void BankLock::Take(const std::filesystem::path& recordFile, Absent absent,
+                    const std::function<std::filesystem::path(const FileIdentity&)>& record) {
   for (int attempt = 0; attempt < kLockTries; ++attempt) {
     FileDescriptor fd;
     created_ = false;
-    if (absent == Absent::Create) {
+    if (absent == Absent::Create && record) {
+      fd = CreateRecorded(recordFile, record);
+      created_ = fd.IsOpen();
+    } else if (absent == Absent::Create) {
       fd = FileDescriptor(::open(recordFile.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0644));
       created_ = fd.IsOpen();
     }

@@ -4,9 +4,11 @@
 // bank's record file, <bankName>.FIL, held as long as the BankLock lives.
 // Every program that writes a bank takes it first.
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 #include "platform/base/file_descriptor.h"
+#include "platform/files/regular_file.h"
 
 namespace kwz {
 
@@ -20,6 +22,12 @@ class BankLock {
   // LockNothing is left alone and nothing is held. On a file system that
   // keeps no locks the bank is used unlocked, as before there were any.
   BankLock(const std::filesystem::path& recordFile, Absent absent);
+  // Create, and the file made is first recorded: it is made under a
+  // temporary name, `record` is given its identity (and may fail, leaving
+  // nothing) and returns the file it wrote, if any, and only then does the
+  // file take its name. So a record file is never there without its record;
+  // the record goes again when another program makes the file meanwhile.
+  BankLock(const std::filesystem::path& recordFile, const std::function<std::filesystem::path(const FileIdentity&)>& record);
 
   BankLock(BankLock&& other) noexcept;
   BankLock& operator=(BankLock&& other) noexcept;
@@ -34,6 +42,9 @@ class BankLock {
   void ReplaceFile(std::string_view bytes);
 
  private:
+  void Take(const std::filesystem::path& recordFile, Absent absent,
+            const std::function<std::filesystem::path(const FileIdentity&)>& record);
+
   std::filesystem::path path_;
   FileDescriptor fd_;
   bool created_ = false;

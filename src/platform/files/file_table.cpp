@@ -277,12 +277,30 @@ void FileTable::AbandonAll() {
   for (auto& [number, file] : open_) CloseFile(number, file, false);
   open_.clear();
   missing_.clear();
-  for (const fs::path& path : created_) RemoveIfStillEmpty(path);
+  for (const CreatedFile& file : created_) RemoveIfStillEmpty(file.path);
+  KeepCreatedFiles();
+}
+
+void FileTable::KeepCreatedFiles() {
+  for (const CreatedFile& file : created_) {
+    struct stat st {};
+    if (!file.record.empty() && ::lstat(file.record.c_str(), &st) == 0 &&
+        static_cast<std::uint64_t>(st.st_dev) == file.recordDevice &&
+        static_cast<std::uint64_t>(st.st_ino) == file.recordInode)
+      ::unlink(file.record.c_str());
+  }
   created_.clear();
 }
 
-void FileTable::NoteCreated(const fs::path& path) {
-  if (std::find(created_.begin(), created_.end(), path) == created_.end()) created_.push_back(path);
+void FileTable::NoteCreated(const fs::path& path, const fs::path& record) {
+  auto it = std::find_if(created_.begin(), created_.end(), [&](const CreatedFile& f) { return f.path == path; });
+  if (it == created_.end()) it = created_.insert(created_.end(), CreatedFile{path, {}, 0, 0});
+  struct stat st {};
+  if (!record.empty() && ::lstat(record.c_str(), &st) == 0) {
+    it->record = record;
+    it->recordDevice = static_cast<std::uint64_t>(st.st_dev);
+    it->recordInode = static_cast<std::uint64_t>(st.st_ino);
+  }
 }
 
 std::vector<DirectoryEntry> FileTable::Find(std::string_view pattern) const {

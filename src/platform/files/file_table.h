@@ -93,10 +93,12 @@ class FileTable {
   void AbandonAll();
   // A file made outside the table for the work under way (the record file a
   // bank lock created), removed like the table's own if the work fails while
-  // it is still empty.
-  void NoteCreated(const std::filesystem::path& path);
+  // it is still empty. `record`, when given, is the file that records it as
+  // this program's for a start after a kill (the bank's undo file): it goes
+  // when the work ends, either way, as long as it is still the one there now.
+  void NoteCreated(const std::filesystem::path& path, const std::filesystem::path& record = {});
   // The work under way ended well: the files it created stay whatever holds them.
-  void KeepCreatedFiles() { created_.clear(); }
+  void KeepCreatedFiles();
 
   // Names in the current folder that match a DOS pattern, sorted.
   std::vector<DirectoryEntry> Find(std::string_view pattern) const;
@@ -172,7 +174,13 @@ class FileTable {
   // Numbers whose input file was missing when opened, with its path.
   std::map<int, std::filesystem::path> missing_;
   // Files the work under way created, until it ends well or fails.
-  std::vector<std::filesystem::path> created_;
+  struct CreatedFile {
+    std::filesystem::path path;
+    std::filesystem::path record;
+    std::uint64_t recordDevice = 0;
+    std::uint64_t recordInode = 0;
+  };
+  std::vector<CreatedFile> created_;
 };
 
 }  // namespace kwz
