@@ -4,6 +4,17 @@
 #include "kernel/help_viewer.h"
 
 namespace kwz {
+namespace {
+
+std::string_view NoTitle(HelpTopic) { return {}; }
+std::vector<std::string> NoLines(HelpTopic, const HelpFacts&) { return {}; }
+
+}  // namespace
+
+const HelpBook& HelpKeyboard::Book() const {
+  static constexpr HelpBook kEmptyBook{NoTitle, NoLines};
+  return book_ != nullptr ? *book_ : kEmptyBook;
+}
 
 KeyCode HelpKeyboard::PastHelp(KeyCode key, bool wait) {
   while (key == KEY_ALT_H && context_ != nullptr) {

@@ -22,12 +22,18 @@ class HelpKeyboard : public Keyboard {
   HelpTopic Topic() const { return topic_; }
   void SetTopic(HelpTopic topic) { topic_ = topic; }
 
+  // The words shown, which live above the activities (help/help_words.h):
+  // the program gives them at start. Without them a topic's page is empty.
+  void UseBook(const HelpBook& book) { book_ = &book; }
+  const HelpBook& Book() const;
+
  private:
   KeyCode PastHelp(KeyCode key, bool wait);
 
   Keyboard& keys_;
   Context* context_ = nullptr;
   HelpTopic topic_ = HelpTopic::MainMenu;
+  const HelpBook* book_ = nullptr;
 };
 
 // Sets the help topic while a screen or one of its questions lasts, and

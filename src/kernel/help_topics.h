@@ -1,7 +1,9 @@
 #pragma once
 // The on-line help: one topic for each place where the teacher presses keys.
-// Every word of it is in help_topics.cpp, so that the wording can be
-// improved without reading screen code.
+// The topics are named here, where every screen can name its own; their
+// words are kept above the activities they describe, in src/help/, and
+// reach the help viewer as a HelpBook that the program hands the help
+// keyboard at start.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,20 +79,13 @@ constexpr std::string_view kHelpPageCaption = ">PAGE   ";
 // "Page 1 of 3", for the page shown (from 1).
 std::string HelpPageNumber(std::size_t page, std::size_t pages);
 
-// The topic's title (shown above its text).
-std::string_view HelpTitle(HelpTopic topic);
-// The topic's lines with the facts put in; page breaks stand as kHelpPageBreak.
-// Lines may be longer than kHelpTextWidth only where a fact made them so.
-std::vector<std::string> HelpLines(HelpTopic topic, const HelpFacts& facts);
-
-// One example question of each type, as the help shows it.
-struct HelpExample {
-  std::string_view typeName;  // "TRUE/FALSE", "MULTIPLE CHOICE", "FILL-IN-THE-BLANK", "SHORT ANSWER"
-  std::string_view question;
-  std::vector<std::string_view> choices;  // A, B, ...
-  std::string_view answer;
+// The words of the topics: each topic's title (shown above its text) and
+// its lines with the facts put in, page breaks standing as kHelpPageBreak
+// (lines may be longer than kHelpTextWidth only where a fact made them so).
+struct HelpBook {
+  std::string_view (*title)(HelpTopic topic);
+  std::vector<std::string> (*lines)(HelpTopic topic, const HelpFacts& facts);
 };
-const std::vector<HelpExample>& HelpExamples();
 
 // Where printed pages go, in words, for the help pages.
 // `pdfFolder`, when given, is the folder of a PDF printer.

@@ -32,7 +32,7 @@ void WriteKey(Screen& s, std::string_view key, std::string_view caption) {
   s.Write(caption);
 }
 
-void DrawPage(Screen& s, HelpTopic topic, const std::vector<std::string>& page, std::size_t number,
+void DrawPage(Screen& s, std::string_view title, const std::vector<std::string>& page, std::size_t number,
               std::size_t count) {
   HighlightOff(s);
   s.Clear();
@@ -40,7 +40,7 @@ void DrawPage(Screen& s, HelpTopic topic, const std::vector<std::string>& page, 
   DrawFrame(s, COLOUR_RED, COLOUR_BLACK, kFrameTop, kFrameLeft, kFrameBottom, kFrameRight);
   DrawFrame(s, COLOUR_RED, COLOUR_BLACK, kDividerRow, kFrameLeft, kDividerRow, kFrameRight);
   HighlightOn(s);
-  CenterText(s, kTitleRow, std::string(kHelpTitlePrefix) + std::string(HelpTitle(topic)));
+  CenterText(s, kTitleRow, std::string(kHelpTitlePrefix) + std::string(title));
   HighlightOff(s);
   for (std::size_t i = 0; i < page.size(); ++i) {
     s.Locate(kFirstTextRow + static_cast<int>(i), kTextColumn);
@@ -56,9 +56,9 @@ void DrawPage(Screen& s, HelpTopic topic, const std::vector<std::string>& page, 
 
 }  // namespace
 
-std::vector<std::vector<std::string>> HelpPages(HelpTopic topic, const HelpFacts& facts) {
+std::vector<std::vector<std::string>> HelpPages(const HelpBook& book, HelpTopic topic, const HelpFacts& facts) {
   std::vector<std::vector<std::string>> pages(1);
-  for (const std::string& line : HelpLines(topic, facts)) {
+  for (const std::string& line : book.lines(topic, facts)) {
     if (line == kHelpPageBreak) {
       pages.emplace_back();
       continue;
@@ -93,11 +93,12 @@ HelpFacts HelpFactsOf(const FileTable& files, const Printer& printer) {
 
 void ShowHelp(Context& c, Keyboard& keys, HelpTopic topic) {
   const Screen saved = c.screen;
-  const std::vector<std::vector<std::string>> pages = HelpPages(topic, HelpFactsOf(c.files, c.printer));
+  const HelpBook& book = c.help.Book();
+  const std::vector<std::vector<std::string>> pages = HelpPages(book, topic, HelpFactsOf(c.files, c.printer));
   std::size_t page = 0;
   bool draw = true;
   for (;;) {
-    if (draw) DrawPage(c.screen, topic, pages[page], page, pages.size());
+    if (draw) DrawPage(c.screen, book.title(topic), pages[page], page, pages.size());
     draw = false;
     const KeyCode key = keys.WaitKey();
     if (key == KEY_ESC || key == KEY_F10 || key == KEY_ALT_H) break;

@@ -14,13 +14,13 @@ namespace kwz {
 
 constexpr int kHelpLinesPerPage = 20;
 
-// The topic's text cut into pages: at its page breaks, after 20 lines, and
-// with every line cut to fit inside the frame.
-std::vector<std::vector<std::string>> HelpPages(HelpTopic topic, const HelpFacts& facts);
+// The topic's text in `book` cut into pages: at its page breaks, after 20
+// lines, and with every line cut to fit inside the frame.
+std::vector<std::vector<std::string>> HelpPages(const HelpBook& book, HelpTopic topic, const HelpFacts& facts);
 // What the pages say about this machine: the folder and the printer.
 HelpFacts HelpFactsOf(const FileTable& files, const Printer& printer);
 
-// Shows the topic's pages, reading keys from `keys`: PgDn or Down and PgUp
+// Shows the topic's pages from the help keyboard's book, reading keys from `keys`: PgDn or Down and PgUp
 // or Up turn the pages, Esc, F10 or Alt-H leave, other keys sound the alert.
 // On return the screen is exactly as it was: every cell and colour, the
 // cursor's place, visibility and shape.

@@ -6,6 +6,7 @@
 #include "editor/question_editor.h"
 #include "grading/grade_tests.h"
 #include "grading/sheet_lines.h"
+#include "help/help_words.h"
 #include "kernel/console_entry.h"
 #include "kernel/error_handler.h"
 #include "kernel/help_keyboard.h"
@@ -111,6 +112,8 @@ bool MainMenu(Context& c) {
 void RunMenuLoop(Context& c) {
   // Row 25 belongs to the program (there is no function-key label line here).
   c.printer.SetWidth(kPrinterWidth);
+  // Alt-H shows the program's own words from here on.
+  c.help.UseBook(ProgramHelpBook());
   for (;;) {
     try {
       if (!MainMenu(c)) return;

@@ -83,7 +83,7 @@ class FieldEndToEnd : public ::testing::Test {
   }
 
   bool WaitForCursor(const TmuxSession::CursorPlace& place) const {
-    for (auto end = std::chrono::steady_clock::now() + TmuxSession::kDefaultTimeout;
+    for (auto end = std::chrono::steady_clock::now() + TmuxSession::DefaultTimeout();
          std::chrono::steady_clock::now() < end;) {
       if (kwiz_->Cursor() == place) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));

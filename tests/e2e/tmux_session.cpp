@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -96,6 +97,16 @@ fs::path PrivateFolder(const std::string& id) {
 
 }  // namespace
 
+TmuxSession::Timeout TmuxSession::DefaultTimeout() {
+  constexpr Timeout kWait{5000};
+  const char* setting = std::getenv("KWIZ_E2E_WAIT_SECONDS");
+  if (setting == nullptr) return kWait;
+  char* end = nullptr;
+  const long seconds = std::strtol(setting, &end, 10);
+  if (end == setting || *end != '\0' || seconds <= 0) return kWait;
+  return std::max<Timeout>(kWait, std::chrono::seconds(seconds));
+}
+
 bool TmuxSession::Available() {
   int status = 0;
   std::vector<std::string> env;
@@ -175,7 +186,7 @@ TmuxSession::TmuxSession(Options options) {
   if (status != 0) throw std::runtime_error("tmux could not pipe the pane's output");
   // The fifo opens for writing once the shell waits on it.
   int fd = -1;
-  for (auto end = Clock::now() + kDefaultTimeout; fd < 0;) {
+  for (auto end = Clock::now() + DefaultTimeout(); fd < 0;) {
     fd = open(startFifo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) break;
     if (errno != ENXIO || Clock::now() >= end) throw std::runtime_error("the pane's shell did not start");
@@ -379,7 +390,7 @@ int TmuxSession::ExitStatus() const {
 int TmuxSession::ProcessId() const {
   // The program is the one child of the pane's shell, once it has started.
   const std::string shell = Format("#{pane_pid}");
-  for (auto end = Clock::now() + kDefaultTimeout;;) {
+  for (auto end = Clock::now() + DefaultTimeout();;) {
     std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
     int pid = 0;
     if (children >> pid) return pid;

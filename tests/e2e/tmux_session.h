@@ -54,8 +54,11 @@ class TmuxSession {
   };
 
   using Timeout = std::chrono::milliseconds;
-  // Generous: the tests run on busy machines, and only a failing wait lasts this long.
-  static constexpr Timeout kDefaultTimeout{20000};
+  // How long a wait gives up after: 5 s, enough for a program that answers
+  // in milliseconds, and short when a fault makes every wait run out. A busy
+  // machine (CI, a sanitizer build) raises it with the whole seconds of
+  // KWIZ_E2E_WAIT_SECONDS; scripts/test does.
+  static Timeout DefaultTimeout();
 
   // True when tmux can be run here.
   static bool Available();
@@ -99,12 +102,12 @@ class TmuxSession {
 
   // Waits until `text` appears somewhere on the screen / on row `row`
   // exactly (trimmed). False at the timeout.
-  bool WaitForText(std::string_view text, Timeout timeout = kDefaultTimeout) const;
-  bool WaitForRow(int row, std::string_view text, Timeout timeout = kDefaultTimeout) const;
+  bool WaitForText(std::string_view text, Timeout timeout = DefaultTimeout()) const;
+  bool WaitForRow(int row, std::string_view text, Timeout timeout = DefaultTimeout()) const;
 
   // BEL bytes the program has written so far, and a wait for at least `count`.
   int Bells() const;
-  bool WaitForBells(int count, Timeout timeout = kDefaultTimeout) const;
+  bool WaitForBells(int count, Timeout timeout = DefaultTimeout()) const;
   // Every byte the program has written since the start (as the terminal got
   // it), as far as it has been recorded. Once the program has ended, all of
   // it is here; look here for what it printed last: tmux may scroll the dead
@@ -112,17 +115,17 @@ class TmuxSession {
   std::string Output() const;
   // Waits until the output holds `bytes` at or after offset `from`; the
   // offset just past them, or npos at the timeout.
-  std::size_t WaitForOutput(std::string_view bytes, std::size_t from = 0, Timeout timeout = kDefaultTimeout) const;
+  std::size_t WaitForOutput(std::string_view bytes, std::size_t from = 0, Timeout timeout = DefaultTimeout()) const;
   // Bytes of input the program has read so far (from its own count of reads;
   // the program reads nothing else while it waits for keys). -1 when it is
   // not running.
   long InputTaken() const;
   // Waits until the program has read at least `count` bytes of input.
-  bool WaitForInputTaken(long count, Timeout timeout = kDefaultTimeout) const;
+  bool WaitForInputTaken(long count, Timeout timeout = DefaultTimeout()) const;
 
   // From the main menu into the editor: E, the bank's name and Enter. True
   // once the editor's key line shows; false when either wait times out.
-  bool OpenInTheEditor(std::string_view bank, Timeout timeout = kDefaultTimeout);
+  bool OpenInTheEditor(std::string_view bank, Timeout timeout = DefaultTimeout());
 
   void Resize(int columns, int rows);
 
@@ -130,8 +133,8 @@ class TmuxSession {
   // Waits until the output has not grown for `quiet`. Only ever after a wait
   // for the bytes a step needs: it lets a terminal finish drawing them, and
   // is never the only thing a check waits for.
-  void WaitForQuiet(Timeout quiet = Timeout(300), Timeout timeout = kDefaultTimeout) const;
-  bool WaitForExit(Timeout timeout = kDefaultTimeout) const;
+  void WaitForQuiet(Timeout quiet = Timeout(300), Timeout timeout = DefaultTimeout()) const;
+  bool WaitForExit(Timeout timeout = DefaultTimeout()) const;
   // The exit status once it has exited (128 + n after signal n), else -1.
   int ExitStatus() const;
   // The program's process id (to send it a signal); -1 when it is not running.

@@ -16,6 +16,7 @@
 #include "assembly/assembly_fixture.h"
 #include "bank/classification.h"
 #include "grading/grading_fixtures.h"
+#include "help/help_words.h"
 #include "kernel/help_topics.h"
 #include "kernel/help_viewer.h"
 #include "platform/base/failure.h"
@@ -244,7 +245,7 @@ TEST(HelpKey, AFieldGoesOnWithItsTextCursorAndMode) {
 
 TEST(HelpKey, PagesTurnWithPgDnAndUpAndStopAtTheEnds) {
   TestRig rig;
-  const auto pages = HelpPages(HelpTopic::EditorField, HelpFactsOf(rig.files, rig.printer));
+  const auto pages = HelpPages(ProgramHelpBook(), HelpTopic::EditorField, HelpFactsOf(rig.files, rig.printer));
   ASSERT_GE(pages.size(), 3u);
   rig.Press(KEY_PAGE_UP);
   for (std::size_t n = 1; n < pages.size(); ++n) rig.Press(n % 2 ? KEY_PAGE_DOWN : KEY_DOWN);
@@ -282,13 +283,13 @@ TEST(HelpKey, PagesTurnWithPgDnAndUpAndStopAtTheEnds) {
 // before the editor's pages; only choice A and the answer decide the type.
 TEST(HelpText, EveryEditorFieldHasItsOwnPageFirst) {
   const HelpFacts facts{"/f", "the printer"};
-  const auto editorPages = HelpPages(HelpTopic::EditorField, facts);
+  const auto editorPages = HelpPages(ProgramHelpBook(), HelpTopic::EditorField, facts);
   std::vector<std::string> titles;
   for (int k = 1; k <= 10; ++k) {
     SCOPED_TRACE(k);
     const HelpTopic topic = EditorFieldTopic(k);
     titles.emplace_back(HelpTitle(topic));
-    const auto pages = HelpPages(topic, facts);
+    const auto pages = HelpPages(ProgramHelpBook(), topic, facts);
     ASSERT_EQ(pages.size(), editorPages.size() + 1);
     std::string own;
     for (const std::string& line : pages[0]) own += line + "\n";
@@ -378,11 +379,11 @@ TEST(HelpText, EveryTopicHasATitleAndFitsInsideTheFrame) {
       EXPECT_LE(line.size(), kHelpTextWidth) << line;
       EXPECT_EQ(line.find('{'), std::string::npos) << "a fact was not put in: " << line;
     }
-    for (const auto& page : HelpPages(topic, shortFacts)) EXPECT_LE(page.size(), 20u);
+    for (const auto& page : HelpPages(ProgramHelpBook(), topic, shortFacts)) EXPECT_LE(page.size(), 20u);
   }
   // A long folder's path goes on on the next line instead of leaving the frame.
   const HelpFacts longFacts{std::string(120, 'd'), "the printer"};
-  for (const auto& page : HelpPages(HelpTopic::MainMenu, longFacts))
+  for (const auto& page : HelpPages(ProgramHelpBook(), HelpTopic::MainMenu, longFacts))
     for (const std::string& line : page) EXPECT_LE(line.size(), kHelpTextWidth);
 }
 

@@ -5,6 +5,7 @@
 #include <random>
 #include <sstream>
 
+#include "help/help_words.h"
 #include "platform/base/cp437.h"
 #include "platform/base/failure.h"
 #include "platform/base/utf8.h"
@@ -123,6 +124,8 @@ TestRig::TestRig()
   keyboard.ShowOn(display);
   bell.ShowOn(display);
   printer.WatchDisplay(display);
+  // The words the program shows, as main gives them.
+  context.help.UseBook(ProgramHelpBook());
 }
 
 std::string TestRig::Dump() const {
