@@ -32,6 +32,7 @@ Booklet ComposeBooklet(const BookletSetup& setup, const Tallies& tallies, const 
   booklet.testName = setup.outputName;
   booklet.bankName = setup.bankName;
   booklet.heading = setup.heading;
+  booklet.codePage = setup.codePage;
   booklet.bookletNumber = setup.bookletNumber;
   booklet.paperSize = PaperName(paper);
   booklet.seed = draw.seed;

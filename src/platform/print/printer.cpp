@@ -1,5 +1,7 @@
 #include "platform/print/printer.h"
 
+#include "platform/base/code_page.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -280,6 +282,7 @@ void DefaultPrinter::Deliver(const std::string& job) {
   // The job is whole, its lines already broken: the chosen printer, which
   // breaks no lines, takes it as it is.
   Printer& printer = Choose();
+  printer.SetCodePage(JobCodePage());
   printer.Print(job);
   printer.EndJob();
   SetLastJobFile(printer.LastJobFile());
@@ -307,7 +310,7 @@ void CupsPrinter::Deliver(const std::string& job) {
   // The job's text goes through standard input, never onto the command line.
   // When lp refuses it, its own message (the first line it wrote) is the reason.
   std::string said;
-  const int status = RunProgram(argv, Cp437TextToUtf8(job), &said, timeout_, true);
+  const int status = RunProgram(argv, CodePageTextToUtf8(JobCodePage(), job), &said, timeout_, true);
   if (status == 0) return;
   if (status < 0 && said.empty()) Fail(FAIL_PRINTER_TIMEOUT, PrintCommandMissingReason(lp_));
   const std::size_t start = said.find_first_not_of(" \t\r\n");
