@@ -23,8 +23,8 @@ set(KWIZ_FOLDERS
   "assembly=bank,booklet,input,kernel,platform/base,platform/files,platform/paper"
   "grading=booklet,input,kernel,platform/base,platform/files,platform/print"
   "help=kernel"
-  "tools=assembly,bank,booklet,grading,interchange,kernel,platform/base,platform/files,platform/paper,platform/print"
-  "shell=assembly,bank,booklet,editor,grading,help,initialize,kernel,platform/base,platform/files,platform/print,platform/terminal,tools"
+  "tools=answer_sheets,assembly,bank,booklet,grading,interchange,kernel,platform/base,platform/files,platform/paper,platform/print"
+  "shell=answer_sheets,assembly,bank,booklet,editor,grading,help,initialize,kernel,platform/base,platform/files,platform/print,platform/terminal,tools"
   "modules=interchange,platform/base,platform/paper,platform/print"
 )
 string(JOIN "|" KWIZ_FOLDER_LIST ${KWIZ_FOLDERS})

@@ -28,6 +28,12 @@ std::vector<SheetPlan> AnswerSheetPlans(const std::string& testName, const std::
 
 std::string AnswerSheetsFileName(const std::string& testName) { return Cp437ToUtf8(testName) + "-sheets.pdf"; }
 
+std::filesystem::path AnswerSheetsPath(const FileTable& files, std::string_view folderText,
+                                       const std::string& testName) {
+  // The folder as the test paper's is found; the name is no DOS name, so it goes on after.
+  return files.ResolveIn(folderText, testName + ".PDF").parent_path() / AnswerSheetsFileName(testName);
+}
+
 void WriteAnswerSheets(const std::filesystem::path& path, const std::string& testName,
                        const std::vector<Booklet>& booklets, const ClassList* classList) {
   std::vector<SheetPages> sheets;

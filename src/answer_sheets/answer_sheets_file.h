@@ -10,6 +10,7 @@
 
 #include "answer_sheets/class_list.h"
 #include "booklet/booklet.h"
+#include "platform/files/file_table.h"
 #include "sheets/sheet_plan.h"
 
 namespace kwz {
@@ -23,6 +24,9 @@ std::vector<SheetPlan> AnswerSheetPlans(const std::string& testName, const std::
 
 // "NAME-sheets.pdf" for the test NAME (CP437, as the output name is kept).
 std::string AnswerSheetsFileName(const std::string& testName);
+// Where it goes: beside the test papers, in the word processor's folder `folderText`.
+std::filesystem::path AnswerSheetsPath(const FileTable& files, std::string_view folderText,
+                                       const std::string& testName);
 
 // Writes the sheets to `path`, replacing an older file only once the new one is whole.
 void WriteAnswerSheets(const std::filesystem::path& path, const std::string& testName,

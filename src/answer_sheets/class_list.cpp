@@ -83,6 +83,8 @@ ClassList ParseClassList(std::string_view text, const std::string& file) {
   return list;
 }
 
+std::string ClassListFileName(const std::string& testName) { return testName + ".CLS"; }
+
 int IdDigitsFor(const ClassList* list) {
   int digits = kDefaultIdDigits;
   if (list != nullptr)

@@ -10,6 +10,8 @@ namespace kwz {
 
 // The most characters of an id: it travels in the sheet's QR code.
 inline constexpr std::size_t kMaxStudentId = 32;
+// The largest class list read: a school's whole roll fits many times over.
+inline constexpr std::size_t kMaxClassListBytes = 4 * 1024 * 1024;
 
 struct ClassStudent {
   std::string id;    // UTF-8, as in the file
@@ -28,6 +30,10 @@ struct ClassList {
 // is longer than kMaxStudentId or was given to a student before. Empty lines
 // and rows of separators alone are passed over.
 ClassList ParseClassList(std::string_view text, const std::string& file);
+
+// "NAME.CLS": the class list a print of test NAME was given, kept in the
+// program's folder for grading.
+std::string ClassListFileName(const std::string& testName);
 
 // The id digits an unnamed sheet's grid needs for this class: as many as its
 // longest id, or the default when that is fewer or there is no list.

@@ -1,6 +1,6 @@
 // kwizomatic print BANK --output NAME --heading TEXT --count N --points TF,MC,FI,SA
 //                  --booklet LIST [--shuffle] [--no-grading] [--folder DIR] [--draw]
-//                  [--seed N] [--replace]
+//                  [--seed N] [--replace] [--class FILE]
 // What the P activity does, for each booklet of LIST, without a terminal:
 // the booklet composed once, then its test text file and paper, its answer
 // key file and record, and the printed teacher's key and answer sheet, with
@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "answer_sheets/answer_sheets_file.h"
+#include "answer_sheets/class_list.h"
 #include "assembly/booklet_compose.h"
 #include "assembly/booklet_setup.h"
 #include "assembly/booklet_writer.h"
@@ -30,6 +32,7 @@
 #include "grading/sheet_lines.h"
 #include "interchange/exchange_text.h"
 #include "interchange/question_exchange.h"
+#include "interchange/text_encoding.h"
 #include "kernel/console_entry.h"
 #include "kernel/file_numbers.h"
 #include "kernel/program_state.h"
@@ -39,6 +42,7 @@
 #include "platform/base/failure_words.h"
 #include "platform/files/bank_lock.h"
 #include "platform/files/dos_names.h"
+#include "platform/files/exchange_file.h"
 #include "platform/files/file_table.h"
 #include "platform/files/replacement_set.h"
 #include "platform/paper/paper_size.h"
@@ -66,6 +70,7 @@ struct PrintRequest {
   bool replace = false;  // a booklet's different key and record may be replaced
   std::optional<std::uint64_t> seed;
   std::optional<std::string> folder;  // CP437, as a word processor's folder is kept
+  std::optional<std::string> classFile;  // the class list, a file of the current folder (UTF-8 as typed)
 };
 
 std::string Cp437Of(const std::string& option, const std::string& utf8) {
@@ -166,6 +171,7 @@ PrintRequest ReadPrintArguments(const ToolArguments& arguments) {
   request.draw = arguments.Has("--draw");
   request.replace = arguments.Has("--replace");
   if (seed) request.seed = SeedNumber(*seed);
+  request.classFile = arguments.Value("--class");
   if (folder) request.folder = WithFinalSeparator(Cp437Of("--folder", *folder));
   request.output = Cp437Of("--output", *output);
   for (int booklet : request.booklets) {
@@ -348,6 +354,13 @@ int RunPrint(const ToolArguments& arguments, ToolStreams& io) {
         Fail(FAIL_PATH_NOT_FOUND, "The word processor's folder " + path.parent_path().string() + " does not exist");
     }
   }
+  // The class list is read before anything is written: a list the sheets cannot be made from stops the run.
+  std::optional<ClassList> classList;
+  std::string classText;
+  if (request.classFile) {
+    classText = DecodedText(ReadExchangeFile(io.folder, *request.classFile, kMaxClassListBytes), "");
+    classList = ParseClassList(classText, *request.classFile);
+  }
   std::unique_ptr<Printer> printer;
   if (request.grading) {
     const char* setting = std::getenv("KWIZOMATIC_PRINTER");
@@ -404,6 +417,21 @@ int RunPrint(const ToolArguments& arguments, ToolStreams& io) {
       io.err << "kwizomatic: " << (finished.empty() ? "no booklet was finished" : "finished booklets " + Listed(finished))
              << "; the others are as they were\n";
     throw;
+  }
+  // The sheets to scan, like the papers, never stop the rest: a failure is said and the status shows it.
+  const std::filesystem::path sheets = AnswerSheetsPath(files, folderText, request.output);
+  try {
+    WriteAnswerSheets(sheets, request.output, booklets, classList ? &*classList : nullptr);
+    Said(run, "Answer sheets to scan written to", sheets);
+  } catch (const Failure& failure) {
+    io.err << "kwizomatic: the answer sheets to scan were not written: "
+           << (failure.reason.empty() ? failure.what() : failure.reason) << "\n";
+    papersWritten = false;
+  }
+  if (classList) {
+    // Kept for grading, which names each student's marks from it.
+    files.ReplaceWhole(ClassListFileName(request.output), classText);
+    Said(run, "Class list kept as", files.Resolve(ClassListFileName(request.output)));
   }
   files.CloseAll();
   return papersWritten ? kExitSuccess : kExitBadInput;

@@ -61,7 +61,8 @@ const std::vector<ToolCommand>& ToolCommands() {
         {"--folder", "DIR", false, Completion::Folders},
         {"--draw", ""},
         {"--seed", "N"},
-        {"--replace", ""}},
+        {"--replace", ""},
+        {"--class", "FILE", false, Completion::Files}},
        "needs one bank name",
        "      does what P does for each booklet of LIST (1,2,3 or 1-4): the test NAME.TXT\n"
        "      and its papers NAME.PDF and NAME.ODT in the word processor's folder\n"
@@ -73,8 +74,12 @@ const std::vector<ToolCommand>& ToolCommands() {
        "      in a random order, for each booklet on its own. A run that draws or\n"
        "      shuffles says its seed; --seed N makes the same booklets again. Each\n"
        "      booklet's record X<booklet>.BKL is kept beside its key; a booklet whose\n"
-       "      key or record on file differs is refused unless --replace. For example,\n"
-       "      four booklets:\n"
+       "      key or record on file differs is refused unless --replace. NAME-sheets.pdf\n"
+       "      beside the papers holds answer sheets to scan (kwizomatic grade): with\n"
+       "      --class FILE (CSV with the columns id and name) one named sheet a\n"
+       "      student, the booklets handed out in turn, then one unnamed sheet a\n"
+       "      booklet; without it one unnamed sheet a booklet. For example, four\n"
+       "      booklets:\n"
        "        kwizomatic print GEO --output GEO7B --heading \"Rivers of Spain\" \\\n"
        "          --count 20 --points 1,2,3,5 --booklet 1-4 --shuffle\n",
        RunPrint},

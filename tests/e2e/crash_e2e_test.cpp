@@ -113,8 +113,9 @@ TEST_F(CrashEndToEnd, TheNextTestRemovesWhatAKilledOneLeft) {
   kwiz->SendText("n");
   ASSERT_TRUE(kwiz->WaitForText("Do you plan to use the grading feature")) << kwiz->Dump();
   EXPECT_EQ(TestFile(), Golden("every_type.txt"));
-  // The test text file and its test papers, and no temporary file.
-  EXPECT_EQ(WordProcessorFolder(), std::vector<std::string>({"EXAM1.ODT", "EXAM1.PDF", "EXAM1.TXT"}));
+  // The test text file, its test papers and its sheet to scan, and no temporary file.
+  EXPECT_EQ(WordProcessorFolder(),
+            std::vector<std::string>({"EXAM1-sheets.pdf", "EXAM1.ODT", "EXAM1.PDF", "EXAM1.TXT"}));
   kwiz->SendText("n");
   ASSERT_TRUE(kwiz->WaitForText("Alt-H is your on line HELP hot key")) << kwiz->Dump();
   kwiz->SendText("q");

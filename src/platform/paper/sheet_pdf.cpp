@@ -131,6 +131,8 @@ std::string AnswerSheetsPdf(const std::vector<SheetPages>& sheets, const std::st
   if (!sheets.empty() && !sheets.front().empty())
     first = {sheets.front().front().width * kPointsPerMm, sheets.front().front().height * kPointsPerMm};
   cairo_surface_t* surface = NewPdfSurface(WriteToString, &bytes, first, title);
+  // No creation date: the same booklets and class give the same bytes.
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, "");
   cairo_t* cr = cairo_create(surface);
   for (const SheetPages& sheet : sheets) {
     for (const SheetPageLayout& page : sheet) {
