@@ -24,7 +24,7 @@ set(KWIZ_FOLDERS
   "grading=booklet,input,kernel,platform/base,platform/files,platform/print"
   "help=kernel"
   "tools=answer_sheets,assembly,bank,booklet,grading,interchange,kernel,platform/base,platform/files,platform/paper,platform/print"
-  "shell=answer_sheets,assembly,bank,booklet,editor,grading,help,initialize,kernel,platform/base,platform/files,platform/print,platform/terminal,tools"
+  "shell=answer_sheets,assembly,bank,booklet,editor,grading,help,initialize,interchange,kernel,platform/base,platform/files,platform/print,platform/terminal,tools"
   "modules=interchange,platform/base,platform/paper,platform/print"
 )
 string(JOIN "|" KWIZ_FOLDER_LIST ${KWIZ_FOLDERS})
