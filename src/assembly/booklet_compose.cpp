@@ -30,6 +30,7 @@ Booklet ComposeBooklet(const BookletSetup& setup, const Tallies& tallies, bool s
   booklet.testName = setup.outputName;
   booklet.bankName = setup.bankName;
   booklet.heading = setup.heading;
+  booklet.codePage = setup.codePage;
   booklet.bookletNumber = setup.bookletNumber;
   booklet.paperSize = PaperName(paper);
   booklet.seed = seed;

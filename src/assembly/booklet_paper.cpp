@@ -7,6 +7,7 @@
 #include "assembly/booklet_text.h"
 #include "bank/classification.h"
 #include "kernel/number_text.h"
+#include "platform/base/code_page.h"
 #include "platform/base/cp437.h"
 
 namespace kwz {
@@ -35,13 +36,14 @@ std::string Words(std::string_view line) {
   return Cp437ToUtf8(TrimmedEnd(out));
 }
 
-// Text a teacher typed keeps its own spacing; only the field's filling goes.
-std::string Typed(std::string_view field) { return Cp437ToUtf8(TrimmedEnd(field)); }
+// Text a teacher typed (in the bank's code page) keeps its own spacing; only
+// the field's filling goes.
+std::string Typed(std::string_view field, CodePage page) { return CodePageToUtf8(page, TrimmedEnd(field)); }
 
 // A question longer than one field runs on into the next: on the paper its
 // lines are one paragraph, broken where the page's width needs it.
-void RunOn(std::string& paragraph, std::string_view field) {
-  const std::string text = Typed(field);
+void RunOn(std::string& paragraph, std::string_view field, CodePage page) {
+  const std::string text = Typed(field, page);
   if (text.empty()) return;
   if (!paragraph.empty()) paragraph += ' ';
   paragraph += text;
@@ -73,15 +75,15 @@ PaperBlock PartPaperBlock(int partNumber, QuestionType type, long partPoints) {
   return block;
 }
 
-PaperBlock QuestionPaperBlock(int n, const QuestionRecord& record) {
+PaperBlock QuestionPaperBlock(int n, const QuestionRecord& record, CodePage page) {
   PaperBlock block;
   block.kind = PaperBlockKind::Question;
   block.title = ShortNumberText(n).substr(1) + ".";
   std::string question;
-  RunOn(question, record.FieldView(1));
+  RunOn(question, record.FieldView(1), page);
   for (int field = 2; field <= kQuestionLineFields; ++field) {
     if (record.FieldView(field).front() == ' ') break;  // as the text file stops
-    RunOn(question, record.FieldView(field));
+    RunOn(question, record.FieldView(field), page);
   }
   block.lines.push_back(question);
   if (IsShortAnswerMark(record) || record.FieldBlank(FIELD_CHOICE_A)) block.roomLines = kAnswerRoomLines;
@@ -92,14 +94,14 @@ PaperBlock QuestionPaperBlock(int n, const QuestionRecord& record) {
   for (int i = 0; i < kChoices; ++i) {
     const std::string display = ChoiceDisplayText(record, FIELD_CHOICE_A + i);
     if (display.front() == ' ') continue;
-    block.choices.push_back({std::string(1, static_cast<char>('A' + i)) + ".", Typed(display)});
+    block.choices.push_back({std::string(1, static_cast<char>('A' + i)) + ".", Typed(display, page)});
   }
   return block;
 }
 
-PaperDocument EmptyPaper(const std::string& heading, const std::string& bookletNumber) {
+PaperDocument EmptyPaper(const std::string& heading, const std::string& bookletNumber, CodePage page) {
   PaperDocument document;
-  document.heading = Typed(heading);
+  document.heading = Typed(heading, page);
   const auto start = document.heading.find_first_not_of(' ');
   document.heading = start == std::string::npos ? std::string() : document.heading.substr(start);
   if (!bookletNumber.empty()) document.booklet = "Booklet " + bookletNumber;

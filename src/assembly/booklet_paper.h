@@ -6,6 +6,7 @@
 
 #include "bank/question_record.h"
 #include "kernel/program_state.h"
+#include "platform/base/code_page.h"
 #include "platform/paper/paper_document.h"
 
 namespace kwz {
@@ -19,9 +20,11 @@ PaperBlock PartPaperBlock(int partNumber, QuestionType type, long partPoints);
 // paragraph (one line of the block), its choices
 // (or the true-or-false line) and, for fill-in and short-answer questions,
 // the text file's two extra empty lines as room to write.
-PaperBlock QuestionPaperBlock(int n, const QuestionRecord& record);
+// The record's text is of `page`, the bank's code page.
+PaperBlock QuestionPaperBlock(int n, const QuestionRecord& record, CodePage page = CodePage::Cp437);
 
 // The top of every page: the heading and "Booklet 3" (nothing without a number).
-PaperDocument EmptyPaper(const std::string& heading, const std::string& bookletNumber);
+PaperDocument EmptyPaper(const std::string& heading, const std::string& bookletNumber,
+                         CodePage page = CodePage::Cp437);
 
 }  // namespace kwz

@@ -87,6 +87,8 @@ std::optional<SetUpBooklet> RunBookletSetup(Context& c) {
   RefuseFolderPart(c.bankName);
   // A bank that is not there yet is locked once the activity creates it.
   BankLock lock = LockBank(c.files, c.bankName, BankLock::Absent::LockNothing);
+  // The heading is typed, written and printed with the bank's questions.
+  setup.codePage = ReadBankCodePage(c.files, c.bankName);
 
   for (;;) {
     HelpTopicScope help(c.help, HelpTopic::AssemblyNames);
@@ -106,7 +108,7 @@ std::optional<SetUpBooklet> RunBookletSetup(Context& c) {
 
   {
     HelpTopicScope help(c.help, HelpTopic::AssemblyHeading);
-    setup.heading = TextEntry(c, "What heading would you like for this test");
+    setup.heading = TextEntry(c, "What heading would you like for this test", setup.codePage);
   }
 
   const int activeRecords = ReadCountFile(c.files, c.bankName);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "kernel/context.h"
+#include "platform/base/code_page.h"
 #include "platform/files/bank_lock.h"
 
 namespace kwz {
@@ -17,7 +18,8 @@ struct BookletSetup {
   std::string bankName;
   std::string outputName;
   std::string wordProcessorPath;
-  std::string heading;
+  std::string heading;  // in the bank's code page
+  CodePage codePage = CodePage::Cp437;  // the bank's
   int requestedCount = 0;
   std::string bookletNumber;  // 0 to 2 digits
 };

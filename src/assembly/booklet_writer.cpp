@@ -33,12 +33,12 @@ void AddLines(std::string& text, const std::vector<std::string>& lines) {
 }  // namespace
 
 PaperDocument BookletPaper(const Booklet& booklet) {
-  PaperDocument paper = EmptyPaper(booklet.heading, booklet.bookletNumber);
+  PaperDocument paper = EmptyPaper(booklet.heading, booklet.bookletNumber, booklet.codePage);
   paper.blocks.push_back(DirectionsPaperBlock(TotalPoints(booklet)));
   for (const BookletPart& part : PartsOf(booklet)) {
     paper.blocks.push_back(PartPaperBlock(part.number, part.type, part.points));
     for (std::size_t i = part.first; i < part.end; ++i)
-      paper.blocks.push_back(QuestionPaperBlock(booklet.questions[i].number, booklet.questions[i].record));
+      paper.blocks.push_back(QuestionPaperBlock(booklet.questions[i].number, booklet.questions[i].record, booklet.codePage));
   }
   return paper;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bank/question_record.h"
+#include "platform/base/code_page.h"
 #include "kernel/program_state.h"
 
 namespace kwz {
@@ -25,7 +26,8 @@ struct BookletQuestion {
 struct Booklet {
   std::string testName;       // the output NAME given to P or to `print --output`
   std::string bankName;
-  std::string heading;        // CP437, as typed
+  std::string heading;        // in the bank's code page, as typed
+  CodePage codePage = CodePage::Cp437;  // of the bank's records and the heading
   std::string bookletNumber;  // 0 to 2 digits, may be empty
   std::string paperSize;      // "A4" or "Letter"
   std::uint64_t seed = 0;     // of the draw and the shuffle (0 when neither)

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "bank/question_record.h"
+#include "platform/base/code_page.h"
 
 namespace kwz {
 
@@ -13,6 +14,7 @@ struct EditorState {
   long currentRecord = 0;  // the record on screen, 1 to capacity
   int currentField = 1;    // 1 to 10
   QuestionRecord buffer;   // the record on screen, as it will be written
+  CodePage codePage = CodePage::Cp437;  // of the bank's records: what is shown and typed
   // Per field (index 1 to 10): not blank when loaded, or changed since.
   std::array<bool, kRecordFields + 1> filledFlags{};
 };

@@ -156,7 +156,8 @@ KeyCode RunRecordField(Context& c, EditorState& e, int k, bool displayOnly) {
                         .maxLength = maxLength,
                         .exitKeys = RecordFieldKeys(),
                         .flags = FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END + FIELD_STOP_ENDS_EDIT,
-                        .displayOnly = displayOnly};
+                        .displayOnly = displayOnly,
+                        .codePage = e.codePage};
   const FieldAnswer answer = PromptField(c, EditorFieldTopic(k), field, FieldLabel(k), std::move(text));
   if (displayOnly) return KEY_ENTER;
   if (answer.changed) {
@@ -245,6 +246,7 @@ void RunQuestionEditor(Context& c) {
   DrawEditorScreen(c.screen, c.display);
 
   EditorState e;
+  e.codePage = ReadBankCodePage(c.files, c.bankName);
   OpenBank(c.files, c.bankName);
   e.capacity = BankCapacity(c.files);
   e.activeCount = ReadCountFile(c.files, c.bankName);

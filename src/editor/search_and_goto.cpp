@@ -31,14 +31,16 @@ void RunSearch(Context& c, EditorState& e) {
                         .width = 21,
                         .maxLength = 20,
                         .exitKeys = RecordMoveKeys(),
-                        .flags = FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END};
+                        .flags = FIELD_KEEP_TEXT + FIELD_CURSOR_PAST_END,
+                        .codePage = e.codePage};
+  // The text is searched for as the bank holds it: in the bank's code page.
   const FieldAnswer answer =
       PromptField(c, HelpTopic::EditorSearch, field, "Enter search string: ", search.lastSearchText);
   EraseEntryArea(c.screen);
 
   std::string searchText = UpperAscii(answer.text);
   HighlightOff(c.screen);
-  CenterText(c.screen, kEditorMessageRow, "Now searching for: " + searchText + " Please wait....");
+  CenterText(c.screen, kEditorMessageRow, "Now searching for: " + searchText + " Please wait....", e.codePage);
   c.view.Show();  // a search of a large bank takes a while
   if (answer.changed) {
     search.lastSearchText = searchText;
@@ -62,7 +64,7 @@ void RunSearch(Context& c, EditorState& e) {
   }
 
   EraseRow2(c.screen);
-  CenterText(c.screen, kEditorMessageRow, searchText + " NOT FOUND!");
+  CenterText(c.screen, kEditorMessageRow, searchText + " NOT FOUND!", e.codePage);
   AlertTimes(c.bell, 30);
   c.clock.WaitSeconds(3);
   EraseRow2(c.screen);

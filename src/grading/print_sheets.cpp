@@ -109,6 +109,12 @@ void PrintSide(Printer& printer, SheetKind kind, int side, const Booklet& bookle
                const std::function<void()>& deliver) {
   const bool key = kind == SheetKind::TeacherKey;
   const std::string& number = booklet.bookletNumber;
+  // The side holds the bank's answers and the heading: read in the bank's page.
+  struct PageOfTheSide {
+    Printer& printer;
+    ~PageOfTheSide() { printer.SetCodePage(CodePage::Cp437); }
+  } pageOfTheSide{printer};
+  printer.SetCodePage(booklet.codePage);
   printer.NameJob(SheetJobName(number, key, side), SheetJobTitle(number, key, side));
   PrintLines(printer, SideHeaderLines(kind, side, booklet.heading, number));
   PrintLines(printer, SideRowLines(side, cells));

@@ -233,7 +233,8 @@ The bank is in {FOLDER}
 
     {HelpTopic::EditorDelete, "DELETING A QUESTION (F7)", R"(Y  deletes the question on screen: the questions after it move up one
    place, and the number of questions in use goes down by one (the last
-   place is left blank). The question now in its place is shown.
+   place is left blank). The question now in its place is shown. A
+   question past those in use is blanked where it stands: nothing moves.
 N  keeps it and goes back to the field you were in.
 Any other key sounds the alert.
 

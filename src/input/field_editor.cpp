@@ -151,11 +151,9 @@ void FieldEditor::HandleKey(KeyCode key) {
 // A typed character (its CP437 code, or the character itself when CP437
 // lacks it) goes in as the field's code page has it, or is named and refused.
 void FieldEditor::TypeKey(KeyCode key) {
-  if (spec_.codePage == CodePage::Cp437 && !IsUnstorableKey(key)) return TypeCharacter(key);
-  const char32_t ch = IsUnstorableKey(key) ? UnstorableCharacter(key) : Cp437ToUnicode(static_cast<std::uint8_t>(key));
-  const int code = UnicodeToCodePage(spec_.codePage, ch);
-  if (code >= 32 && code != 127) return TypeCharacter(code);
-  ShowUnstorable(ch);
+  const int code = TypedByteInPage(key, spec_.codePage);
+  if (code >= 0) return TypeCharacter(code);
+  ShowUnstorable(TypedCharacter(key));
   Refuse();
 }
 

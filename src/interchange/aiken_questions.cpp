@@ -10,7 +10,7 @@
 namespace kwz {
 namespace {
 
-constexpr std::string_view kAnswerWord = "ANSWER:";
+constexpr std::string_view kAnswerWord = "ANSWER";
 constexpr std::string_view kNumberingWord = "NUMBERING:";
 // The platform passes over lines shorter than this.
 constexpr std::size_t kShortestLine = 2;
@@ -20,6 +20,15 @@ bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 
 bool StartsWithWord(std::string_view line, std::string_view word) {
   return line.size() >= word.size() && UpperAscii(line.substr(0, word.size())) == word;
+}
+
+// Where the letters of an ANSWER line begin (after "ANSWER:", in any case,
+// blanks allowed before the colon), or npos for a line that is no ANSWER line.
+std::size_t AnswerSpecAt(std::string_view line) {
+  if (!StartsWithWord(line, kAnswerWord)) return std::string_view::npos;
+  std::size_t k = kAnswerWord.size();
+  while (k < line.size() && IsBlank(line[k])) ++k;
+  return k < line.size() && line[k] == ':' ? k + 1 : std::string_view::npos;
 }
 
 // A line of the file without the blanks around it, and the offset of its first byte.
@@ -41,7 +50,7 @@ class AikenReader {
 
   void Take(Line line) {
     if (line.text.size() < kShortestLine) return;
-    if (StartsWithWord(line.text, kAnswerWord)) return Answer(line);
+    if (AnswerSpecAt(line.text) != std::string_view::npos) return Answer(line);
     if (StartsWithWord(line.text, kNumberingWord)) return;
     char letter = 0;
     Line rest;
@@ -126,7 +135,7 @@ class AikenReader {
 
   // The letter of the right choice, or 0 when the line names none (refused).
   char KeyOf(Line line) {
-    std::string_view spec = line.text.substr(kAnswerWord.size());
+    std::string_view spec = line.text.substr(AnswerSpecAt(line.text));
     std::vector<std::string_view> words;
     std::size_t k = 0;
     while (k < spec.size()) {

@@ -35,6 +35,8 @@ std::optional<std::string_view> LookAlike(char32_t code) {
       return "'";
     case U'\u2036':
       return "\"";
+    case U'\u00AB': case U'\u00BB':  // angle quotes, in the pages that lack them
+      return "\"";
     case U'\u2039':
       return "<";
     case U'\u203A':

@@ -39,7 +39,7 @@ void WaitForSpace(Keyboard& keys, Bell& bell) {
 namespace {
 
 // The typed line, or nothing when `escapeLeaves` and the teacher pressed Esc.
-std::optional<std::string> ReadLineOrEscape(Context& c, bool escapeLeaves) {
+std::optional<std::string> ReadLineOrEscape(Context& c, bool escapeLeaves, CodePage page) {
   Screen& s = c.screen;
   const bool wasVisible = s.CursorVisible();
   s.SetCursorVisible(true);
@@ -69,22 +69,25 @@ std::optional<std::string> ReadLineOrEscape(Context& c, bool escapeLeaves) {
       s.Locate(row, column);
       continue;
     }
-    // A look-alike CP437 has for the character (beta for sharp s) is typed as it.
-    if (IsUnstorableKey(key) && UnicodeToCp437(UnstorableCharacter(key)) >= 32) key = UnicodeToCp437(UnstorableCharacter(key));
-    if (IsUnstorableKey(key)) {
-      const int row = s.Row() == kScreenRows ? kScreenRows - 1 : kScreenRows;
-      notice.ShowUtf8(s, row, UnstorableCharacterNotice(UnstorableCharacter(key)));
-      Alert(c.bell);
+    // A character goes in as the line's page has it (a look-alike CP437 has,
+    // beta for the sharp s, as it), or is named.
+    const int code = TypedByteInPage(key, page);
+    if (code < 0) {
+      if (TypedCharacter(key) != 0) {
+        const int row = s.Row() == kScreenRows ? kScreenRows - 1 : kScreenRows;
+        notice.ShowUtf8(s, row, UnstorableCharacterNotice(TypedCharacter(key), page));
+        Alert(c.bell);
+      }
       continue;
     }
-    if (IsExtendedKey(key) || key < 32 || key > 254) continue;
+    key = code;
     if (line.size() >= kMaxEntryLength) {
       Alert(c.bell);
       continue;
     }
     char ch = static_cast<char>(key);
     line += ch;
-    s.Write(std::string_view(&ch, 1));
+    s.Write(std::string_view(&ch, 1), page);
   }
   s.NewLine();
   s.SetCursorVisible(wasVisible);
@@ -93,7 +96,7 @@ std::optional<std::string> ReadLineOrEscape(Context& c, bool escapeLeaves) {
 
 }  // namespace
 
-std::string ReadTypedLine(Context& c) { return *ReadLineOrEscape(c, false); }
+std::string ReadTypedLine(Context& c) { return *ReadLineOrEscape(c, false, CodePage::Cp437); }
 
 std::string FirstItem(std::string_view line) {
   std::size_t i = line.find_first_not_of(' ');
@@ -126,16 +129,16 @@ std::string ItemEntry(Context& c, std::string_view prompt) {
   return FirstItem(ReadTypedLine(c));
 }
 
-std::string TextEntry(Context& c, std::string_view prompt) {
+std::string TextEntry(Context& c, std::string_view prompt, CodePage page) {
   c.screen.Write(prompt);
   c.screen.Write("? ");
-  return TextItem(ReadTypedLine(c));
+  return TextItem(*ReadLineOrEscape(c, false, page));
 }
 
 std::optional<std::string> TextEntryOrEscape(Context& c, std::string_view prompt) {
   c.screen.Write(prompt);
   c.screen.Write("? ");
-  std::optional<std::string> line = ReadLineOrEscape(c, true);
+  std::optional<std::string> line = ReadLineOrEscape(c, true, CodePage::Cp437);
   if (!line) return std::nullopt;
   return TextItem(*line);
 }

@@ -7,6 +7,7 @@
 
 #include "kernel/context.h"
 #include "platform/base/bell.h"
+#include "platform/base/code_page.h"
 #include "platform/base/keyboard.h"
 
 namespace kwz {
@@ -42,7 +43,8 @@ std::string WithoutOuterBlanks(std::string_view text);
 std::string ItemEntry(Context& c, std::string_view prompt);
 // Text entry: as item entry, but the value is the line's text (TextItem), so
 // that a name or heading typed with a comma keeps every word.
-std::string TextEntry(Context& c, std::string_view prompt);
+// The line is typed in `page` (a heading printed with a bank's questions).
+std::string TextEntry(Context& c, std::string_view prompt, CodePage page = CodePage::Cp437);
 // Text entry at a first question, from which Esc goes back: nothing then
 // (the line is ended as Enter ends it).
 std::optional<std::string> TextEntryOrEscape(Context& c, std::string_view prompt);

@@ -61,10 +61,10 @@ void DrawFrame(Screen& s, int foreground, int background, int top, int left, int
   }
 }
 
-void CenterText(Screen& s, int row, std::string_view text) {
+void CenterText(Screen& s, int row, std::string_view text, CodePage page) {
   int column = 40 - static_cast<int>(text.size()) / 2;
   s.Locate(row, std::max(column, 1));
-  s.Write(text);
+  s.Write(text, page);
 }
 
 void HighlightOn(Screen& s) { s.SetColours(COLOUR_YELLOW, COLOUR_BLACK, COLOUR_BLACK); }

@@ -3,11 +3,11 @@
 #include <array>
 #include <string_view>
 #include <vector>
-#include <string_view>
 
 #include "kernel/context.h"
 #include "kernel/program_state.h"
 #include "platform/base/bell.h"
+#include "platform/base/code_page.h"
 #include "platform/base/screen.h"
 
 namespace kwz {
@@ -38,7 +38,8 @@ class RowNotice {
 };
 
 void DrawFrame(Screen& screen, int foreground, int background, int top, int left, int bottom, int right);
-void CenterText(Screen& screen, int row, std::string_view text);
+// The text's bytes are of `page` (a bank's text in its own page).
+void CenterText(Screen& screen, int row, std::string_view text, CodePage page = CodePage::Cp437);
 void HighlightOn(Screen& screen);
 void HighlightOff(Screen& screen);
 void Alert(Bell& bell);

@@ -60,7 +60,7 @@ constexpr long kMaxPoints = 32767;
 struct PrintRequest {
   std::string bank;     // CP437
   std::string output;   // CP437, without the booklet number
-  std::string heading;  // CP437
+  std::string heading;  // UTF-8 as given: it is written in the bank's code page
   int count = 0;
   std::array<int, kQuestionTypes> points{};
   std::vector<int> booklets;
@@ -156,11 +156,7 @@ PrintRequest ReadPrintArguments(const ToolArguments& arguments) {
                                    booklets = arguments.Value("--booklet"), folder = arguments.Value("--folder"),
                                    seed = arguments.Value("--seed");
   request.bank = BankName(arguments.operands[0]);
-  request.heading = Cp437Of("--heading", *heading);
-  // No longer than P takes it from the keyboard.
-  if (request.heading.size() > kMaxEntryLength)
-    throw UsageError("--heading is " + std::to_string(request.heading.size()) + " characters long; at most " +
-                     std::to_string(kMaxEntryLength) + " are taken");
+  request.heading = *heading;
   const auto n = WholeNumber(*count, 0, kMaxQuestions);
   if (!n) throw UsageError("--count \"" + *count + "\" is not a number of questions 0 to 300");
   request.count = static_cast<int>(*n);
@@ -338,6 +334,13 @@ int RunPrint(const ToolArguments& arguments, ToolStreams& io) {
   if (!lock.Held())
     Fail(FAIL_FILE_NOT_FOUND, "There is no bank " + Cp437ToUtf8(request.bank) + " (" +
                                   Cp437ToUtf8(request.bank) + ".FIL) in " + io.folder.string());
+  // The heading goes with the questions: in the bank's code page, no longer than P takes it.
+  const CodePage page = ReadBankCodePage(files, request.bank);
+  const Cp437Text heading = ConvertToCodePage(request.heading, page);
+  if (!heading.ok()) throw UsageError("--heading \"" + request.heading + "\": " + heading.reason);
+  if (heading.bytes.size() > kMaxEntryLength)
+    throw UsageError("--heading is " + std::to_string(heading.bytes.size()) + " characters long; at most " +
+                     std::to_string(kMaxEntryLength) + " are taken");
   const long active = ReadCountFile(files, request.bank);
   const long capacity = static_cast<long>(files.SizeOf(request.bank + ".FIL") / kRecordLength);
   const long available = std::min(active, capacity);
@@ -393,7 +396,8 @@ int RunPrint(const ToolArguments& arguments, ToolStreams& io) {
     setup.bankName = request.bank;
     setup.outputName = TestName(request, number);
     setup.wordProcessorPath = folderText;
-    setup.heading = request.heading;
+    setup.heading = heading.bytes;
+    setup.codePage = page;
     setup.requestedCount = request.count;
     setup.bookletNumber = std::to_string(number);
     RandomFractions random(BookletSeed(seed, number));

@@ -33,6 +33,7 @@ TEST(Aiken, ChoicesAreReadAsThePlatformAndRealFilesWriteThem) {
       "Capital of France?\nA Lyon\nB Paris\nC Rome\nANSWER: B\n",
       "\xEF\xBB\xBF  Capital of France?  \r\n\r\n A. Lyon\r\n B. Paris \r\n C. Rome\r\nANSWER: B\r\n",
       "Capital of France?\nA. Lyon\nB. Paris\nC. Rome\nANSWER: B\nNUMBERING: abc\n",
+      "Capital of France?\nA. Lyon\nB. Paris\nC. Rome\nAnswer : B\n",
   };
   for (const std::string& file : files) {
     const ImportedQuestions read = ReadAikenQuestions(DecodedText(file, ""));

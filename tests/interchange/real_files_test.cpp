@@ -15,6 +15,7 @@
 #include "interchange/gift_reader.h"
 #include "interchange/gift_writer.h"
 #include "interchange/text_encoding.h"
+#include "platform/base/code_page.h"
 #include "platform/base/cp437.h"
 #include "support/test_rig.h"
 
@@ -281,6 +282,34 @@ TEST(RealCsvFiles, ASpreadsheetsQuestionAndAnswerColumnsComeInAsFillIns) {
   ASSERT_FALSE(read.records.empty());
   EXPECT_EQ(read.records[0].Bytes(), Record({{1, "What is the capital of France?"}, {10, "Paris"}}).Bytes());
   EXPECT_EQ(read.records.back().Bytes(), Record({{1, "How many bones are in the human body?"}, {10, "206"}}).Bytes());
+}
+
+TEST(RealGiftFiles, ARussianFileComesInWholeInCodePage866) {
+  // Every character of the file has its byte in code page 866 (the angle quotes, which 866 lacks,
+  // as plain quotes); one question is left out for a choice longer than the record holds.
+  const ImportedQuestions read = ReadGiftQuestions(DecodedText(RealBytes("pmbok-ru.gift"), ""), CodePage::Cp866);
+  EXPECT_EQ(read.records.size(), 49u);
+  EXPECT_EQ(read.leftOut, 1);
+  ASSERT_EQ(read.refusals.Count(), 1);
+  EXPECT_EQ(read.refusals.Listed()[0].place.line, 99);
+  EXPECT_EQ(read.refusals.Listed()[0].reason, "choice B is 79 characters long; it holds 70");
+  ASSERT_EQ(read.records.size(), 49u);
+  // Q1, its question wrapped into two lines, the right choice C given as the fourth.
+  const QuestionRecord& first = read.records[0];
+  EXPECT_EQ(CodePageToUtf8(CodePage::Cp866, TrimTrailingBlanks(first.Field(1))),
+            "\u0427\u0442\u043E \u043B\u0443\u0447\u0448\u0435 \u0432\u0441\u0435\u0433\u043E \u043E\u043F\u0438"
+            "\u0441\u044B\u0432\u0430\u0435\u0442 \u043E\u0441\u043D\u043E\u0432\u043D\u043E\u0439 \u0444\u043E"
+            "\u043A\u0443\u0441 PMBOK 7-\u0433\u043E \u0438\u0437\u0434\u0430\u043D\u0438\u044F?");
+  EXPECT_EQ(first.Field(10), "D" + std::string(11, ' '));
+  // Q2 a true/false record; Q17 (after Q16, left out) with its angle quotes as plain ones.
+  EXPECT_EQ(read.records[1].Field(10), "F" + std::string(11, ' '));
+  EXPECT_EQ(CodePageToUtf8(CodePage::Cp866, read.records[15].Field(1)).substr(0, 37),
+            "\u041F\u0440\u0438\u043D\u0446\u0438\u043F \"\u0421\u0438\u0441\u0442\u0435\u043C\u043D\u043E"
+            "\u0435 \u043C");
+  // In code page 437 nothing of it comes in, and the refusals name 866.
+  const ImportedQuestions in437 = ReadGiftQuestions(DecodedText(RealBytes("pmbok-ru.gift"), ""));
+  EXPECT_EQ(in437.records.size(), 0u);
+  EXPECT_NE(in437.refusals.Listed()[0].reason.find("code page 866 has it"), std::string::npos);
 }
 
 }  // namespace

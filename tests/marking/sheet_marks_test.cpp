@@ -80,8 +80,9 @@ TEST(MarkSheets, PassesOverAPageItCannotPutToAStudentOrABooklet) {
                                  HandRead(other, "1001", 1, kAllRight, "s.pdf", 2),
                                  HandRead(booklets[0], "", 1, gap, "s.pdf", 3)};
   // Column 2 holds two marks on the third page.
+  const SheetPageLayout layout = LayoutOfRead(reads[2], booklets[0]);
   for (std::size_t i = 0; i < reads[2].bubbles.size(); ++i) {
-    const SheetBubble& b = LayoutOfRead(reads[2], booklets[0]).bubbles[i];
+    const SheetBubble& b = layout.bubbles[i];
     if (b.role == BubbleRole::IdDigit && b.cell == 1 && (b.value == 2 || b.value == 5))
       reads[2].bubbles[i].state = MarkState::Filled;
   }

@@ -51,6 +51,11 @@ void ScriptedKeyboard::Type(std::string_view utf8) {
     const Utf8Char ch = DecodeUtf8At(utf8, at);
     at += ch.length == 0 ? 1 : ch.length;
     const int code = ch.code < 0x20 ? static_cast<int>(ch.code) : UnicodeToCp437(ch.code);
+    // A look-alike (beta for the sharp s) comes as the character itself.
+    if (code >= 0x20 && Cp437ToUnicode(static_cast<std::uint8_t>(code)) != ch.code) {
+      keys_.push_back(UnstorableKey(ch.code));
+      continue;
+    }
     if (code >= 0) {
       keys_.push_back(code);
       continue;

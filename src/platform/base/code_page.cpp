@@ -5,6 +5,7 @@
 
 #include "platform/base/code_page_tables.h"
 #include "platform/base/cp437.h"
+#include "platform/base/key_codes.h"
 #include "platform/base/utf8.h"
 
 namespace kwz {
@@ -126,6 +127,20 @@ std::string Utf8ToCodePage(CodePage page, std::string_view utf8) {
     at += ch.length;
   }
   return out;
+}
+
+char32_t TypedCharacter(int key) {
+  if (IsUnstorableKey(key)) return UnstorableCharacter(key);
+  if (key >= 32 && key <= 254) return Cp437ToUnicode(static_cast<std::uint8_t>(key));
+  return 0;
+}
+
+int TypedByteInPage(int key, CodePage page) {
+  if (page == CodePage::Cp437 && key >= 32 && key <= 254) return key;
+  const char32_t ch = TypedCharacter(key);
+  if (ch == 0) return -1;
+  const int code = UnicodeToCodePage(page, ch);
+  return code >= 32 && code != 127 ? code : -1;
 }
 
 std::vector<CodePage> CodePagesHolding(char32_t ch) {

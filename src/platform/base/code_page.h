@@ -41,6 +41,14 @@ std::string CodePageToUtf8(CodePage page, std::string_view bytes);
 std::string CodePageTextToUtf8(CodePage page, std::string_view bytes);
 std::string Utf8ToCodePage(CodePage page, std::string_view utf8);
 
+// The byte a typed key stores in a text of `page`: the key's character (its
+// CP437 code, or the character a key names that CP437 lacks or has only a
+// look-alike of, see key_codes.h) as the page has it; -1 when the page lacks
+// it or the key is no character.
+int TypedByteInPage(int key, CodePage page);
+// The character a typed key stands for (0 for a key that is none).
+char32_t TypedCharacter(int key);
+
 // The pages that hold a character, in number order.
 std::vector<CodePage> CodePagesHolding(char32_t ch);
 

@@ -218,6 +218,13 @@ std::string FolderNotMadeReason(std::string_view folder, std::string_view why) {
   return "Folder not found and cannot be made: " + std::string(folder) + " (" + std::string(why) + ")";
 }
 
+std::string PrinterJobTimeReason(std::string_view printer, std::chrono::milliseconds jobTime) {
+  const long long tenths = (jobTime.count() + 50) / 100;
+  std::string seconds = std::to_string(tenths / 10);
+  if (tenths % 10 != 0) seconds += "." + std::to_string(tenths % 10);
+  return "Printer not done within the job's time of " + seconds + " seconds: " + std::string(printer);
+}
+
 std::string PrinterTimeoutReason(std::string_view printer) {
   return "Printer not answering: " + std::string(printer);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The plain words of failures: the one line the teacher reads on row 25
 // under the failure's number. Every such text is made here.
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,9 @@ std::string FileTooLargeReason(std::string_view name, std::size_t bytes, std::si
 // 57: a module of the program (platform/base/module_loader.h) that could not
 // be loaded, with the loader's words for why.
 std::string ModuleNotLoadedReason(std::string_view path, std::string_view why);
+// 24: a print command that had not ended after the time the whole job may
+// take ("Printer not done within the job's time of 60 seconds: lp").
+std::string PrinterJobTimeReason(std::string_view printer, std::chrono::milliseconds jobTime);
 // 24: the printer (a device, a pipe) took nothing for the whole time-out.
 std::string PrinterTimeoutReason(std::string_view printer);
 // 57: the PDF printer could make no new file in its folder, or could not

@@ -41,7 +41,7 @@ constexpr double kAboveFirstLine = 1.0;
 constexpr const char* kUnnamedJob = "job";
 
 // The job's lines as Unicode, without their CR LF ends.
-std::vector<std::u32string> JobLines(const std::string& job) {
+std::vector<std::u32string> JobLines(const std::string& job, CodePage page) {
   std::vector<std::u32string> lines;
   std::u32string line;
   for (std::size_t i = 0; i < job.size(); ++i) {
@@ -51,7 +51,7 @@ std::vector<std::u32string> JobLines(const std::string& job) {
       ++i;
       continue;
     }
-    line += Cp437ToUnicode(static_cast<std::uint8_t>(job[i]));
+    line += CodePageToUnicode(page, static_cast<std::uint8_t>(job[i]));
   }
   if (!line.empty()) lines.push_back(line);
   return lines;
@@ -127,7 +127,7 @@ void PdfPrinter::Deliver(const std::string& job) {
   const PaperSize paper = ChoosePaper(paperVariable_ ? paperVariable_->c_str() : nullptr, paperSettingFile_);
   const std::string stem = JobName().empty() ? kUnnamedJob : JobName();
   NewFile file = CreateFreeFile(folder_, stem);
-  std::string failed = KWIZ_MODULE_CALL("paper", DrawPrinterPdf)(steps_, file.fd.Get(), JobLines(job), paper,
+  std::string failed = KWIZ_MODULE_CALL("paper", DrawPrinterPdf)(steps_, file.fd.Get(), JobLines(job, JobCodePage()), paper,
                                                                   JobTitle().empty() ? stem : JobTitle());
   // On the disk, and its name in the folder, before the job counts as printed.
   if (failed.empty() && steps_.Sync(file.fd.Get()) != 0) failed = std::strerror(errno);

@@ -1,5 +1,7 @@
 #include "platform/print/printer.h"
 
+#include "platform/base/code_page.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -134,6 +136,30 @@ namespace {
 
 // How often a program the printer started is looked at to see if it has ended.
 constexpr std::chrono::milliseconds kExitRetry{20};
+// What a program the printer started says is kept only as its last bytes:
+// enough for any message, and one that floods its output fills no memory.
+constexpr std::size_t kProgramOutputKept = 4096;
+// However much a program keeps taking and giving, the whole job ends after
+// this many time-outs.
+constexpr int kJobTimeouts = 6;
+
+// Appends `more` to `kept`, dropping all but the last kProgramOutputKept
+// bytes (now and then, so that the copying stays cheap); `cut` says some were.
+void KeepLast(std::string& kept, std::string_view more, bool& cut) {
+  kept.append(more);
+  if (kept.size() > 2 * kProgramOutputKept) {
+    kept.erase(0, kept.size() - kProgramOutputKept);
+    cut = true;
+  }
+}
+
+// What was kept, starting at a whole line when its start was dropped.
+void EndKept(std::string& kept, bool cut) {
+  if (!cut && kept.size() <= kProgramOutputKept) return;
+  if (kept.size() > kProgramOutputKept) kept.erase(0, kept.size() - kProgramOutputKept);
+  const std::size_t lineEnd = kept.find('\n');
+  kept.erase(0, lineEnd == std::string::npos ? 0 : lineEnd + 1);
+}
 
 void SetNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
@@ -150,8 +176,10 @@ void EndChild(pid_t pid) {
 // returns its exit status, or -1 when it could not be started. Its standard
 // output is captured into `output` when given, else discarded; with
 // `errorsToo` its standard error is captured there as well, else discarded.
-// A program that takes and gives nothing and does not end for `timeout` is
-// ended, and failure 24 names it; a stop signal ends it and the wait at once
+// A program that takes and gives nothing and does not end for `timeout`, or
+// that has not ended after kJobTimeouts of them however busy it is, is
+// ended, and failure 24 names it; of what it says only the last
+// kProgramOutputKept bytes are kept; a stop signal ends it and the wait at once
 // (TerminalStop). Nothing here blocks outside the wait, which is the only
 // place the stop signals are let through, as in the key wait.
 int RunProgram(const std::vector<std::string>& argv, const std::string& input, std::string* output,
@@ -191,6 +219,9 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& input, s
   std::string_view rest = input;
   if (rest.empty()) inWrite.Discard();
   auto deadline = PrinterClock::now() + timeout;
+  const auto jobTime = timeout * kJobTimeouts;
+  const auto jobDeadline = PrinterClock::now() + jobTime;
+  bool cut = false;
   int status = 0;
   for (;;) {
     bool moved = false;
@@ -206,7 +237,7 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& input, s
       char buffer[4096];
       const ssize_t n = ::read(outRead.Get(), buffer, sizeof buffer);
       if (n > 0) {
-        if (output != nullptr) output->append(buffer, static_cast<std::size_t>(n));
+        if (output != nullptr) KeepLast(*output, std::string_view(buffer, static_cast<std::size_t>(n)), cut);
         moved = true;
       } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
         outRead.Discard();
@@ -219,11 +250,15 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& input, s
       for (char buffer[4096]; outRead.IsOpen();) {
         const ssize_t n = ::read(outRead.Get(), buffer, sizeof buffer);
         if (n <= 0) break;
-        if (output != nullptr) output->append(buffer, static_cast<std::size_t>(n));
+        if (output != nullptr) KeepLast(*output, std::string_view(buffer, static_cast<std::size_t>(n)), cut);
       }
       break;
     }
     if (ended < 0 && errno != EINTR) return -1;
+    if (PrinterClock::now() >= jobDeadline) {
+      EndChild(pid);
+      Fail(FAIL_PRINTER_TIMEOUT, PrinterJobTimeReason(argv[0], jobTime));
+    }
     if (moved) {
       deadline = PrinterClock::now() + timeout;
       continue;
@@ -247,6 +282,7 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& input, s
     if (outRead.IsOpen()) ready[count++] = pollfd{outRead.Get(), POLLIN, 0};
     ::ppoll(ready, count, &pause, &held.Previous());
   }
+  if (output != nullptr) EndKept(*output, cut);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -280,6 +316,7 @@ void DefaultPrinter::Deliver(const std::string& job) {
   // The job is whole, its lines already broken: the chosen printer, which
   // breaks no lines, takes it as it is.
   Printer& printer = Choose();
+  printer.SetCodePage(JobCodePage());
   printer.Print(job);
   printer.EndJob();
   SetLastJobFile(printer.LastJobFile());
@@ -307,7 +344,7 @@ void CupsPrinter::Deliver(const std::string& job) {
   // The job's text goes through standard input, never onto the command line.
   // When lp refuses it, its own message (the first line it wrote) is the reason.
   std::string said;
-  const int status = RunProgram(argv, Cp437TextToUtf8(job), &said, timeout_, true);
+  const int status = RunProgram(argv, CodePageTextToUtf8(JobCodePage(), job), &said, timeout_, true);
   if (status == 0) return;
   if (status < 0 && said.empty()) Fail(FAIL_PRINTER_TIMEOUT, PrintCommandMissingReason(lp_));
   const std::size_t start = said.find_first_not_of(" \t\r\n");

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/base/code_page.h"
+
 namespace kwz {
 
 // The printed page, the same for every job of every printer that lays out
@@ -55,6 +57,12 @@ class Printer {
   // The file the last delivered job was written to; empty when it went to a
   // print queue.
   const std::string& LastJobFile() const { return lastJobFile_; }
+  // The code page of the bytes printed (a bank's questions in the bank's
+  // page): a printer that takes Unicode (a CUPS queue, the PDF files) reads
+  // them in it; a file or device gets the bytes as they are. Kept until set
+  // again.
+  void SetCodePage(CodePage page) { page_ = page; }
+  CodePage JobCodePage() const { return page_; }
 
  protected:
   // Receives one whole job: CP437 bytes with CR LF line ends.
@@ -66,6 +74,7 @@ class Printer {
   std::string jobName_;
   std::string jobTitle_;
   std::string lastJobFile_;
+  CodePage page_ = CodePage::Cp437;
   int width_ = 0;  // 0: no line break
   int column_ = 0;
 };

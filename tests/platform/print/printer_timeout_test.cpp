@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -285,6 +286,44 @@ TEST(PrinterTimeout, AProgramThatNeverAnswersIsEndedAndFails24) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms) << "gave up before the time-out";
     EXPECT_TRUE(AllEnded(lp)) << "the print command was left running";
   }
+}
+
+// A print command that floods its output (an lp gone wrong) resets no
+// time-out for ever and fills no memory: what it says is kept only as its
+// last few kilobytes, and the whole job has a deadline besides the time-out
+// of silence. One that says a great deal and then fails is named by a
+// whole line of what it said last.
+TEST(PrinterTimeout, APrintCommandThatFloodsItsOutputIsEndedAtTheJobsDeadline) {
+  TempFolder folder;
+  const std::string lp = (folder.Path() / "flood-lp").string();
+  folder.Write("flood-lp", "#!/bin/sh\necho $$ > \"" + lp + ".pid\"\ncat > /dev/null\nexec yes 'lp: flooding'\n");
+  ::chmod(lp.c_str(), 0755);
+  const ChildPrint out = InChild([&] {
+    CupsPrinter printer("", lp, 300ms);
+    printer.Print("x");
+    printer.EndJob();
+  });
+  EXPECT_EQ(out.outcome.signal, 0) << "the print never ended";
+  EXPECT_EQ(out.outcome.exitCode, FAIL_PRINTER_TIMEOUT);
+  EXPECT_EQ(out.reason, "Printer not done within the job's time of 1.8 seconds: " + lp);
+  EXPECT_TRUE(Ended(static_cast<pid_t>(std::stol(test::ReadWholeFile(lp + ".pid"))))) << "the command runs on";
+  // The child grew by no more than a few megabytes beyond the process it was forked from.
+  struct rusage self {}, children {};
+  ::getrusage(RUSAGE_SELF, &self);
+  ::getrusage(RUSAGE_CHILDREN, &children);
+  EXPECT_LT(children.ru_maxrss, self.ru_maxrss + 64 * 1024) << "kilobytes";
+
+  const std::string loud = (folder.Path() / "loud-lp").string();
+  folder.Write("loud-lp", "#!/bin/sh\ncat > /dev/null\nyes 'lp: a long story' | head -c 3000000\n"
+                          "echo 'lp: the queue is gone'\nexit 1\n");
+  ::chmod(loud.c_str(), 0755);
+  const ChildPrint refused = InChild([&] {
+    CupsPrinter printer("", loud, 5000ms);
+    printer.Print("x");
+    printer.EndJob();
+  });
+  EXPECT_EQ(refused.outcome.exitCode, FAIL_PRINTER_TIMEOUT);
+  EXPECT_EQ(refused.reason, "lp: a long story");
 }
 
 // However long the time-out the setting asks for, a print command that
