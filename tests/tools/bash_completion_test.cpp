@@ -110,7 +110,7 @@ TEST(BashCompletion, OffersTheCommandsTheirOptionsAndTheBanksAndFilesOfTheFolder
       {{"kwizomatic", "print", "GEO", "--folder", "=", "t"}, {"tests"}},
       {{"kwizomatic", "print", "GEO", "--heading", ""}, {}},
       {{"kwizomatic", "print", "GEO", "--output", ""}, {}},  // a test name, not a file of this folder
-      {{"kwizomatic", "print", "GEO", "--count", "5", "--sh"}, {"--shuffle"}},
+      {{"kwizomatic", "print", "GEO", "--count", "5", "--sh"}, {"--shuffle", "--shuffle-choices"}},
       {{"kwizomatic", "grade", "EXAM", "a.pdf", "q"}, {"q.csv"}},  // its scans, as many as given
       {{"kwizomatic", "grade", "EXAM", "a.pdf", "--ans"}, {"--answer"}},
   };
