@@ -27,7 +27,7 @@ set(KWIZ_FOLDERS
   "help=kernel"
   "tools=answer_sheets,assembly,bank,booklet,grading,interchange,kernel,platform/base,platform/files,platform/paper,platform/print"
   "shell=answer_sheets,assembly,bank,booklet,editor,grading,help,initialize,interchange,kernel,platform/base,platform/files,platform/print,platform/terminal,tools"
-  "grade=answer_sheets,bank,booklet,grading,interchange,marking,platform/base,platform/files,platform/paper,sheets,tools"
+  "grade=answer_sheets,bank,booklet,grading,interchange,marking,platform/base,platform/files,platform/paper,platform/scan,reading,sheets,tools"
   "modules=interchange,platform/base,platform/paper,platform/print"
 )
 string(JOIN "|" KWIZ_FOLDER_LIST ${KWIZ_FOLDERS})

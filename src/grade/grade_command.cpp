@@ -150,18 +150,19 @@ int RunGradeWith(const ToolArguments& arguments, ToolStreams& io, ScanPages& pag
   std::vector<std::string> notes;
   bool passedOver = false;
   std::vector<PageRead> fresh;
-  const LayoutOfCode layoutOf = [&](const SheetCode& code) -> std::optional<SheetPageLayout> {
-    if (code.testName != Cp437ToUtf8(request.test)) return std::nullopt;
+  const PlanOfCode planOf = [&](const SheetCode& code) -> PlanOfCodeAnswer {
+    if (code.testName != Cp437ToUtf8(request.test))
+      return {std::nullopt, "a sheet of test " + code.testName + ", not of " + Cp437ToUtf8(request.test)};
     const Booklet* booklet = FindBooklet(booklets, code.bookletNumber);
-    if (booklet == nullptr) return std::nullopt;
-    PageRead probe;
-    probe.code = code;
-    SheetPageLayout layout = LayoutOfRead(probe, *booklet);
-    if (layout.pages != code.pages) return std::nullopt;
-    return layout;
+    if (booklet == nullptr)
+      return {std::nullopt, "a sheet of booklet " + code.bookletNumber + ", which test " + Cp437ToUtf8(request.test) +
+                                " has no record of (X" + code.bookletNumber + ".BKL)"};
+    std::optional<SheetStudent> student;
+    if (!code.studentId.empty()) student = SheetStudent{code.studentId, ""};
+    return {SheetPlanOf(*booklet, request.test, student, code.idDigits), ""};
   };
   for (const std::string& scan : request.scans) {
-    pages.Read(scan, layoutOf, [&](ScanPageOutcome outcome) {
+    pages.Read(scan, planOf, [&](ScanPageOutcome outcome) {
       if (outcome.read) fresh.push_back(std::move(*outcome.read));
       if (!outcome.note.empty()) notes.push_back(outcome.note);
       passedOver = passedOver || outcome.passedOver;

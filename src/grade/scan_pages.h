@@ -3,7 +3,7 @@
 // an image, a folder of them) read one at a time, each as the PageRead of
 // an answer sheet or as a note of why it was passed over; and a page's image
 // again, to draw the marked copy on. The reader lays out each page it finds
-// with `layoutOf`, from the page's code.
+// from the plan `planOf` gives for the page's code.
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,6 +12,7 @@
 #include "marking/page_read.h"
 #include "platform/paper/marked_pdf.h"
 #include "sheets/sheet_layout.h"
+#include "sheets/sheet_plan.h"
 
 namespace kwz {
 
@@ -21,14 +22,18 @@ struct ScanPageOutcome {
   bool passedOver = false;       // a page that counts against a clean run (a blank back does not)
 };
 
-// The layout of a page of this test, from its code; none when the code names
-// no booklet of the test (the reader passes such a page over, saying so).
-using LayoutOfCode = std::function<std::optional<SheetPageLayout>(const SheetCode&)>;
+// The plan of the sheet a code names, with why there is none when the code
+// names no booklet of the test (the reader passes such a page over, saying so).
+struct PlanOfCodeAnswer {
+  std::optional<SheetPlan> plan;
+  std::string why;
+};
+using PlanOfCode = std::function<PlanOfCodeAnswer(const SheetCode&)>;
 
 class ScanPages {
  public:
   virtual ~ScanPages() = default;
-  virtual void Read(const std::string& scan, const LayoutOfCode& layoutOf,
+  virtual void Read(const std::string& scan, const PlanOfCode& planOf,
                     const std::function<void(ScanPageOutcome)>& take) = 0;
   // The image of page `page` of `scan`, or none when it can no longer be read.
   virtual std::optional<ScanImage> Image(const std::string& scan, int page) = 0;

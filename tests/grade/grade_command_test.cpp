@@ -30,7 +30,7 @@ class HandPages : public ScanPages {
  public:
   std::map<std::string, std::vector<PageRead>> files;
 
-  void Read(const std::string& scan, const LayoutOfCode& layoutOf,
+  void Read(const std::string& scan, const PlanOfCode& planOf,
             const std::function<void(ScanPageOutcome)>& take) override {
     const auto found = files.find(scan);
     if (found == files.end()) {
@@ -38,8 +38,9 @@ class HandPages : public ScanPages {
       return;
     }
     for (const PageRead& read : found->second) {
-      if (!layoutOf(read.code)) {
-        take({std::nullopt, PlaceOf(read) + ": a sheet of another test: passed over", true});
+      const PlanOfCodeAnswer plan = planOf(read.code);
+      if (!plan.plan) {
+        take({std::nullopt, PlaceOf(read) + ": " + plan.why + ": passed over", true});
         continue;
       }
       take({read, "", false});
@@ -184,6 +185,16 @@ TEST_F(GradeCommand, RefusesATestWithoutRecordsAndALineWithoutScans) {
   EXPECT_EQ(Grade({"EXAM", "--again"}).status, 1);  // nothing kept to mark again
   EXPECT_EQ(Grade({"EXAM", "--answer", "103"}).status, 2);
   EXPECT_EQ(Grade({"EXAMINATION", "a.pdf"}).status, 2);
+  pages_.files["other.pdf"] = {HandRead(test::SmallBooklet("QUIZ", "1"), "301", 1, kAllRight, "other.pdf", 1),
+                               HandRead(test::SmallBooklet("EXAM9", "9"), "301", 1, kAllRight, "other.pdf", 2)};
+  const GradeRun strangers = Grade({"EXAM", "other.pdf"});
+  EXPECT_EQ(strangers.status, 1);
+  EXPECT_NE(strangers.err.find("other.pdf:page 1: a sheet of test QUIZ, not of EXAM: passed over"), std::string::npos)
+      << strangers.err;
+  EXPECT_NE(strangers.err.find("other.pdf:page 2: a sheet of booklet 9, which test EXAM has no record of (X9.BKL): "
+                               "passed over"),
+            std::string::npos)
+      << strangers.err;
   const GradeRun other = Grade({"EXAM", "nothing.pdf"});
   EXPECT_EQ(other.status, 1);
   EXPECT_NE(other.err.find("nothing.pdf: no such file: passed over"), std::string::npos) << other.err;

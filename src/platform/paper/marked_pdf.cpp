@@ -94,12 +94,18 @@ void DrawScan(cairo_t* cr, const MarkedPage& page, double pageWidth, double page
     }
   }
   cairo_surface_mark_dirty(image);
-  const double scale = std::min(pageWidth / scan.width, pageHeight / scan.height);
+  // The marks are in the scan's pixels; the picture may have fewer.
+  const double scanWidth = scan.scanWidth > 0 ? scan.scanWidth : scan.width;
+  const double scanHeight = scan.scanHeight > 0 ? scan.scanHeight : scan.height;
+  const double scale = std::min(pageWidth / scanWidth, pageHeight / scanHeight);
   cairo_save(cr);
-  cairo_translate(cr, (pageWidth - scan.width * scale) / 2, (pageHeight - scan.height * scale) / 2);
+  cairo_translate(cr, (pageWidth - scanWidth * scale) / 2, (pageHeight - scanHeight * scale) / 2);
   cairo_scale(cr, scale, scale);
+  cairo_save(cr);
+  cairo_scale(cr, scanWidth / scan.width, scanHeight / scan.height);
   cairo_set_source_surface(cr, image, 0, 0);
   cairo_paint(cr);
+  cairo_restore(cr);
   // A mark's line is about half a millimetre wide on the paper.
   for (const MarkOnPage& mark : page.marks) DrawMark(cr, mark, 0.5 * kPointsPerMm / scale);
   cairo_restore(cr);

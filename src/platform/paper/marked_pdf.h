@@ -12,11 +12,14 @@
 
 namespace kwz {
 
-// A page's pixels, 8-bit grey, row after row.
+// A page's pixels, 8-bit grey, row after row, perhaps smaller than the scan
+// the marks' places are measured on (scanWidth by scanHeight pixels).
 struct ScanImage {
   int width = 0;
   int height = 0;
   std::vector<unsigned char> grey;
+  int scanWidth = 0;
+  int scanHeight = 0;
 };
 
 enum class MarkShape { Cross, WrongRing, DoubtRing };
