@@ -1,7 +1,7 @@
 // Reading a copier's PDF of scanned answer sheets at 300 dots per inch, as
 // grading from scans does: pages a second and the peak memory the reading
 // adds, beside the time poppler's pdftoppm takes only to decode the same
-// pages (grey, at the same resolution, written nowhere), in the same run.
+// pages (grey, at the same resolution, written to memory), in the same run.
 // The goal: reading takes at most twice pdftoppm's time (the pages are read
 // on every core). The stack is made when the run starts: KWIZ_BENCH_SCAN_PAGES
 // pages (30, a class, unless told) of filled sheets, skewed and speckled a
@@ -90,15 +90,21 @@ double PeakMegabytes() {
 
 void BM_PdftoppmDecodesTheScans(benchmark::State& state) {
   Stack& stack = TheStack();
+  // pdftoppm writes each page to a file: into memory (/dev/shm) where there
+  // is one, so that the disk costs it nothing, and away after each run.
+  const fs::path out = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") / stack.folder.filename() : stack.folder / "decoded";
   const std::string command = "pdftoppm -r " + std::to_string(static_cast<int>(kScanDpi)) + " -gray '" +
-                              stack.pdf.string() + "' - > /dev/null";
+                              stack.pdf.string() + "' '" + (out / "page").string() + "'";
   for (auto _ : state) {
+    fs::create_directories(out);
     const auto start = std::chrono::steady_clock::now();
-    if (std::system(command.c_str()) != 0) {
+    const int status = std::system(command.c_str());
+    stack.pdftoppmSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    fs::remove_all(out);
+    if (status != 0) {
       state.SkipWithError("pdftoppm failed (package poppler-utils)");
       return;
     }
-    stack.pdftoppmSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   state.counters["pages/s"] = benchmark::Counter(static_cast<double>(stack.pages) * state.iterations(),
                                                  benchmark::Counter::kIsRate);
