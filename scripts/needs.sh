@@ -23,11 +23,11 @@ kwiz_need_packages() {
 }
 
 # What building and running the program needs.
-KWIZ_RUN_PACKAGES=(g++ make cmake pkg-config libncurses-dev libcairo2-dev libpango1.0-dev libzip-dev libxml2-dev libutf8proc-dev zlib1g-dev libqrencode-dev fontconfig fonts-dejavu-core)
+KWIZ_RUN_PACKAGES=(g++ make cmake pkg-config libncurses-dev libcairo2-dev libpango1.0-dev libzip-dev libxml2-dev libutf8proc-dev libopencv-dev libpoppler-cpp-dev zlib1g-dev libqrencode-dev fontconfig fonts-dejavu-core)
 # What only the tests need: the test framework, the benchmarks and the peers
 # they measure against (dialog, sqlite3), the terminal the end-to-end tests
 # drive, a private print queue and its text filter, and xmllint, which checks
 # that the Moodle XML export is well-formed.
-KWIZ_TEST_PACKAGES=(libgtest-dev libbenchmark-dev dialog sqlite3 tmux cups cups-client poppler-utils fonts-dejavu-core libxml2-utils)
+KWIZ_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libtiff-dev dialog sqlite3 tmux cups cups-client poppler-utils fonts-dejavu-core libxml2-utils)
 # What checking the install, the manual page and the Debian package needs.
 KWIZ_PACKAGE_CHECK_PACKAGES=(dpkg-dev file man-db groff-base lintian)

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "assembly/booklet_text.h"
+#include "assembly/choice_shuffle.h"
 
 namespace kwz {
 namespace {
@@ -24,8 +25,9 @@ const char* PaperName(PaperSize paper) { return paper.width == kLetterPaper.widt
 
 PaperSize PaperNamed(const std::string& name) { return name == kPaperLetter ? kLetterPaper : kA4Paper; }
 
-Booklet ComposeBooklet(const BookletSetup& setup, const Tallies& tallies, bool shuffle, RandomFractions& random,
-                       std::uint64_t seed, PaperSize paper) {
+Booklet ComposeBooklet(const BookletSetup& setup, const Tallies& tallies, const BookletDraw& draw, PaperSize paper) {
+  const bool shuffle = draw.questions;
+  RandomFractions& random = draw.random;
   Booklet booklet;
   booklet.testName = setup.outputName;
   booklet.bankName = setup.bankName;
@@ -33,8 +35,9 @@ Booklet ComposeBooklet(const BookletSetup& setup, const Tallies& tallies, bool s
   booklet.codePage = setup.codePage;
   booklet.bookletNumber = setup.bookletNumber;
   booklet.paperSize = PaperName(paper);
-  booklet.seed = seed;
+  booklet.seed = draw.seed;
   booklet.questionsShuffled = shuffle;
+  booklet.choicesShuffled = draw.choices;
   for (int type = 0; type < kQuestionTypes; ++type) {
     const int k = tallies.count[static_cast<std::size_t>(type)];
     UsedFlags usedFlag{};
@@ -49,6 +52,15 @@ Booklet ComposeBooklet(const BookletSetup& setup, const Tallies& tallies, bool s
       question.key = AnswerKeyEntry(question.record);
       question.points = tallies.pointsEach[static_cast<std::size_t>(type)];
       booklet.questions.push_back(std::move(question));
+    }
+  }
+  // The choices after the questions, so that a booklet's question order is
+  // the same with them shuffled or not.
+  if (draw.choices) {
+    for (BookletQuestion& question : booklet.questions) {
+      if (question.type != QuestionType::MultipleChoice) continue;
+      question.record = ShuffledChoices(question.record, random);
+      question.key = AnswerKeyEntry(question.record);
     }
   }
   return booklet;

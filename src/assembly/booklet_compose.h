@@ -18,9 +18,17 @@ namespace kwz {
 const char* PaperName(PaperSize paper);
 PaperSize PaperNamed(const std::string& name);
 
-// The booklet of `setup` from the chosen records of `tallies`; `seed` is the
-// seed `random` was given, kept in the booklet (0 when nothing is drawn).
-Booklet ComposeBooklet(const BookletSetup& setup, const Tallies& tallies, bool shuffle, RandomFractions& random,
-                       std::uint64_t seed, PaperSize paper);
+// How a booklet's order is drawn: each part's questions, and the choices of
+// each multiple-choice question (ShuffledChoices), from `random`, which was
+// given `seed` (kept in the booklet; 0 when nothing is drawn).
+struct BookletDraw {
+  bool questions = false;
+  bool choices = false;
+  RandomFractions& random;
+  std::uint64_t seed = 0;
+};
+
+// The booklet of `setup` from the chosen records of `tallies`.
+Booklet ComposeBooklet(const BookletSetup& setup, const Tallies& tallies, const BookletDraw& draw, PaperSize paper);
 
 }  // namespace kwz

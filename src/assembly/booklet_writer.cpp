@@ -13,6 +13,7 @@
 #include "kernel/number_text.h"
 #include "platform/files/file_replacement.h"
 #include "platform/files/file_table.h"
+#include "platform/base/cp437.h"
 #include "platform/base/failure.h"
 #include "platform/base/failure_words.h"
 #include "platform/base/module_loader.h"
@@ -82,7 +83,8 @@ void WriteBookletPapers(const FileTable& files, const std::string& folderText, c
 
 std::string PapersNotWrittenNotice(const std::string& reason) { return "Test paper not written: " + reason; }
 
-WrittenBooklet WriteBookletFiles(Context& c, const BookletSetup& setup, const Tallies& tallies) {
+WrittenBooklet WriteBookletFiles(Context& c, const BookletSetup& setup, const Tallies& tallies,
+                                 const std::string& notice) {
   Screen& s = c.screen;
   s.Locate(kProgressRow, 1);
   s.Write("Now sending your test to an ASCII disk file -> " + setup.wordProcessorPath + setup.outputName + ".TXT");
@@ -91,6 +93,12 @@ WrittenBooklet WriteBookletFiles(Context& c, const BookletSetup& setup, const Ta
   const auto seed = static_cast<std::uint32_t>(c.clock.SecondsSinceMidnight());
   c.random.Seed(seed);
 
+  if (!notice.empty()) {
+    const int row = s.Row();
+    s.Locate(kScreenRows, 1);
+    s.Write(Utf8ToCp437(FitReason(notice)));
+    s.Locate(row, 1);
+  }
   s.NewLine();
   s.Write("Do you want to RANDOMIZE the order of questions within each part (Y/N) ? ");
   bool shuffle = false;
@@ -98,7 +106,8 @@ WrittenBooklet WriteBookletFiles(Context& c, const BookletSetup& setup, const Ta
     HelpTopicScope help(c.help, HelpTopic::AssemblyShuffle);
     shuffle = AskYesNo(c.keyboard, c.bell) == 'Y';
   }
-  WrittenBooklet written{ComposeBooklet(setup, tallies, shuffle, c.random, shuffle ? seed : 0, PaperOfThisSystem()), {}};
+  const BookletDraw draw{.questions = shuffle, .choices = false, .random = c.random, .seed = shuffle ? seed : 0};
+  WrittenBooklet written{ComposeBooklet(setup, tallies, draw, PaperOfThisSystem()), {}};
   const Booklet& booklet = written.booklet;
   WriteBookletText(c.files, setup.wordProcessorPath, booklet, [&c](const BookletQuestion& question) {
     c.screen.Locate(kProgressRow, 1);

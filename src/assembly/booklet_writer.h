@@ -45,11 +45,13 @@ struct WrittenBooklet {
   std::string papersNotWritten;
 };
 
-// P: asks whether the questions of each part come in a random order,
-// composes the booklet, writes its text file (the teacher sees each
-// question being written) and its papers. The papers never stop the rest:
-// their failure is handed on to be shown.
-WrittenBooklet WriteBookletFiles(Context& c, const BookletSetup& setup, const Tallies& tallies);
+// P: asks whether the questions of each part come in a random order (with
+// `notice`, UTF-8, on row 25 when there is one), composes the booklet,
+// writes its text file (the teacher sees each question being written) and
+// its papers. The papers never stop the rest: their failure is handed on
+// to be shown.
+WrittenBooklet WriteBookletFiles(Context& c, const BookletSetup& setup, const Tallies& tallies,
+                                 const std::string& notice = {});
 
 // The words for papers that were not written, with the failure's reason.
 std::string PapersNotWrittenNotice(const std::string& reason);

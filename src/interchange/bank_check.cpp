@@ -65,11 +65,17 @@ void CheckFillIn(const QuestionRecord& record, std::vector<std::string>& found) 
 }  // namespace
 
 std::vector<CheckFinding> CheckBank(const std::vector<QuestionRecord>& records) {
+  std::vector<long> numbers;
+  for (std::size_t i = 0; i < records.size(); ++i) numbers.push_back(static_cast<long>(i) + 1);
+  return CheckRecords(numbers, records);
+}
+
+std::vector<CheckFinding> CheckRecords(const std::vector<long>& recordNumbers, const std::vector<QuestionRecord>& records) {
   std::vector<CheckFinding> findings;
   std::map<std::string, long> firstWithText;
-  long number = 0;
-  for (const QuestionRecord& record : records) {
-    ++number;
+  for (std::size_t i = 0; i < records.size() && i < recordNumbers.size(); ++i) {
+    const QuestionRecord& record = records[i];
+    const long number = recordNumbers[i];
     std::vector<std::string> found;
     if (RecordBlank(record)) {
       found.push_back("empty record inside the active count: it prints as an empty fill-in question");

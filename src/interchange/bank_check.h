@@ -15,5 +15,8 @@ struct CheckFinding {
 
 // Findings for records 1 to n (`records`), in record order; none for a good bank.
 std::vector<CheckFinding> CheckBank(const std::vector<QuestionRecord>& records);
+// The same for records chosen from a bank: `records[i]` is record number
+// `recordNumbers[i]`, and a question text found twice is found among these.
+std::vector<CheckFinding> CheckRecords(const std::vector<long>& recordNumbers, const std::vector<QuestionRecord>& records);
 
 }  // namespace kwz

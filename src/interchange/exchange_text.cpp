@@ -57,7 +57,11 @@ bool IsCombining(char32_t code) {
   return code < 0x110000 && utf8proc_get_property(static_cast<utf8proc_int32_t>(code))->combining_class != 0;
 }
 
+bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+bool IsPrintableAscii(char c) { return c >= 0x20 && c < 0x7F; }
+
 // Appends the form of one character in `page`; false when there is none.
+
 bool AppendInPage(std::string& out, char32_t code, CodePage page, NoBreakSpace noBreak) {
   if (code == U'\u00A0' && noBreak == NoBreakSpace::AsBlank) code = U' ';
   const int byte = UnicodeToCodePage(page, code);
@@ -169,6 +173,16 @@ Cp437Text ConvertToCodePage(std::string_view utf8, CodePage page, NoBreakSpace n
   out.bytes.reserve(utf8.size());
   std::size_t at = 0;
   while (at < utf8.size()) {
+    // Printable ASCII is the same byte in every page: a run of it is copied
+    // as it stands, all but a last byte that an accent (never ASCII) may follow.
+    std::size_t run = at;
+    while (run < utf8.size() && IsPrintableAscii(utf8[run])) ++run;
+    if (run < utf8.size() && run > at && !IsAscii(utf8[run])) --run;
+    if (run > at) {
+      out.bytes.append(utf8, at, run - at);
+      at = run;
+      continue;
+    }
     const Utf8Char ch = DecodeUtf8At(utf8, at);
     if (ch.length == 0) {
       out.badByte = at;

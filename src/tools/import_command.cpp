@@ -1,8 +1,10 @@
 // kwizomatic import BANK FILE [--format csv|gift|xml|aiken] [--partial] [--encoding NAME] [--code-page N]
 #include <ostream>
+#include <vector>
 
 #include "bank/bank_store.h"
 #include "interchange/aiken_questions.h"
+#include "interchange/bank_check.h"
 #include "interchange/csv_questions.h"
 #include "interchange/gift_reader.h"
 #include "interchange/import_bounds.h"
@@ -63,12 +65,20 @@ int ImportInto(const ToolRequest& request, ToolStreams& io) {
   // Past the records kept no bank has room: the count says by how many.
   if (fitting > static_cast<long>(read.records.size())) bank.FailTooMany(bank.ActiveRecords() + fitting);
   const bool pageChanged = page != bank.Page();
+  std::vector<QuestionRecord> after = bank.ActiveQuestions();
+  after.insert(after.end(), read.records.begin(), read.records.end());
   bank.Append(read.records, page);
   const std::string inPage =
       pageChanged || (made && page != CodePage::Cp437) ? " in code page " + std::to_string(CodePageNumber(page)) : "";
   const std::string leftOut = read.leftOut == 0 ? ""
                               : "; " + std::to_string(read.leftOut) +
                                     (read.leftOut == 1 ? " question was left out" : " questions were left out");
+  // What check would say of the questions just brought in (a one-character
+  // fill-in made from a numeric answer, say), said before they are printed.
+  const std::vector<CheckFinding> findings = CheckBank(after);
+  for (const CheckFinding& finding : findings)
+    if (finding.record >= first)
+      io.err << "kwizomatic: warning: " << name << " record " << finding.record << ": " << finding.what << "\n";
   if (read.records.empty()) {
     io.out << "No questions in " << request.file << (made ? "; the bank " + name + " is made empty" + inPage : "")
            << "\n";

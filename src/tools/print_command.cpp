@@ -1,6 +1,6 @@
 // kwizomatic print BANK --output NAME --heading TEXT --count N --points TF,MC,FI,SA
 //                  --booklet LIST [--shuffle] [--no-grading] [--folder DIR] [--draw]
-//                  [--seed N] [--replace] [--class FILE]
+//                  [--shuffle-choices] [--seed N] [--replace] [--class FILE]
 // What the P activity does, for each booklet of LIST, without a terminal:
 // the booklet composed once, then its test text file and paper, its answer
 // key file and record, and the printed teacher's key and answer sheet, with
@@ -30,6 +30,7 @@
 #include "grading/answer_key_file.h"
 #include "grading/print_sheets.h"
 #include "grading/sheet_lines.h"
+#include "interchange/bank_check.h"
 #include "interchange/exchange_text.h"
 #include "interchange/question_exchange.h"
 #include "interchange/text_encoding.h"
@@ -67,6 +68,7 @@ struct PrintRequest {
   bool shuffle = false;
   bool grading = true;
   bool draw = false;
+  bool shuffleChoices = false;  // each multiple-choice question's choices, booklet by booklet
   bool replace = false;  // a booklet's different key and record may be replaced
   std::optional<std::uint64_t> seed;
   std::optional<std::string> folder;  // CP437, as a word processor's folder is kept
@@ -166,6 +168,7 @@ PrintRequest ReadPrintArguments(const ToolArguments& arguments) {
   request.grading = !arguments.Has("--no-grading");
   request.draw = arguments.Has("--draw");
   request.replace = arguments.Has("--replace");
+  request.shuffleChoices = arguments.Has("--shuffle-choices");
   if (seed) request.seed = SeedNumber(*seed);
   request.classFile = arguments.Value("--class");
   if (folder) request.folder = WithFinalSeparator(Cp437Of("--folder", *folder));
@@ -312,6 +315,18 @@ bool MakeBooklet(BookletRun& run, const Booklet& booklet) {
   return pdfAdded && odtAdded;
 }
 
+// What check would say of the chosen questions, said before they are printed.
+void WarnOfFindings(std::ostream& err, const std::string& bank, const Tallies& tallies) {
+  std::vector<long> numbers;
+  std::vector<QuestionRecord> records;
+  for (const auto& [number, record] : tallies.records) {
+    numbers.push_back(number);
+    records.push_back(record);
+  }
+  for (const CheckFinding& finding : CheckRecords(numbers, records))
+    err << "kwizomatic: warning: " << Cp437ToUtf8(bank) << " record " << finding.record << ": " << finding.what << "\n";
+}
+
 // "1, 3 and 4".
 std::string Listed(const std::vector<std::string>& numbers) {
   std::string text;
@@ -376,7 +391,7 @@ int RunPrint(const ToolArguments& arguments, ToolStreams& io) {
   // One seed makes the whole run: the draw and each booklet's shuffle.
   const std::uint64_t seed =
       request.seed ? *request.seed : (std::uint64_t{std::random_device{}()} << 32) | std::random_device{}();
-  const bool drawn = request.draw || request.shuffle;
+  const bool drawn = request.draw || request.shuffle || request.shuffleChoices;
 
   OpenBank(files, request.bank);
   const std::vector<int> chosen = ChosenRecords(files, request, active, seed);
@@ -401,10 +416,12 @@ int RunPrint(const ToolArguments& arguments, ToolStreams& io) {
     setup.requestedCount = request.count;
     setup.bookletNumber = std::to_string(number);
     RandomFractions random(BookletSeed(seed, number));
-    booklets.push_back(
-        ComposeBooklet(setup, tallies, request.shuffle, random, drawn ? seed : 0, PaperOfThisSystem()));
+    const BookletDraw draw{
+        .questions = request.shuffle, .choices = request.shuffleChoices, .random = random, .seed = drawn ? seed : 0};
+    booklets.push_back(ComposeBooklet(setup, tallies, draw, PaperOfThisSystem()));
   }
   RefuseChangedKeys(files, booklets, request.replace);
+  WarnOfFindings(io.err, request.bank, tallies);
   if (drawn) io.out << "Seed " << seed << " (--seed " << seed << " makes these booklets again)\n";
 
   BookletRun run{files, printer.get(), folderText, io.out, io.err};

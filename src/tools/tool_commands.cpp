@@ -57,6 +57,7 @@ const std::vector<ToolCommand>& ToolCommands() {
         {"--points", "TF,MC,FI,SA", true},
         {"--booklet", "LIST", true},
         {"--shuffle", ""},
+        {"--shuffle-choices", ""},
         {"--no-grading", ""},
         {"--folder", "DIR", false, Completion::Folders},
         {"--draw", ""},
@@ -71,7 +72,9 @@ const std::vector<ToolCommand>& ToolCommands() {
        "      With several booklets the booklet number follows NAME (GEO7B1.TXT).\n"
        "      The test takes the first N questions, or with --draw N drawn at random\n"
        "      (the same for every booklet); --shuffle puts the questions of each part\n"
-       "      in a random order, for each booklet on its own. A run that draws or\n"
+       "      in a random order, for each booklet on its own, and --shuffle-choices\n"
+       "      the choices of each multiple-choice question (the key follows; a last\n"
+       "      choice such as \"all of the above\" stays last). A run that draws or\n"
        "      shuffles says its seed; --seed N makes the same booklets again. Each\n"
        "      booklet's record X<booklet>.BKL is kept beside its key; a booklet whose\n"
        "      key or record on file differs is refused unless --replace. NAME-sheets.pdf\n"

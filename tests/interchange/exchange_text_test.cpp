@@ -91,6 +91,27 @@ TEST(ExchangeText, ABankOfAnotherCodePageHoldsItsLettersAndNamesThePagesOfOthers
             "the character \u2603 (U+2603) is not in code page 850, which the bank holds");
 }
 
+// Printable ASCII is copied as it stands, which holds because every page has
+// it at its own bytes; the letter before an accent is still composed with it.
+TEST(ExchangeText, PlainAsciiIsItsOwnBytesInEveryPageAndALetterBeforeAnAccentIsComposed) {
+  for (const CodePage page : kBankCodePages) {
+    SCOPED_TRACE(CodePageNumber(page));
+    std::string ascii;
+    for (char c = 0x20; c < 0x7F; ++c) {
+      EXPECT_EQ(UnicodeToCodePage(page, static_cast<char32_t>(c)), c);
+      ascii += c;
+    }
+    EXPECT_EQ(ConvertToCodePage(ascii, page).bytes, ascii);
+  }
+  // "Cafe" and a combining acute accent: the e is composed with it.
+  const Cp437Text cafe = ConvertToCp437("Cafe\xCC\x81 au lait");
+  EXPECT_TRUE(cafe.ok()) << cafe.reason;
+  EXPECT_EQ(cafe.bytes, "Caf\x82 au lait");
+  // A control character is not copied as it stands but read as any other.
+  EXPECT_EQ(ConvertToCp437("a\tb").bytes, ConvertToCp437(std::string("a\tb", 3)).bytes);
+  EXPECT_EQ(ConvertToCp437("x\xFFy").badByte, 1u);
+}
+
 TEST(ExchangeText, FilesComeInAsUtf8WithoutTheirMark) {
   EXPECT_EQ(DecodedText("\xEF\xBB\xBF" "caf\xC3\xA9", ""), "caf\xC3\xA9");
   EXPECT_EQ(DecodedText(std::string("\xFF\xFE" "a\0\xE9\0", 6), ""), "a\xC3\xA9");

@@ -110,7 +110,7 @@ TEST(BashCompletion, OffersTheCommandsTheirOptionsAndTheBanksAndFilesOfTheFolder
       {{"kwizomatic", "print", "GEO", "--folder", "=", "t"}, {"tests"}},
       {{"kwizomatic", "print", "GEO", "--heading", ""}, {}},
       {{"kwizomatic", "print", "GEO", "--output", ""}, {}},  // a test name, not a file of this folder
-      {{"kwizomatic", "print", "GEO", "--count", "5", "--sh"}, {"--shuffle"}},
+      {{"kwizomatic", "print", "GEO", "--count", "5", "--sh"}, {"--shuffle", "--shuffle-choices"}},
   };
   for (const auto& c : cases) {
     std::string typed;

@@ -348,6 +348,46 @@ TEST(PrintBooklet, ABookletLeftHalfReplacedIsFinishedByTheNextRun) {
   EXPECT_EQ(LeftOver(folder), std::vector<std::string>{});
 }
 
+TEST(PrintBooklet, ShuffledChoicesAreEachBookletsOwnAndTheKeyFollows) {
+  TempFolder folder;
+  WriteBankFolder(folder);
+  std::vector<std::string> arguments = PrintArguments({"--shuffle-choices", "--seed", "5"});
+  arguments[arguments.size() - 4] = "1-2";  // --booklet 1-2
+  const ToolRun run = PrintIn(folder, arguments);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(SeedSaid(run.out), "5");
+  const std::vector<QuestionRecord> bank = LetteredBank();
+  const FileTable files(folder.Path());
+  std::vector<std::string> choiceOrders;
+  for (const char* number : {"1", "2"}) {
+    SCOPED_TRACE(number);
+    const Booklet booklet = ReadBookletRecord(files, number);
+    EXPECT_TRUE(booklet.choicesShuffled);
+    EXPECT_FALSE(booklet.questionsShuffled);
+    std::string order;
+    std::string keys;
+    for (const BookletQuestion& q : booklet.questions) {
+      const QuestionRecord& original = bank[static_cast<std::size_t>(q.bankRecord - 1)];
+      if (q.type == QuestionType::TrueFalse) {
+        EXPECT_EQ(q.record.Bytes(), original.Bytes()) << "true/false is left alone";
+      } else {
+        const int was = original.FieldView(FIELD_ANSWER).front() - 'A';
+        const int is = q.key[0] - 'A';
+        EXPECT_EQ(q.record.Field(FIELD_CHOICE_A + is), original.Field(FIELD_CHOICE_A + was)) << q.number;
+        order += q.record.FieldView(FIELD_CHOICE_A).substr(0, 5);
+      }
+      keys += q.key[0];
+    }
+    choiceOrders.push_back(order);
+    EXPECT_EQ(folder.Read(std::string("X") + number + ".ANS"), test::KeyFileOf(keys)) << "the key file follows";
+    // The test text file shows the choices as the record has them.
+    const BookletQuestion& first = booklet.questions[6];  // the first multiple-choice question
+    EXPECT_NE(folder.Read(std::string("EXAM") + number + ".TXT").find("   A. " + first.record.Field(FIELD_CHOICE_A)),
+              std::string::npos);
+  }
+  EXPECT_NE(choiceOrders[0], choiceOrders[1]) << "each booklet orders the choices its own way";
+}
+
 TEST(PrintBooklet, ASeedThatIsNoWholeNumberIsRefused) {
   for (const char* seed : {"", "-1", "x", "18446744073709551616", "1.5"}) {
     TempFolder folder;
