@@ -219,19 +219,21 @@ Booklet ParseBookletRecord(std::string_view text, std::string_view path) {
 std::string BookletJournalName(const std::string& bookletNumber) { return "X" + bookletNumber + ".JNL"; }
 
 std::vector<std::string> FinishInterruptedBooklets(const FileTable& files) {
-  std::vector<std::string> finished;
+  std::vector<std::string> said;
   for (const DirectoryEntry& entry : files.Find("X*.JNL")) {
     if (entry.isDirectory || entry.name.size() < 1 || entry.name.size() > 3) continue;
     const std::string number = entry.name.substr(1);
     if (number.find_first_not_of("0123456789") != std::string::npos) continue;
-    if (FinishReplacementSet(files.Resolve(BookletJournalName(number)))) finished.push_back(number);
+    try {
+      if (FinishReplacementSet(files.Resolve(BookletJournalName(number))))
+        said.push_back("booklet " + number +
+                       " was left half replaced by a run that was stopped; its new files are now all in place");
+    } catch (const Failure& failure) {
+      said.push_back("booklet " + number + " was left half replaced by a run that was stopped, and its new files " +
+                     "could not all be put in place: " + failure.reason);
+    }
   }
-  return finished;
-}
-
-std::string BookletFinishedNotice(const std::string& bookletNumber) {
-  return "booklet " + bookletNumber +
-         " was left half replaced by a run that was stopped; its new files are now all in place";
+  return said;
 }
 
 void WriteBookletRecord(const FileTable& files, const Booklet& booklet) {

@@ -50,10 +50,10 @@ Booklet ParseBookletRecord(std::string_view text, std::string_view path);
 std::string BookletJournalName(const std::string& bookletNumber);
 // Finishes each booklet whose files a killed run left half replaced (its
 // journal in the folder of `files`): the rest of the new files go in place.
-// Returns the booklet numbers finished so.
+// Returns what is to be said of each such booklet (UTF-8): finished, or why
+// it could not be (its journal is then left for the next start; nothing
+// here stops the start).
 std::vector<std::string> FinishInterruptedBooklets(const FileTable& files);
-// What is said of such a booklet.
-std::string BookletFinishedNotice(const std::string& bookletNumber);
 
 // Writes the booklet's record in the folder of `files`, replacing an older
 // one only once it is whole.

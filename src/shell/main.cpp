@@ -155,8 +155,8 @@ int main(int argc, char** argv) {
     try {
       kwz::FileTable files(folder);
       // A booklet's journal first: it names temporaries the clean-up below would take.
-      for (const std::string& number : kwz::FinishInterruptedBooklets(files))
-        std::fprintf(stderr, "kwizomatic: %s\n", kwz::BookletFinishedNotice(number).c_str());
+      for (const std::string& line : kwz::FinishInterruptedBooklets(files))
+        std::fprintf(stderr, "kwizomatic: %s\n", kwz::ShownName(line).c_str());
       for (const std::string& line : kwz::PutBanksRight(files))
         std::fprintf(stderr, "kwizomatic: %s\n", kwz::ShownName(line).c_str());
     } catch (const kwz::Failure& failure) {

@@ -83,8 +83,7 @@ void PutBanksRightIn(const std::filesystem::path& folder, std::ostream& err) {
   FileTable files(folder);
   // Before the temporaries a kill left are cleared away: a booklet's journal
   // names the new files that are still to take their places.
-  for (const std::string& number : FinishInterruptedBooklets(files))
-    err << "kwizomatic: " << BookletFinishedNotice(number) << "\n";
+  for (const std::string& line : FinishInterruptedBooklets(files)) err << "kwizomatic: " << ShownName(line) << "\n";
   for (const std::string& line : PutBanksRight(files)) err << "kwizomatic: " << ShownName(line) << "\n";
 }
 

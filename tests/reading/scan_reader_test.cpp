@@ -134,6 +134,35 @@ TEST(ScanReader, ReportsEveryPageOfTheStackInOrderEachToldApart) {
   EXPECT_EQ(stack.plansAsked, 2);
 }
 
+TEST(ScanReader, ReadsEachPageOfASheetOfSeveralPagesByItsOwnLayout) {
+  test::TempFolder folder;
+  const SheetPlan plan = test::LettersPlan("LONG", "2", 70, {"T", "F"});
+  const std::vector<SheetPageLayout> pages = LayOutSheet(plan);
+  ASSERT_EQ(pages.size(), 2u);
+  test::WriteSheetPdf(pages, folder.Path() / "long.pdf");
+  const int last = pages[1].questions.back();
+  cv::Mat second = test::RenderPdfPage(folder.Path() / "long.pdf", 2, kDpi);
+  const SheetBubble& b = pages[1].bubbles[test::BubbleOf(pages[1], last, "F")];
+  test::MarkWithPen(second, kDpi, {b.x, b.y}, b.radius, Pen::Pencil, 5);
+  test::WriteScannedPdf({second}, kDpi, 60, folder.Path() / "scan.pdf");
+  // A stack where the same sheet's record now lays out other pages: reprinted since.
+  SheetPlan changed = plan;
+  changed.questions.resize(20);
+  std::vector<ScannedPage> reads;
+  for (const SheetPlan* given : std::vector<const SheetPlan*>{&plan, &changed})
+    ReadSheetScans(ListScans({(folder.Path() / "scan.pdf").string()}), [&](const SheetCode&) { return *given; },
+                   [&](const ScannedPage& r) { reads.push_back(r); });
+  ASSERT_EQ(reads.size(), 2u);
+  ASSERT_EQ(reads[0].outcome, PageOutcome::Sheet) << reads[0].why;
+  EXPECT_EQ(reads[0].read.code.page, 2);
+  EXPECT_EQ(reads[0].layout->questions, pages[1].questions);
+  for (std::size_t i = 0; i < reads[0].read.bubbles.size(); ++i)
+    EXPECT_EQ(reads[0].read.bubbles[i].state, i == test::BubbleOf(pages[1], last, "F") ? MarkState::Filled : MarkState::Empty)
+        << "bubble " << i;
+  EXPECT_EQ(reads[1].outcome, PageOutcome::Unreadable);
+  EXPECT_NE(reads[1].why.find("changed since it was printed"), std::string::npos) << reads[1].why;
+}
+
 TEST(ScanReader, StopsItsThreadsAndPassesOnTheCallersFailure) {
   Stack stack;
   const cv::Mat blank(400, 300, CV_8U, cv::Scalar(250));

@@ -92,6 +92,8 @@ const std::vector<Case> kCases = {
     {300, {"300 dpi shadowed, JPEG of quality 25", 0, 1, false, 0, 3, true, 25}},
     {150, {"150 dpi black and white, turned a quarter", 1, 0.7, false, 0, 0, false, 0, true}},
     {200, {"a phone's photograph upside down, blurred", 2, 0, true, 1.5, 5, false, 35}},
+    {600, {"600 dpi skewed, JPEG of quality 50", 0, -3, false, 0, 2, false, 50}},
+    {150, {"150 dpi skewed far, turned a quarter back", 3, 6, false, 0.6, 4, false, 40}},
 };
 
 std::string CaseName(const Case& c) {

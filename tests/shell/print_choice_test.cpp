@@ -13,6 +13,7 @@
 #include "platform/files/file_table.h"
 #include "shell/main_menu.h"
 #include "support/pdf_text.h"
+#include "support/small_disk.h"
 #include "support/test_rig.h"
 
 namespace kwz {
@@ -94,6 +95,26 @@ TEST(PrintChoice, APaperThatCannotBeWrittenIsSaidAndTheKeyAndSheetStillCome) {
                                        (rig.folder.Path() / "WP" / "EXAM1.PDF").string());
   EXPECT_EQ(test::ShownRow(rig.printer.screenAtJob[0], 25), notice);
   EXPECT_EQ(test::ShownRow(rig.printer.screenAtJob[1], 25), "") << "said once, on the key's screen";
+}
+
+// The same with a disk that really fills as the paper is written: the word
+// processor's folder a small disk with room for the test text file only.
+TEST(PrintChoice, AFullDiskAtThePaperStopsNeitherTheKeyNorTheSheet) {
+  TestRig rig;
+  PrintUpToThePoints(rig);
+  test::SmallDisk disk(rig.folder.Path() / "WP", 8 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+  rig.Type("N");
+  rig.Type("Y ").Type("Y ").Type("Q");
+  RunMenuLoop(rig.context);
+  EXPECT_EQ(rig.keyboard.Remaining(), 0u) << rig.Dump();
+  EXPECT_EQ(rig.folder.Read("WP/EXAM1.TXT"), test::Golden("every_type.txt"));
+  EXPECT_FALSE(rig.folder.Exists("WP/EXAM1.PDF"));
+  EXPECT_TRUE(rig.folder.Exists("X42.ANS"));
+  EXPECT_TRUE(rig.folder.Exists("X42.BKL"));
+  ASSERT_EQ(rig.printer.jobs.size(), 2u);
+  EXPECT_EQ(test::ShownRow(rig.printer.screenAtJob[0], 25).rfind("Test paper not written: Disk full writing: ", 0), 0u)
+      << test::ShownRow(rig.printer.screenAtJob[0], 25);
 }
 
 TEST(PrintChoice, TheTestPaperIsWrittenBesideTheTestTextFile) {

@@ -114,9 +114,14 @@ cv::Mat Spoil(const cv::Mat& page, const Spoiling& how, std::uint32_t seed) {
   std::mt19937 random(seed);
   cv::Mat out = page.clone();
   if (how.skewDegrees != 0) {
+    // The page turned on the glass, the glass (the lid's white) round it.
     const cv::Point2f middle(out.cols / 2.0f, out.rows / 2.0f);
-    const cv::Mat turn = cv::getRotationMatrix2D(middle, how.skewDegrees, 1.0);
-    cv::warpAffine(out, out, turn, out.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(250));
+    cv::Mat turn = cv::getRotationMatrix2D(middle, how.skewDegrees, 1.0);
+    const cv::Rect2f bounds = cv::RotatedRect(middle, out.size(), static_cast<float>(how.skewDegrees)).boundingRect2f();
+    turn.at<double>(0, 2) += bounds.width / 2.0 - middle.x;
+    turn.at<double>(1, 2) += bounds.height / 2.0 - middle.y;
+    cv::warpAffine(out, out, turn, cv::Size(static_cast<int>(bounds.width), static_cast<int>(bounds.height)), cv::INTER_LINEAR,
+                   cv::BORDER_CONSTANT, cv::Scalar(250));
   }
   if (how.phone) {
     // The sheet lies on a darker, grained desk, seen from one side and above.

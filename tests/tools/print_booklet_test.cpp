@@ -348,6 +348,23 @@ TEST(PrintBooklet, ABookletLeftHalfReplacedIsFinishedByTheNextRun) {
   EXPECT_EQ(LeftOver(folder), std::vector<std::string>{});
 }
 
+TEST(PrintBooklet, AJournalThatCannotBeFinishedIsSaidAndStopsNothing) {
+  TempFolder folder;
+  WriteBankFolder(folder);
+  // The folder its test text file was to go into is gone since.
+  const std::string temporary = (folder.Path() / ".T.TXT.a1b2c3").string();
+  folder.Write(".T.TXT.a1b2c3", "new text");
+  folder.Write("X5.JNL", std::string(kReplacementJournalHeader) + "\n" + temporary + "\t" +
+                             (folder.Path() / "gone" / "T.TXT").string() + "\n");
+  const ToolRun run = PrintIn(folder, PrintArguments({"--no-grading"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("kwizomatic: booklet 5 was left half replaced by a run that was stopped, and its new files "
+                         "could not all be put in place: "),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(folder.Exists("X3.BKL")) << "the run went on";
+}
+
 TEST(PrintBooklet, ShuffledChoicesAreEachBookletsOwnAndTheKeyFollows) {
   TempFolder folder;
   WriteBankFolder(folder);
