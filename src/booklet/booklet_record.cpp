@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/code_page.h"
 #include "platform/base/cp437.h"
 #include "platform/base/failure.h"
 #include "platform/base/failure_words.h"
@@ -26,19 +27,26 @@ constexpr std::size_t kQuestionColumns = 5 + kRecordFields;
 constexpr const char* kTypeNames[kQuestionTypes] = {"TrueFalse", "MultipleChoice", "FillInTheBlank", "ShortAnswer"};
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
+// What a code page shows for a byte it leaves undefined.
+constexpr char32_t kUndefinedGlyph = 0xFFFD;
 
-std::string Escaped(std::string_view cp437) {
+// A byte written as "\xHH": a control byte, or one the page leaves undefined.
+bool WrittenAsCode(unsigned char code, CodePage page) {
+  return code < 32 || code == 127 || CodePageToUnicode(page, code) == kUndefinedGlyph;
+}
+
+std::string Escaped(std::string_view bytes, CodePage page = CodePage::Cp437) {
   std::string out;
-  for (const char ch : cp437) {
+  for (const char ch : bytes) {
     const auto code = static_cast<unsigned char>(ch);
     if (ch == '\\') {
       out += "\\\\";
-    } else if (code < 32 || code == 127) {
+    } else if (WrittenAsCode(code, page)) {
       out += "\\x";
       out += kHexDigits[code >> 4];
       out += kHexDigits[code & 15];
     } else {
-      out += Cp437ToUtf8(std::string_view(&ch, 1));
+      AppendUtf8(out, CodePageToUnicode(page, code));
     }
   }
   return out;
@@ -83,7 +91,16 @@ class RecordReader {
     return parts[1];
   }
 
-  std::string Text(std::string_view escaped) const {
+  // A line of one name and one value when the next line is of that name; nullopt otherwise.
+  std::optional<std::string_view> OptionalValue(std::string_view name) {
+    const std::size_t was = at_;
+    const std::vector<std::string_view> parts = at_ < text_.size() ? Line() : std::vector<std::string_view>{};
+    if (parts.size() == 2 && parts[0] == name) return parts[1];
+    at_ = was;
+    return std::nullopt;
+  }
+
+  std::string Text(std::string_view escaped, CodePage page = CodePage::Cp437) const {
     std::string out;
     for (std::size_t i = 0; i < escaped.size();) {
       if (escaped[i] == '\\') {
@@ -94,14 +111,14 @@ class RecordReader {
         }
         if (escaped.substr(i, 2) != "\\x" || i + 4 > escaped.size()) Damaged();
         const int code = Hex(escaped[i + 2]) * 16 + Hex(escaped[i + 3]);
-        if (code >= 32 && code != 127) Damaged();  // only control bytes are written so
+        if (!WrittenAsCode(static_cast<unsigned char>(code), page)) Damaged();  // only these are written so
         out += static_cast<char>(code);
         i += 4;
         continue;
       }
       const Utf8Char ch = DecodeUtf8At(escaped, i);
       if (ch.length == 0 || ch.code < 32 || ch.code == '\\') Damaged();
-      const int code = UnicodeToCp437(ch.code);
+      const int code = UnicodeToCodePage(page, ch.code);
       if (code < 0) Damaged();
       out += static_cast<char>(code);
       i += ch.length;
@@ -157,9 +174,12 @@ std::string BookletRecordText(const Booklet& booklet) {
   out += '\n';
   AddLine(out, "test", Escaped(booklet.testName));
   AddLine(out, "bank", Escaped(booklet.bankName));
-  AddLine(out, "heading", Escaped(booklet.heading));
+  const CodePage page = booklet.codePage;
+  AddLine(out, "heading", Escaped(booklet.heading, page));
   AddLine(out, "booklet", Escaped(booklet.bookletNumber));
   AddLine(out, "paper", Escaped(booklet.paperSize));
+  // A bank of another page than 437 says which: its text is that page's.
+  if (page != CodePage::Cp437) AddLine(out, "codepage", std::to_string(CodePageNumber(page)));
   AddLine(out, "seed", std::to_string(booklet.seed));
   AddLine(out, "order", booklet.questionsShuffled ? kShuffled : kKept);
   AddLine(out, "choices", booklet.choicesShuffled ? kShuffled : kKept);
@@ -169,9 +189,9 @@ std::string BookletRecordText(const Booklet& booklet) {
     line.append(1, kSeparator).append(std::to_string(q.bankRecord));
     line.append(1, kSeparator).append(kTypeNames[static_cast<int>(q.type)]);
     line.append(1, kSeparator).append(std::to_string(q.points));
-    line.append(1, kSeparator).append(Escaped(q.key));
+    line.append(1, kSeparator).append(Escaped(q.key, page));
     for (int field = 1; field <= kRecordFields; ++field)
-      line.append(1, kSeparator).append(Escaped(TrimmedEnd(q.record.FieldView(field))));
+      line.append(1, kSeparator).append(Escaped(TrimmedEnd(q.record.FieldView(field)), page));
     AddLine(out, "question", line);
   }
   out += "end\n";
@@ -185,9 +205,15 @@ Booklet ParseBookletRecord(std::string_view text, std::string_view path) {
   Booklet booklet;
   booklet.testName = in.Text(in.Value("test"));
   booklet.bankName = in.Text(in.Value("bank"));
-  booklet.heading = in.Text(in.Value("heading"));
+  const std::string_view heading = in.Value("heading");
   booklet.bookletNumber = in.Text(in.Value("booklet"));
   booklet.paperSize = in.Text(in.Value("paper"));
+  if (const std::optional<std::string_view> page = in.OptionalValue("codepage")) {
+    const std::optional<CodePage> named = CodePageNumbered(in.Whole<long>(*page));
+    if (!named || *named == CodePage::Cp437) in.Damaged();
+    booklet.codePage = *named;
+  }
+  booklet.heading = in.Text(heading, booklet.codePage);
   booklet.seed = in.Whole<std::uint64_t>(in.Value("seed"));
   booklet.questionsShuffled = in.Flag(in.Value("order"));
   booklet.choicesShuffled = in.Flag(in.Value("choices"));
@@ -203,9 +229,9 @@ Booklet ParseBookletRecord(std::string_view text, std::string_view path) {
     if (q.bankRecord < 1) in.Damaged();
     q.type = in.Type(parts[3]);
     q.points = in.Whole<int>(parts[4]);
-    q.key = in.Text(parts[5]);
+    q.key = in.Text(parts[5], booklet.codePage);
     for (int field = 1; field <= kRecordFields; ++field) {
-      const std::string value = in.Text(parts[5 + static_cast<std::size_t>(field)]);
+      const std::string value = in.Text(parts[5 + static_cast<std::size_t>(field)], booklet.codePage);
       if (value.size() > static_cast<std::size_t>(QuestionRecord::FieldWidth(field))) in.Damaged();
       q.record.SetField(field, value);
     }

@@ -11,6 +11,7 @@
 //   heading   <TAB> text            as typed, leading blanks kept
 //   booklet   <TAB> 7               may be empty
 //   paper     <TAB> A4 | Letter
+//   codepage  <TAB> 866             only for a bank of another code page than 437
 //   seed      <TAB> 1234            decimal, 0 when nothing was drawn
 //   order     <TAB> shuffled | kept the questions of each part
 //   choices   <TAB> shuffled | kept the choices of multiple-choice questions
@@ -21,9 +22,11 @@
 //
 // The question lines are in booklet order, numbered 1, 2, ...; the type is
 // TrueFalse, MultipleChoice, FillInTheBlank or ShortAnswer; the fields are
-// the record as printed, their filling blanks left off. Text is the CP437 of
-// the bank shown in UTF-8, except that a backslash is written "\\" and a
-// control byte (below 32, and 127) "\xHH", so every byte comes back as it was.
+// the record as printed, their filling blanks left off. Text is the bank's
+// code page (CP437 unless the codepage line names another) shown in UTF-8,
+// except that a backslash is written "\\" and a control byte (below 32, and
+// 127) or a byte the page leaves undefined "\xHH", so every byte comes back
+// as it was.
 #include <string>
 #include <string_view>
 #include <vector>

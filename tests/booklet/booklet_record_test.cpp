@@ -101,6 +101,33 @@ TEST(BookletRecord, EveryByteOfTheBookletComesBackFromTheFile) {
   ExpectSameBooklet(ReadBookletRecord(files, ""), plain);
 }
 
+TEST(BookletRecord, ABookletOfAnotherCodePageReadsInItsPageAndComesBack) {
+  for (const CodePage page : {CodePage::Cp866, CodePage::Cp1252}) {
+    SCOPED_TRACE(CodePageNumber(page));
+    Booklet booklet = AwkwardBooklet();
+    booklet.codePage = page;
+    // Every byte in a field, the ones 1252 leaves undefined among them.
+    std::string bytes;
+    for (int code = 128; code < 198; ++code) bytes += static_cast<char>(code);
+    booklet.questions[1].record.SetField(3, bytes);
+    const std::string text = BookletRecordText(booklet);
+    EXPECT_NE(text.find("\npaper\tLetter\ncodepage\t" + std::to_string(CodePageNumber(page)) + "\n"), std::string::npos);
+    const Booklet back = ParseBookletRecord(text, "X7.BKL");
+    EXPECT_EQ(back.codePage, page);
+    ExpectSameBooklet(back, booklet);
+  }
+  Booklet russian = AwkwardBooklet();
+  russian.codePage = CodePage::Cp866;
+  russian.heading = "\x83\xA5\xAE\xA3\xE0\xA0\xE4\xA8\xEF";
+  EXPECT_NE(BookletRecordText(russian).find("heading\t\u0413\u0435\u043E\u0433\u0440\u0430\u0444\u0438\u044F\n"),
+            std::string::npos);
+  // A 437 booklet's record names no page, and a record that names 437 or an unknown page is damaged.
+  EXPECT_EQ(BookletRecordText(AwkwardBooklet()).find("codepage"), std::string::npos);
+  std::string named = BookletRecordText(russian);
+  named.replace(named.find("codepage\t866"), 12, "codepage\t437");
+  EXPECT_THROW(ParseBookletRecord(named, "X7.BKL"), Failure);
+}
+
 TEST(BookletRecord, IsUtf8TextWithOnlyTabsAndLineEndsForControls) {
   const std::string text = BookletRecordText(AwkwardBooklet());
   EXPECT_EQ(text.rfind("KWIZOMATIC BOOKLET 1\n", 0), 0u);
