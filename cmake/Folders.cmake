@@ -27,6 +27,7 @@ set(KWIZ_FOLDERS
   "help=kernel"
   "tools=answer_sheets,assembly,bank,booklet,grading,interchange,kernel,platform/base,platform/files,platform/paper,platform/print"
   "shell=answer_sheets,assembly,bank,booklet,editor,grading,help,initialize,interchange,kernel,platform/base,platform/files,platform/print,platform/terminal,tools"
+  "grade=answer_sheets,bank,booklet,grading,interchange,marking,platform/base,platform/files,platform/paper,platform/scan,reading,sheets,tools"
   "modules=interchange,platform/base,platform/paper,platform/print"
 )
 string(JOIN "|" KWIZ_FOLDER_LIST ${KWIZ_FOLDERS})
@@ -68,7 +69,7 @@ foreach(entry IN LISTS KWIZ_FOLDERS)
   set(kwiz_uses_of_${library} "")
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
-  list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
+  list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/src/shell/main.cpp ${CMAKE_SOURCE_DIR}/src/grade/grade_main.cpp)
   list(APPEND kwiz_all_sources ${sources} ${headers})
   if(sources)
     add_library(${library} ${kwiz_folder_library_type} ${sources})

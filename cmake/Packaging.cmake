@@ -30,7 +30,7 @@ kwiz_gzipped(${KWIZ_PACKAGE_FILES}/changelog changelog)
 add_custom_target(kwiz_package_files ALL
   DEPENDS ${KWIZ_PACKAGE_FILES}/kwizomatic.1.gz ${KWIZ_PACKAGE_FILES}/changelog.gz)
 
-install(TARGETS kwizomatic RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS kwizomatic kwizomatic-grade RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The sample bank's questions, to import into an empty folder to try the program.
 install(FILES ${PROJECT_SOURCE_DIR}/samples/sample.csv ${PROJECT_SOURCE_DIR}/samples/sample.gift
         DESTINATION ${CMAKE_INSTALL_DATADIR}/kwizomatic)

@@ -47,6 +47,7 @@ _kwizomatic_read_table() {
   local program="$1" command="$2" name what item kind words
   _kwizomatic_commands=""
   _kwizomatic_operand_kinds=()
+  _kwizomatic_operand_repeats=0
   _kwizomatic_option_names=""
   _kwizomatic_option_kind=()
   _kwizomatic_option_words=()
@@ -55,6 +56,7 @@ _kwizomatic_read_table() {
       _kwizomatic_commands+="$name "
     elif [[ $name == "$command" && $what == operand ]]; then
       _kwizomatic_operand_kinds+=("$kind")
+      [[ $words == repeats ]] && _kwizomatic_operand_repeats=1
     elif [[ $name == "$command" && $what == option ]]; then
       _kwizomatic_option_names+="$item "
       _kwizomatic_option_kind[$item]="$kind"
@@ -113,6 +115,7 @@ _kwizomatic() {
   local program="${COMP_WORDS[0]/#\~/$HOME}"
   local -A _kwizomatic_option_kind=() _kwizomatic_option_words=()
   local -a _kwizomatic_operand_kinds=()
+  local _kwizomatic_operand_repeats=0
   local _kwizomatic_commands="" _kwizomatic_option_names=""
   _kwizomatic_read_table "$program" "${words[1]}"
 
@@ -167,6 +170,10 @@ _kwizomatic() {
     mapfile -t COMPREPLY < <(compgen -W "$left" -- "$cur")
   elif ((operands < ${#_kwizomatic_operand_kinds[@]})); then
     kind="${_kwizomatic_operand_kinds[operands]}"
+    mapfile -t COMPREPLY < <(_kwizomatic_candidates "$kind" "$cur" "$format")
+  elif ((_kwizomatic_operand_repeats && ${#_kwizomatic_operand_kinds[@]} > 0)); then
+    # The last operand again (a grade's scans).
+    kind="${_kwizomatic_operand_kinds[-1]}"
     mapfile -t COMPREPLY < <(_kwizomatic_candidates "$kind" "$cur" "$format")
   fi
   [[ $kind == files || $kind == exchange-files || $kind == folders ]] && file=1

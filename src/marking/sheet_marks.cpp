@@ -310,6 +310,7 @@ Marking MarkSheets(const std::vector<PageRead>& reads, const std::vector<Booklet
       m.number = q.number;
       m.bankRecord = q.bankRecord;
       m.outOf = q.points;
+      m.right = RightLetters(q, decisions);
       const std::vector<MarkedBubble>& cells = cellsOf[q.number];
       const auto correction = decisions.corrections.find({id, q.number});
       if (correction != decisions.corrections.end()) {

@@ -29,6 +29,7 @@ struct QuestionMark {
   int bankRecord = 0;
   std::string text;  // as the marks show it: "B", "BD", "B?", "R", "3", empty
   std::vector<std::string> letters;  // the letters filled, for the item analysis
+  std::set<std::string> right;       // the letters that are right (the key, or the teacher's)
   long points = 0;
   long outOf = 0;
   AnswerStatus status = AnswerStatus::Blank;

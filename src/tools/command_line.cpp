@@ -37,6 +37,11 @@ const char* ToolCompletionTable() {
 // it never drives the terminal) and the exit status.
 int RunTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder, std::ostream& out,
             std::ostream& err) {
+  return RunToolAs(arguments, folder, out, err, nullptr);
+}
+
+int RunToolAs(const std::vector<std::string>& arguments, const std::filesystem::path& folder, std::ostream& out,
+              std::ostream& err, ToolRunFunction run) {
   const ToolCommand* command = arguments.empty() ? nullptr : FindToolCommand(arguments.front());
   if (command == nullptr) {
     err << "kwizomatic: no such tool\n" << kHelpHint << "\n";
@@ -48,7 +53,7 @@ int RunTool(const std::vector<std::string>& arguments, const std::filesystem::pa
   }
   try {
     ToolStreams io{folder, out, err};
-    return command->run(ReadToolArguments(*command, arguments), io);
+    return (run != nullptr ? run : command->run)(ReadToolArguments(*command, arguments), io);
   } catch (const UsageError& e) {
     err << "kwizomatic: " << ShownName(e.what()) << "\n" << kHelpHint << "\n";
     return kExitBadUsage;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/tool_command.h"
+
 namespace kwz {
 
 constexpr int kExitSuccess = 0;
@@ -30,6 +32,13 @@ const char* ToolCompletionTable();
 // to `err`. Returns the exit status.
 int RunTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder, std::ostream& out,
             std::ostream& err);
+
+// RunTool with `run` in place of the command's own run function: a helper
+// program (kwizomatic-grade) runs its command through the same table, parser
+// and failure handling as kwizomatic.
+using ToolRunFunction = int (*)(const ToolArguments& arguments, ToolStreams& io);
+int RunToolAs(const std::vector<std::string>& arguments, const std::filesystem::path& folder, std::ostream& out,
+              std::ostream& err, ToolRunFunction run);
 
 // RunTool for main, in the current directory, on standard output and error.
 int RunToolCommand(int argc, char** argv);

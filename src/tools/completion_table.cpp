@@ -35,7 +35,8 @@ std::string CompletionTable() {
     const std::string name(command.name);
     table += name + " command\n";
     for (const ToolOperand& operand : command.operands)
-      table += name + " operand " + std::string(operand.name) + " " + std::string(KindWord(operand.completion)) + "\n";
+      table += name + " operand " + std::string(operand.name) + " " + std::string(KindWord(operand.completion)) +
+               (operand.repeats ? " repeats" : "") + "\n";
     for (const ToolOption& option : command.options) {
       table += name + " option " + std::string(option.name) + " ";
       table += option.value.empty() ? std::string("flag") : std::string(KindWord(option.completion));

@@ -45,11 +45,13 @@ struct ToolOption {
   bool required = false;   // shown without brackets; a command line without it is refused
   Completion completion = Completion::Nothing;
   std::string_view words = {};  // the values offered, separated by blanks (Completion::Words)
+  bool repeats = false;         // may be given more than once, each value kept (ToolArguments::List)
 };
 
 struct ToolOperand {
   std::string_view name;  // in the synopsis: "BANK"
   Completion completion = Completion::Nothing;
+  bool repeats = false;  // the last operand only: given any number of times, or none
 };
 
 // A command line as the parser read it for one command: every option once.
@@ -58,8 +60,10 @@ struct ToolArguments {
   std::vector<std::string> operands;  // as typed
   std::map<std::string, std::string, std::less<>> values;  // the options given with a value
   std::set<std::string, std::less<>> flags;                // the options without a value given
+  std::map<std::string, std::vector<std::string>, std::less<>> lists;  // the values of repeated options
 
   std::optional<std::string> Value(std::string_view option) const;
+  std::vector<std::string> List(std::string_view option) const;
   bool Has(std::string_view flag) const { return flags.count(flag) != 0; }
 };
 

@@ -86,6 +86,29 @@ const std::vector<ToolCommand>& ToolCommands() {
        "        kwizomatic print GEO --output GEO7B --heading \"Rivers of Spain\" \\\n"
        "          --count 20 --points 1,2,3,5 --booklet 1-4 --shuffle\n",
        RunPrint},
+      {"grade",
+       {{"NAME"}, {"SCAN", Completion::Files, true}},
+       {{"--again", ""},
+        {"--replace", ""},
+        {"--answer", "RECORD=ANSWER", false, Completion::Nothing, {}, true},
+        {"--corrections", "FILE", false, Completion::Files},
+        {"--class", "FILE", false, Completion::Files},
+        {"--folder", "DIR", false, Completion::Folders}},
+       "needs the test's name (then its scans)",
+       "      reads the scanned answer sheets of test NAME (PDF, PNG, JPEG, TIFF files or\n"
+       "      folders of them; NAME-sheets.pdf of print or P) and marks them against its\n"
+       "      booklets' records X<booklet>.BKL: NAME-marks.csv (a row a student, for a\n"
+       "      spreadsheet), NAME-items.csv (each question's analysis), NAME-report.pdf\n"
+       "      and NAME-marked/ (a marked copy a student) in the word processor's folder\n"
+       "      (PATH.WP's, or DIR). The class list kept by print --class names the\n"
+       "      students (or --class FILE). Doubtful marks are listed, never guessed,\n"
+       "      and count as no answer until --corrections FILE (CSV id,question,answer)\n"
+       "      sets them. The reads are kept (NAME.RDS): later scans add to them, a\n"
+       "      page read before keeps its first read unless --replace, and --again\n"
+       "      marks again without scans. --answer RECORD=C mends a wrong key in every\n"
+       "      booklet, RECORD=B,C takes both, RECORD=* gives its points to everyone.\n"
+       "      Exit status 1 when a mark was doubtful or a page passed over.\n",
+       RunGradeHelper},
   };
   return commands;
 }

@@ -32,10 +32,10 @@ std::string ToolSynopsis(const ToolCommand& command);
 // The commands, operands and options as the bash completion reads them
 // (completion/kwizomatic.bash), one a line:
 //   COMMAND command
-//   COMMAND operand NAME KIND
+//   COMMAND operand NAME KIND [repeats]
 //   COMMAND option NAME KIND [WORD...]
 // KIND is flag (an option without a value), text, words, files, folders,
-// banks or exchange-files.
+// banks or exchange-files; "repeats" marks a last operand given any number of times.
 std::string CompletionTable();
 
 }  // namespace kwz

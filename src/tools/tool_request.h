@@ -49,6 +49,8 @@ void ReportProblems(std::ostream& err, const std::string& file, const char* kind
 int RunExport(const ToolArguments& arguments, ToolStreams& io);
 int RunImport(const ToolArguments& arguments, ToolStreams& io);
 int RunCheck(const ToolArguments& arguments, ToolStreams& io);
+// grade runs in the helper kwizomatic-grade, which links the scan reader.
+int RunGradeHelper(const ToolArguments& arguments, ToolStreams& io);
 int RunPrint(const ToolArguments& arguments, ToolStreams& io);
 
 }  // namespace kwz

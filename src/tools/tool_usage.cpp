@@ -26,7 +26,8 @@ constexpr std::size_t kSynopsisWidth = 81;
 std::string OptionInSynopsis(const ToolOption& option) {
   std::string word(option.name);
   if (!option.value.empty()) word += " " + std::string(option.value);
-  return option.required ? word : "[" + word + "]";
+  word = option.required ? word : "[" + word + "]";
+  return option.repeats ? word + "..." : word;
 }
 
 }  // namespace
@@ -44,7 +45,8 @@ std::string ToolSynopsis(const ToolCommand& command) {
       line += " " + word;
     }
   };
-  for (const ToolOperand& operand : command.operands) add(std::string(operand.name));
+  for (const ToolOperand& operand : command.operands)
+    add(operand.repeats ? "[" + std::string(operand.name) + "...]" : std::string(operand.name));
   for (const ToolOption& option : command.options) add(OptionInSynopsis(option));
   return text + line + "\n";
 }

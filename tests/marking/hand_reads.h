@@ -26,7 +26,12 @@ inline PageRead HandRead(const Booklet& booklet, const std::string& id, int page
                          const std::string& scan = "scan.pdf", int scanPage = 1, int idDigits = 6) {
   std::optional<SheetStudent> student;
   if (!id.empty()) student = SheetStudent{id, "whoever"};
-  const std::vector<SheetPageLayout> pages = LayOutSheet(SheetPlanOf(booklet, booklet.testName, student, idDigits));
+  // A run of several booklets names each booklet's record with its number after the test's name.
+  std::string test = booklet.testName;
+  const std::string& number = booklet.bookletNumber;
+  if (!number.empty() && test.size() > number.size() && test.compare(test.size() - number.size(), number.size(), number) == 0)
+    test.resize(test.size() - number.size());
+  const std::vector<SheetPageLayout> pages = LayOutSheet(SheetPlanOf(booklet, test, student, idDigits));
   const SheetPageLayout& layout = pages.at(static_cast<std::size_t>(page - 1));
   PageRead read;
   read.scan = scan;

@@ -79,7 +79,7 @@ TEST(BashCompletion, OffersTheCommandsTheirOptionsAndTheBanksAndFilesOfTheFolder
     Words words;
     Candidates expected;
   } cases[] = {
-      {{"kwizomatic", ""}, {"export", "import", "check", "print"}},
+      {{"kwizomatic", ""}, {"export", "import", "check", "print", "grade"}},
       {{"kwizomatic", "ex"}, {"export"}},
       {{"kwizomatic", "-"}, {"-h", "--help", "-V", "--version"}},
       {{"kwizomatic", "frobnicate", ""}, {}},
@@ -111,6 +111,8 @@ TEST(BashCompletion, OffersTheCommandsTheirOptionsAndTheBanksAndFilesOfTheFolder
       {{"kwizomatic", "print", "GEO", "--heading", ""}, {}},
       {{"kwizomatic", "print", "GEO", "--output", ""}, {}},  // a test name, not a file of this folder
       {{"kwizomatic", "print", "GEO", "--count", "5", "--sh"}, {"--shuffle", "--shuffle-choices"}},
+      {{"kwizomatic", "grade", "EXAM", "a.pdf", "q"}, {"q.csv"}},  // its scans, as many as given
+      {{"kwizomatic", "grade", "EXAM", "a.pdf", "--ans"}, {"--answer"}},
   };
   for (const auto& c : cases) {
     std::string typed;

@@ -9,12 +9,12 @@
 #include <memory>
 
 #include "platform/base/failure.h"
+#include "platform/paper/sheet_drawing.h"
 #include "platform/print/pdf_surface.h"
 
 namespace kwz {
 namespace {
 
-constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr const char* kFamily = "DejaVu Sans,Sans";
 // The reader tells a bubble's outline and letter from a pen's mark by their
 // lightness: the outline mid grey, the letter light grey.
@@ -107,9 +107,10 @@ void DrawCode(cairo_t* cr, const SheetRect& square, const std::string& text) {
   cairo_fill(cr);
 }
 
-void DrawPage(cairo_t* cr, const SheetPageLayout& page) {
+}  // namespace
+
+void DrawSheetPage(cairo_t* cr, const SheetPageLayout& page) {
   cairo_save(cr);
-  cairo_scale(cr, kPointsPerMm, kPointsPerMm);
   cairo_set_source_rgb(cr, 0, 0, 0);
   for (const SheetRect& mark : page.cornerMarks) cairo_rectangle(cr, mark.x, mark.y, mark.width, mark.height);
   cairo_fill(cr);
@@ -123,8 +124,6 @@ void DrawPage(cairo_t* cr, const SheetPageLayout& page) {
   cairo_restore(cr);
 }
 
-}  // namespace
-
 std::string AnswerSheetsPdf(const std::vector<SheetPages>& sheets, const std::string& title) {
   std::string bytes;
   PaperSize first = kA4Paper;
@@ -137,7 +136,10 @@ std::string AnswerSheetsPdf(const std::vector<SheetPages>& sheets, const std::st
   for (const SheetPages& sheet : sheets) {
     for (const SheetPageLayout& page : sheet) {
       cairo_pdf_surface_set_size(surface, page.width * kPointsPerMm, page.height * kPointsPerMm);
-      DrawPage(cr, page);
+      cairo_save(cr);
+      cairo_scale(cr, kPointsPerMm, kPointsPerMm);
+      DrawSheetPage(cr, page);
+      cairo_restore(cr);
       cairo_show_page(cr);
     }
   }
