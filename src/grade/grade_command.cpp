@@ -161,7 +161,12 @@ int RunGradeWith(const ToolArguments& arguments, ToolStreams& io, ScanPages& pag
     if (!code.studentId.empty()) student = SheetStudent{code.studentId, ""};
     return {SheetPlanOf(*booklet, request.test, student, code.idDigits), ""};
   };
-  for (const std::string& scan : request.scans) {
+  for (const std::string& typed : request.scans) {
+    // A scan's name is of the folder the tool works in, and stays as typed where that is the current one.
+    std::error_code here;
+    const bool elsewhere = std::filesystem::path(typed).is_relative() &&
+                           !std::filesystem::equivalent(io.folder, std::filesystem::current_path(), here);
+    const std::string scan = elsewhere ? (io.folder / typed).string() : typed;
     pages.Read(scan, planOf, [&](ScanPageOutcome outcome) {
       if (outcome.read) fresh.push_back(std::move(*outcome.read));
       if (!outcome.note.empty()) notes.push_back(outcome.note);

@@ -8,7 +8,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,7 +64,6 @@ class CheckingKeyboard : public kwz::Keyboard {
     const auto& cells = screen_.Cells();
     const std::size_t first = static_cast<std::size_t>((field_.row - 1) * kwz::kScreenColumns + field_.column - 1);
     const std::size_t end = first + static_cast<std::size_t>(field_.width);
-    static_assert(sizeof(kwz::Cell) == 2, "cells compare as bytes");
     // While the field names a character it could not store, the row of the
     // words (25, or 24 for a field on row 25) is theirs; it is back as it was
     // at the next key and when the edit is over.
@@ -76,8 +74,8 @@ class CheckingKeyboard : public kwz::Keyboard {
       std::copy(cells.begin() + static_cast<std::ptrdiff_t>(from),
                 cells.begin() + static_cast<std::ptrdiff_t>(from + kwz::kScreenColumns), expected.begin() + static_cast<std::ptrdiff_t>(from));
     }
-    Check(std::memcmp(cells.data(), expected.data(), first * sizeof(kwz::Cell)) == 0);
-    Check(std::memcmp(cells.data() + end, expected.data() + end, (cells.size() - end) * sizeof(kwz::Cell)) == 0);
+    Check(std::equal(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(first), expected.begin()));
+    Check(std::equal(cells.begin() + static_cast<std::ptrdiff_t>(end), cells.end(), expected.begin() + static_cast<std::ptrdiff_t>(end)));
     // The window is drawn by the time the field asks for a second key, and
     // always when it returns.
     if (editing && asked_ == 0) return;

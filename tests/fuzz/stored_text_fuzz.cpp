@@ -48,10 +48,9 @@ void Reading(Context& c, int fileNumber, Read read, int damaged = kwz::FAIL_PAST
 }
 
 void ReadKeyFile(Context& c) {
-  c.setup.bookletNumber = kBooklet;
   Reading(c, kwz::FILE_ANSWER_KEY, [&] {
-    kwz::ReadAnswerKey(c.files, c.setup.bookletNumber, c.sheets);
-    const kwz::SheetState& sheets = c.sheets;
+    kwz::SheetState sheets;
+    kwz::ReadAnswerKey(c.files, kBooklet, sheets);
     Check(sheets.keyLineCount >= 0 && sheets.keyLineCount <= kwz::kMaxQuestions);
     // Every cell fits its place on the sheet and moves no print head.
     for (int n = 1; n <= kwz::kMaxQuestions; ++n) {
@@ -97,14 +96,14 @@ void ReadWellFormedKeyFile(Context& c, std::string_view bytes, const kwz::test::
   std::filesystem::remove(folder.Path() / kWellFormedFile);
   folder.Write(kWellFormedFile, file);
 
-  c.setup.bookletNumber = kWellFormedBooklet;
-  kwz::ReadAnswerKey(c.files, c.setup.bookletNumber, c.sheets);
-  Check(c.sheets.keyLineCount == static_cast<int>(lines.size()));
+  kwz::SheetState sheets;
+  kwz::ReadAnswerKey(c.files, kWellFormedBooklet, sheets);
+  Check(sheets.keyLineCount == static_cast<int>(lines.size()));
   for (std::size_t n = 1; n <= lines.size(); ++n) {
     std::string expected = lines[n - 1].substr(0, kwz::kCellWidth);
     for (char& ch : expected)
       if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) == 127) ch = ' ';
-    Check(c.sheets.sheetCell[n] == expected);
+    Check(sheets.sheetCell[n] == expected);
   }
 }
 

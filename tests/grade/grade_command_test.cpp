@@ -4,6 +4,7 @@
 // all when any of it cannot be.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -32,7 +33,7 @@ class HandPages : public ScanPages {
 
   void Read(const std::string& scan, const PlanOfCode& planOf,
             const std::function<void(ScanPageOutcome)>& take) override {
-    const auto found = files.find(scan);
+    const auto found = files.find(std::filesystem::path(scan).filename().string());
     if (found == files.end()) {
       take({std::nullopt, scan + ": no such file: passed over", true});
       return;

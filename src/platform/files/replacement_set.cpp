@@ -86,7 +86,7 @@ void ReplacementSet::Commit() {
   }
   members_.clear();
   if (::unlink(journal_.c_str()) != 0) FailFor(errno, "File", journal_);
-  steps_.SyncFolder(journal_.parent_path());
+  if (steps_.SyncFolder(journal_.parent_path()) != 0) FailFor(errno, "File", journal_);
 }
 
 bool FinishReplacementSet(const fs::path& journal, ReplacementSteps& steps) {
@@ -104,10 +104,10 @@ bool FinishReplacementSet(const fs::path& journal, ReplacementSteps& steps) {
     std::error_code ec;
     if (!fs::is_regular_file(fs::symlink_status(temp, ec))) continue;  // in place already
     if (steps.Rename(temp, target) != 0) FailFor(errno, "File", target);
-    steps.SyncFolder(target.parent_path());
+    if (steps.SyncFolder(target.parent_path()) != 0) FailFor(errno, "File", target);
   }
   if (::unlink(journal.c_str()) != 0) FailFor(errno, "File", journal);
-  steps.SyncFolder(journal.parent_path());
+  if (steps.SyncFolder(journal.parent_path()) != 0) FailFor(errno, "File", journal);
   return true;
 }
 

@@ -29,7 +29,7 @@ cairo_status_t WriteToString(void* closure, const unsigned char* data, unsigned 
 
 // Draws `text` with its top left at (x, y); returns its height.
 double Text(cairo_t* cr, const std::string& text, double x, double y, double size, bool bold = false,
-            double width = -1) {
+            double width = -1, bool wrap = false) {
   PangoLayout* layout = pango_cairo_create_layout(cr);
   PangoFontDescription* font = pango_font_description_from_string(kFamily);
   pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
@@ -38,7 +38,10 @@ double Text(cairo_t* cr, const std::string& text, double x, double y, double siz
   pango_font_description_free(font);
   if (width > 0) {
     pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
-    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+    if (wrap)
+      pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
+    else
+      pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
   }
   pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
   cairo_move_to(cr, x, y);
@@ -51,7 +54,7 @@ double Text(cairo_t* cr, const std::string& text, double x, double y, double siz
 
 double DrawHistogram(cairo_t* cr, const std::vector<int>& bins, double left, double top, double width) {
   const int most = bins.empty() ? 0 : *std::max_element(bins.begin(), bins.end());
-  const double barsTop = top + 14, barsHeight = kHistogramHeight - 40;
+  const double barsTop = top + 28, barsHeight = kHistogramHeight - 54;
   Text(cr, "Scores (percent of the points)", left, top, kBodySize, true);
   const double slot = width / static_cast<double>(std::max<std::size_t>(bins.size(), 1));
   for (std::size_t i = 0; i < bins.size(); ++i) {
@@ -122,7 +125,7 @@ std::string ClassReportPdf(const ReportFigures& figures) {
       cairo_show_page(cr);
       y = kMargin;
     }
-    y += Text(cr, note, kMargin, y, kTableSize, false, width) + 2;
+    y += Text(cr, note, kMargin, y, kTableSize, false, width, true) + 2;
   }
   cairo_show_page(cr);
   const cairo_status_t status = FinishPdf(cr, surface);
