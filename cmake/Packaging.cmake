@@ -35,6 +35,11 @@ install(TARGETS kwizomatic kwizomatic-grade RUNTIME DESTINATION ${CMAKE_INSTALL_
 install(FILES ${PROJECT_SOURCE_DIR}/samples/sample.csv ${PROJECT_SOURCE_DIR}/samples/sample.gift
         DESTINATION ${CMAKE_INSTALL_DATADIR}/kwizomatic)
 install(FILES ${KWIZ_PACKAGE_FILES}/kwizomatic.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The grading helper is described in the same manual page, under grade: its
+# page is a link to it, as Debian links the pages of a program's other names.
+file(MAKE_DIRECTORY ${KWIZ_PACKAGE_FILES})
+file(CREATE_LINK kwizomatic.1.gz ${KWIZ_PACKAGE_FILES}/kwizomatic-grade.1.gz SYMBOLIC)
+install(FILES ${KWIZ_PACKAGE_FILES}/kwizomatic-grade.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The bash completion goes where bash-completion looks for it, under the
 # install prefix: bash-completion's own folder taken relative to its prefix

@@ -61,7 +61,12 @@ bool LooksBlank(const cv::Mat& grey) {
 
 SheetPageRead NotASheet(const cv::Mat& grey) {
   SheetPageRead read;
-  if (auto code = ReadCodeAnywhere(grey)) {
+  // Blank first: the back of a duplex scan may show its front's code
+  // through the paper, too faint to be ink but not to be decoded.
+  if (LooksBlank(grey)) {
+    read.outcome = PageOutcome::Blank;
+    read.why = "blank";
+  } else if (auto code = ReadCodeAnywhere(grey)) {
     read.code = *code;
     if (IsSheetCode(*code)) {
       read.outcome = PageOutcome::Unreadable;
@@ -70,9 +75,6 @@ SheetPageRead NotASheet(const cv::Mat& grey) {
       read.outcome = PageOutcome::OtherCode;
       read.why = "a code that is not of an answer sheet";
     }
-  } else if (LooksBlank(grey)) {
-    read.outcome = PageOutcome::Blank;
-    read.why = "blank";
   } else {
     read.outcome = PageOutcome::NoSheet;
     read.why = "no answer sheet";

@@ -62,9 +62,17 @@ struct Stack {
   int plansAsked = 0;
 };
 
+// The back of a duplex scan: blank, the front showing through faintly, mirrored.
+cv::Mat BackOf(const cv::Mat& front) {
+  cv::Mat back;
+  cv::flip(front, back, 1);
+  back.convertTo(back, CV_8U, 0.1, 247 - 0.1 * 255);
+  return back;
+}
+
 TEST(ScanReader, ReportsEveryPageOfTheStackInOrderEachToldApart) {
   Stack stack;
-  const cv::Mat blank(1754, 1240, CV_8U, cv::Scalar(247));
+  const cv::Mat blank = BackOf(stack.Sheet(stack.ours, "ours.pdf", "A"));
   std::vector<cv::Mat> copier = {stack.Sheet(stack.ours, "ours.pdf", "B"), blank,
                                  test::Spoil(stack.Sheet(stack.ours, "ours.pdf", "D"), {"", 2}, 1), PageOfText(true),
                                  PageOfText(false), stack.Sheet(stack.other, "other.pdf", "A")};
@@ -136,7 +144,8 @@ TEST(ScanReader, ReportsEveryPageOfTheStackInOrderEachToldApart) {
 
 TEST(ScanReader, ReadsEachPageOfASheetOfSeveralPagesByItsOwnLayout) {
   test::TempFolder folder;
-  const SheetPlan plan = test::LettersPlan("LONG", "2", 70, {"T", "F"});
+  SheetPlan plan = test::LettersPlan("LONG", "2", 70, {"T", "F"});
+  plan.paper = SheetPaper::Letter;
   const std::vector<SheetPageLayout> pages = LayOutSheet(plan);
   ASSERT_EQ(pages.size(), 2u);
   test::WriteSheetPdf(pages, folder.Path() / "long.pdf");
