@@ -45,7 +45,7 @@ MarkedCopy MarkedCopyOf(const StudentMarks& student, const std::vector<PageRead>
     const PageRead& read = reads[index];
     MarkedPage page;
     page.layout = LayoutOfRead(read, *student.booklet);
-    page.scan = scans.Image(read.scan, read.scanPage);
+    page.scan = scans.Image(read, page.layout);
     if (!page.scan) copy.fromLayout = true;
     for (std::size_t b = 0; b < page.layout.bubbles.size() && b < read.bubbles.size(); ++b) {
       const SheetBubble& bubble = page.layout.bubbles[b];
@@ -55,7 +55,10 @@ MarkedCopy MarkedCopyOf(const StudentMarks& student, const std::vector<PageRead>
       const auto shape = ShapeOf(bubble, read.bubbles[b], *mark->second);
       if (!shape) continue;
       MarkOnPage on{*shape, bubble.x, bubble.y, bubble.radius};
-      if (page.scan) {
+      if (page.scan && page.scan->pixelsPerMm > 0) {
+        const double f = page.scan->pixelsPerMm;
+        on = {*shape, bubble.x * f, bubble.y * f, bubble.radius * f};
+      } else if (page.scan) {
         const Point centre = OnScan(read, bubble.x, bubble.y);
         const Point edge = OnScan(read, bubble.x + bubble.radius, bubble.y);
         on = {*shape, centre.x, centre.y, std::hypot(edge.x - centre.x, edge.y - centre.y)};

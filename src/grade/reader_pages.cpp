@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <opencv2/imgproc.hpp>
 
 #include "platform/base/failure.h"
 #include "platform/scan/scan_files.h"
@@ -12,9 +11,9 @@
 namespace kwz {
 namespace {
 
-// The marked copy holds its page at about 150 dots per inch: enough to read
-// every mark, a fraction of a 600 dpi scan's bytes.
-constexpr int kMostCopyWidth = 1300;
+// The marked copy holds its page at 150 dots per inch: enough to read every
+// mark, a fraction of a 600 dpi scan's bytes.
+constexpr double kCopyPixelsPerMm = 150 / 25.4;
 
 class ReaderPages : public ScanPages {
  public:
@@ -41,25 +40,22 @@ class ReaderPages : public ScanPages {
     });
   }
 
-  std::optional<ScanImage> Image(const std::string& scan, int page) override {
+  std::optional<ScanImage> Image(const PageRead& read, const SheetPageLayout& layout) override {
     try {
-      const ScanList list = ListScans({scan});
-      if (list.files.size() != 1 || page < 1 || page > list.files.front().pages) return std::nullopt;
-      const ScanPicture picture = loader_.Load(list.files.front(), page);
-      cv::Mat grey = picture.grey;
+      const ScanList list = ListScans({read.scan});
+      if (list.files.size() != 1 || read.scanPage < 1 || read.scanPage > list.files.front().pages)
+        return std::nullopt;
+      const ScanPicture picture = loader_.Load(list.files.front(), read.scanPage);
+      if (picture.grey.cols != read.scanWidth || picture.grey.rows != read.scanHeight) return std::nullopt;
+      // Upright and straight whatever way the page went through the scanner.
+      cv::Mat sheet = UprightSheet(picture.grey, read, layout, kCopyPixelsPerMm);
+      if (sheet.type() != CV_8UC1 || sheet.empty()) return std::nullopt;
+      if (!sheet.isContinuous()) sheet = sheet.clone();
       ScanImage image;
-      image.scanWidth = grey.cols;
-      image.scanHeight = grey.rows;
-      if (grey.cols > kMostCopyWidth) {
-        cv::Mat smaller;
-        const double f = static_cast<double>(kMostCopyWidth) / grey.cols;
-        cv::resize(grey, smaller, cv::Size(), f, f, cv::INTER_AREA);
-        grey = smaller;
-      }
-      if (!grey.isContinuous()) grey = grey.clone();
-      image.width = grey.cols;
-      image.height = grey.rows;
-      image.grey.assign(grey.data, grey.data + static_cast<std::size_t>(grey.cols) * grey.rows);
+      image.width = image.scanWidth = sheet.cols;
+      image.height = image.scanHeight = sheet.rows;
+      image.pixelsPerMm = kCopyPixelsPerMm;
+      image.grey.assign(sheet.data, sheet.data + static_cast<std::size_t>(sheet.cols) * sheet.rows);
       return image;
     } catch (const Failure&) {
       return std::nullopt;

@@ -35,8 +35,10 @@ class ScanPages {
   virtual ~ScanPages() = default;
   virtual void Read(const std::string& scan, const PlanOfCode& planOf,
                     const std::function<void(ScanPageOutcome)>& take) = 0;
-  // The image of page `page` of `scan`, or none when it can no longer be read.
-  virtual std::optional<ScanImage> Image(const std::string& scan, int page) = 0;
+  // The picture of the page `read` was read from, or none when it can no
+  // longer be read: straightened onto the sheet (ScanImage::pixelsPerMm) or
+  // as scanned.
+  virtual std::optional<ScanImage> Image(const PageRead& read, const SheetPageLayout& layout) = 0;
 };
 
 }  // namespace kwz

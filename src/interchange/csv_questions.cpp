@@ -193,12 +193,14 @@ bool SetFromCell(QuestionRecord& record, int field, const CsvField& cell, const 
 bool SetQuestionFromCell(QuestionRecord& record, const CsvField& cell, const CsvReader& reader,
                          const TextLines& lines, CodePage page, FoundList& refusals) {
   std::vector<std::string> wrapped;
-  const std::string_view text = cell.text;
+  // A question a spreadsheet would run as a formula comes after an apostrophe, as any cell.
+  const std::string_view text = FieldOfCell(cell.text);
+  const std::size_t guard = cell.text.size() - text.size();
   for (std::size_t from = 0;;) {
     const std::size_t lineBreak = text.find_first_of("\r\n", from);
     const Cp437Text value = ConvertToCodePage(text.substr(from, lineBreak - from), page);
     if (!value.ok()) {
-      refusals.Add(lines, reader.OffsetOf(cell, from + value.badByte), value.reason);
+      refusals.Add(lines, reader.OffsetOf(cell, guard + from + value.badByte), value.reason);
       return false;
     }
     for (std::string& line : WrappedQuestionLine(value.bytes)) wrapped.push_back(std::move(line));

@@ -10,9 +10,10 @@
 
 namespace kwz {
 
-// A bank of 300 questions is under 200 KB of text, and a file of a learning
-// platform with its markup a few times that: a larger file is refused unread.
-constexpr std::size_t kMaxImportBytes = 8 * 1024 * 1024;
+// A bank of 300 questions is under 200 KB of text, but a learning platform's
+// export carries markup and its pictures inline (left out on import): 50 MB of
+// Moodle XML is a real bank. A larger file is refused unread.
+constexpr std::size_t kMaxImportBytes = 64 * 1024 * 1024;
 // The most questions one file may hold: those of a whole bank.
 constexpr long kMaxQuestionsInAFile = kMaxBankRecords;
 

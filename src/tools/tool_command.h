@@ -5,6 +5,7 @@
 // parser, the usage text and the bash completion all read these entries,
 // so a new command or option is one entry or one line of the table.
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <optional>

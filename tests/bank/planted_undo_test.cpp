@@ -189,3 +189,23 @@ TEST(PlantedUndo, AnImportWritesNoUndoFileThroughALink) {
 
 }  // namespace
 }  // namespace kwz
+
+namespace kwz {
+namespace {
+
+// A link planted in the undo file's place that leads to a file nobody may
+// write does not keep the import from writing its undo file.
+TEST(PlantedUndo, ALinkToAReadOnlyFileInTheUndoFilesPlaceStopsNothing) {
+  test::TempFolder folder;
+  folder.Write("locked", "read only");
+  fs::permissions(folder.Path() / "locked", fs::perms::owner_read);
+  fs::create_symlink("locked", folder.Path() / "QUIZ.UND");
+  folder.Write("q.csv", "points;line 1;line 2;line 3;line 4;A;B;C;D;E;answer\r\n1;First;;;;;;;;;one\r\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(RunTool({"import", "QUIZ", "q.csv"}, folder.Path(), out, err), 0) << err.str();
+  EXPECT_EQ(folder.Read("locked"), "read only");
+  EXPECT_EQ(folder.Read("QUIZ.REC"), " 1 \r\n");
+}
+
+}  // namespace
+}  // namespace kwz

@@ -47,7 +47,7 @@ class HandPages : public ScanPages {
       take({read, "", false});
     }
   }
-  std::optional<ScanImage> Image(const std::string&, int) override { return std::nullopt; }
+  std::optional<ScanImage> Image(const PageRead&, const SheetPageLayout&) override { return std::nullopt; }
 };
 
 HandPages* thePages = nullptr;

@@ -159,6 +159,27 @@ TEST(Initialize, AnOldBankWithQuestionsIsKeptAsABackupAndRow25SaysWhere) {
   EXPECT_EQ(rig.Row(2), std::string(34, ' ') + "Record # 1") << rig.Dump();
 }
 
+TEST(Initialize, ABankKeepsItsCodePageAndItsBackupHasItToo) {
+  for (const bool otherPage : {true, false}) {
+    SCOPED_TRACE(otherPage ? "code page 866" : "code page 437");
+    TestRig rig;
+    rig.folder.Write("MATH.FIL", std::string(642, '\x8F') + kBlank);
+    rig.folder.Write("MATH.REC", " 1 \r\n");
+    if (otherPage) rig.folder.Write("MATH.CP", "866\r\n");
+    rig.folder.Write("MATH.CBK", "an older backup's page");
+    rig.Type("I").Line("MATH").Line("2").Type("C:\\WP");
+    RunMenuUntilTheScriptEnds(rig);
+    EXPECT_EQ(rig.folder.Read("MATH.FBK"), std::string(642, '\x8F') + kBlank);
+    // The blanked bank is still of its page; the backup's page is the old records'.
+    EXPECT_EQ(rig.folder.Exists("MATH.CP"), otherPage);
+    EXPECT_EQ(rig.folder.Exists("MATH.CBK"), otherPage);
+    if (otherPage) {
+      EXPECT_EQ(rig.folder.Read("MATH.CP"), "866\r\n");
+      EXPECT_EQ(rig.folder.Read("MATH.CBK"), "866\r\n");
+    }
+  }
+}
+
 TEST(Initialize, ABankOfBlankRecordsOrNoneIsNotKept) {
   struct Case {
     const char* name;

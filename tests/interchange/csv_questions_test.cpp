@@ -232,6 +232,17 @@ TEST(CsvQuestions, TheColumnsSpreadsheetsNameAreReadAndTheQuestionIsWrapped) {
   }
 }
 
+// A question of one column that a spreadsheet would run is read as any cell
+// is: the apostrophe that shows it as text is not part of the question.
+TEST(CsvQuestions, AOneColumnQuestionAfterAnApostropheIsReadWithoutIt) {
+  const ImportedQuestions read =
+      ReadCsvQuestions("Question,A,B,Answer\r\n'=2+2 is four,+True,-False,T\r\n'plain words,x,y,A\r\n");
+  ASSERT_TRUE(read.refusals.Empty()) << read.refusals.Listed()[0].reason;
+  ASSERT_EQ(read.records.size(), 2u);
+  EXPECT_EQ(read.records[0].Bytes(), Record({{1, "=2+2 is four"}, {5, "+True"}, {6, "-False"}, {10, "T"}}).Bytes());
+  EXPECT_EQ(read.records[1].Bytes(), Record({{1, "'plain words"}, {5, "x"}, {6, "y"}, {10, "A"}}).Bytes());
+}
+
 TEST(CsvQuestions, AWrappedQuestionKeepsItsLineBreaksAndOtherColumnsAreNamed) {
   const std::string text = "Question,Option A,Option B,Option C,Option D,Correct Answer,Explanation\r\n"
                            "\"Look at the list.\nWhich one is a noun?\",Run,Happy,Table,Quickly,C,A noun names a thing.\r\n"

@@ -288,14 +288,14 @@ TEST(Tools, AFileOfMoreQuestionsThanAnyBankHoldsIsRefusedAtItsQuestion301) {
 }
 
 // A file far larger than a bank's questions is refused by its size before
-// it is read: a sparse file of 50 MB takes no time and no memory.
+// it is read: a sparse file of 100 MB takes no time and no memory.
 TEST(Tools, AFileOverTheImportSizeIsRefusedUnread) {
   TempFolder folder;
   folder.Write("huge.csv", kHeader);
-  std::filesystem::resize_file(folder.Path() / "huge.csv", 50u << 20);
+  std::filesystem::resize_file(folder.Path() / "huge.csv", 100u << 20);
   ToolRun run = Tool(folder, {"import", "HUGE", "huge.csv"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "kwizomatic: huge.csv holds 52428800 bytes, too many for a file of questions (at most 8388608, 8 MB)\n");
+  EXPECT_EQ(run.err, "kwizomatic: huge.csv holds 104857600 bytes, too many for a file of questions (at most 67108864, 64 MB)\n");
   EXPECT_FALSE(folder.Exists("HUGE.FIL"));
   // At the bound it is read (and refused for what it holds, not for its size).
   std::filesystem::resize_file(folder.Path() / "huge.csv", kMaxImportBytes);
@@ -303,7 +303,7 @@ TEST(Tools, AFileOverTheImportSizeIsRefusedUnread) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.find("too many for a file"), std::string::npos) << run.err.substr(0, 300);
   std::filesystem::resize_file(folder.Path() / "huge.csv", kMaxImportBytes + 1);
-  EXPECT_NE(Tool(folder, {"import", "HUGE", "huge.csv"}).err.find("holds 8388609 bytes, too many"), std::string::npos);
+  EXPECT_NE(Tool(folder, {"import", "HUGE", "huge.csv"}).err.find("holds 67108865 bytes, too many"), std::string::npos);
 }
 
 TEST(Tools, ABankNeverGrowsPast300Records) {

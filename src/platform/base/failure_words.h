@@ -59,8 +59,8 @@ std::string ReadOnlyFileReason(std::string_view name);
 // 76: a folder that is missing and could not be made (the PDF printer's),
 // with the system's words for why ("Not a directory").
 std::string FolderNotMadeReason(std::string_view folder, std::string_view why);
-// 5: a file refused for its size before it is read ("q.csv holds 52428800
-// bytes, too many for a file of questions (at most 8388608, 8 MB)").
+// 5: a file refused for its size before it is read ("q.csv holds 104857600
+// bytes, too many for a file of questions (at most 67108864, 64 MB)").
 std::string FileTooLargeReason(std::string_view name, std::size_t bytes, std::size_t maxBytes);
 // 57: a module of the program (platform/base/module_loader.h) that could not
 // be loaded, with the loader's words for why.

@@ -201,7 +201,10 @@ FileDescriptor ReplaceWholeFileHeldOpen(const fs::path& path, std::string_view b
 void ReplaceWholeFileOf(const fs::path& path, std::string_view bytes, const fs::path& ownerFile, ReplacementSteps& steps) {
   struct stat owner {};
   const bool haveOwner = ::stat(ownerFile.c_str(), &owner) == 0 && S_ISREG(owner.st_mode);
-  RefuseUnwritable(path, 0);
+  // What is in the file's place is replaced as it is, a link too: only a
+  // folder there is refused (what a link leads to is never looked at).
+  struct stat there {};
+  if (::lstat(path.c_str(), &there) == 0 && S_ISDIR(there.st_mode)) FailOn(EISDIR, 0, path);
   RemoveLeftoverTemporaries(path);
   fs::path tempPath;
   FileDescriptor fd = CreateTemporary(path, tempPath, haveOwner ? &owner : nullptr);

@@ -20,6 +20,9 @@ struct ScanImage {
   std::vector<unsigned char> grey;
   int scanWidth = 0;
   int scanHeight = 0;
+  // Above 0: the page straightened onto the sheet, this many pixels a
+  // millimetre from its top-left corner, so that the marks go by the layout.
+  double pixelsPerMm = 0;
 };
 
 enum class MarkShape { Cross, WrongRing, DoubtRing };
