@@ -59,11 +59,11 @@ std::string BookletText(const Booklet& booklet, const std::function<void(const B
 }
 
 std::string BookletPdf(const Booklet& booklet) {
-  return KWIZ_MODULE_CALL("paper", TestPaperPdf)(BookletPaper(booklet), PaperNamed(booklet.paperSize));
+  return KWIZ_MODULE_CALL("paper", PaperPdf)(BookletPaper(booklet), PaperNamed(booklet.paperSize));
 }
 
 std::string BookletOdt(const Booklet& booklet) {
-  return KWIZ_MODULE_CALL("paper", TestPaperOdt)(BookletPaper(booklet), PaperNamed(booklet.paperSize));
+  return KWIZ_MODULE_CALL("paper", PaperOdt)(BookletPaper(booklet), PaperNamed(booklet.paperSize));
 }
 
 void WriteBookletText(FileTable& files, const std::string& folderText, const Booklet& booklet,

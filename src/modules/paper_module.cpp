@@ -10,8 +10,8 @@
 
 namespace kwz {
 
-KWIZ_MODULE_EXPORT(TestPaperPdf);
-KWIZ_MODULE_EXPORT(TestPaperOdt);
+KWIZ_MODULE_EXPORT(PaperPdf);
+KWIZ_MODULE_EXPORT(PaperOdt);
 KWIZ_MODULE_EXPORT(AnswerSheetsPdf);
 KWIZ_MODULE_EXPORT(DrawPrinterPdf);
 

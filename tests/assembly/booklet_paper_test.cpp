@@ -19,7 +19,7 @@ std::vector<std::string> Labels(const PaperBlock& block) {
   return labels;
 }
 
-TEST(TestPaper, TheDirectionsAndPartHeadersSayWhatTheTextFileSays) {
+TEST(BookletPaper, TheDirectionsAndPartHeadersSayWhatTheTextFileSays) {
   const PaperBlock directions = DirectionsPaperBlock(57);
   EXPECT_EQ(directions.title, "Directions (GENERAL):");
   const std::vector<std::string> directionLines = {"Use pencil! Do not write in this test booklet.",
@@ -44,7 +44,7 @@ struct QuestionCase {
   int roomLines;
 };
 
-TEST(TestPaper, QuestionBlocks) {
+TEST(BookletPaper, QuestionBlocks) {
   const std::vector<QuestionCase> cases = {
       {"true/false", Record({{1, "The earth is round."}, {5, "+"}, {6, "-"}, {10, "T"}}), "The earth is round.",
        {"|<T>rue  or  <F>alse"}, 0},
@@ -68,7 +68,7 @@ TEST(TestPaper, QuestionBlocks) {
   }
 }
 
-TEST(TestPaper, EveryCodePage437CharacterBecomesItsUnicodeCharacter) {
+TEST(BookletPaper, EveryCodePage437CharacterBecomesItsUnicodeCharacter) {
   const QuestionRecord record = Record({{1, Utf8ToCp437("España, ½ and ü")}, {5, Utf8ToCp437("╔═╗ box")}, {10, "A"}});
   const PaperBlock block = QuestionPaperBlock(1, record);
   EXPECT_EQ(block.lines.front(), "España, ½ and ü");

@@ -299,7 +299,7 @@ std::string OdtText(const std::string& utf8) {
   return out;
 }
 
-std::string TestPaperOdt(const PaperDocument& document, PaperSize paper) {
+std::string PaperOdt(const PaperDocument& document, PaperSize paper) {
   Package package;
   // The mimetype comes first and uncompressed, so a reader knows the file by its first bytes.
   package.Add("mimetype", kOdtMimeType, true);

@@ -15,7 +15,7 @@ namespace kwz {
 inline constexpr const char* kOdtMimeType = "application/vnd.oasis.opendocument.text";
 
 // The .odt file's bytes. Failure 57 (with the reason) when it cannot be packed.
-std::string TestPaperOdt(const PaperDocument& document, PaperSize paper);
+std::string PaperOdt(const PaperDocument& document, PaperSize paper);
 
 // Text as XML character data: & < > " ' escaped, and every blank after the
 // first of a run (and a blank at the start) kept as <text:s/>, since

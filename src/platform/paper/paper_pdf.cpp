@@ -192,7 +192,7 @@ cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned
 
 }  // namespace
 
-std::string TestPaperPdf(const PaperDocument& document, PaperSize paper) {
+std::string PaperPdf(const PaperDocument& document, PaperSize paper) {
   std::string bytes;
   cairo_surface_t* surface =
       NewPdfSurface(AppendToString, &bytes, paper, document.heading.empty() ? "Test" : document.heading);

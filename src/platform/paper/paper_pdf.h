@@ -13,6 +13,6 @@
 namespace kwz {
 
 // The PDF's bytes. Failure 57 (with the reason) when cairo cannot make it.
-std::string TestPaperPdf(const PaperDocument& document, PaperSize paper);
+std::string PaperPdf(const PaperDocument& document, PaperSize paper);
 
 }  // namespace kwz

@@ -91,8 +91,8 @@ PaperDocument Sample(int multipleChoice = 2) {
   return paper;
 }
 
-TEST(TestPaperOdt, ThePackageIsAnOpenDocumentTextWithWellFormedParts) {
-  const std::string odt = TestPaperOdt(Sample(), kA4Paper);
+TEST(PaperOdt, ThePackageIsAnOpenDocumentTextWithWellFormedParts) {
+  const std::string odt = PaperOdt(Sample(), kA4Paper);
   // A reader knows the file by its first bytes: the mimetype entry, uncompressed.
   EXPECT_EQ(odt.substr(0, 2), "PK");
   EXPECT_EQ(odt.substr(30, 8), "mimetype");
@@ -110,12 +110,12 @@ TEST(TestPaperOdt, ThePackageIsAnOpenDocumentTextWithWellFormedParts) {
   for (const char* name : {"content.xml", "styles.xml", "meta.xml"})
     EXPECT_NE(parts["META-INF/manifest.xml"].find(std::string("manifest:full-path=\"") + name + "\""), std::string::npos) << name;
   // The same test packs to the same bytes.
-  EXPECT_EQ(TestPaperOdt(Sample(), kA4Paper), odt);
+  EXPECT_EQ(PaperOdt(Sample(), kA4Paper), odt);
 }
 
-TEST(TestPaperOdt, HeaderHeadingsKeepWithNextIndentedChoicesAndRoom) {
+TEST(PaperOdt, HeaderHeadingsKeepWithNextIndentedChoicesAndRoom) {
   std::map<std::string, std::string> parts;
-  for (const Entry& e : Unpacked(TestPaperOdt(Sample(), kLetterPaper))) parts[e.name] = e.bytes;
+  for (const Entry& e : Unpacked(PaperOdt(Sample(), kLetterPaper))) parts[e.name] = e.bytes;
   const std::string& content = parts["content.xml"];
   const std::string& styles = parts["styles.xml"];
   // The heading and the booklet in the header of every page, escaped; the page numbers in the footer.
@@ -151,7 +151,7 @@ TEST(TestPaperOdt, HeaderHeadingsKeepWithNextIndentedChoicesAndRoom) {
             std::string::npos);
 }
 
-TEST(TestPaperOdt, TextIsEscapedAndItsBlanksKept) {
+TEST(PaperOdt, TextIsEscapedAndItsBlanksKept) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"a & b < c > d \"e\" 'f'", "a &amp; b &lt; c &gt; d &quot;e&quot; &apos;f&apos;"},
       {"two  blanks", "two <text:s/>blanks"},
@@ -165,11 +165,11 @@ TEST(TestPaperOdt, TextIsEscapedAndItsBlanksKept) {
 
 // LibreOffice opens the document and prints it to PDF: every page has the
 // header and its number, and no question is parted from its choices.
-TEST(TestPaperOdt, LibreOfficeOpensAndPrintsIt) {
+TEST(PaperOdt, LibreOfficeOpensAndPrintsIt) {
   if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "no soffice: LibreOffice is not installed";
   if (!test::HavePdftotext()) GTEST_SKIP() << "no pdftotext: install poppler-utils";
   test::TempFolder folder;
-  std::ofstream(folder.Path() / "paper.odt", std::ios::binary) << TestPaperOdt(Sample(14), kA4Paper);
+  std::ofstream(folder.Path() / "paper.odt", std::ios::binary) << PaperOdt(Sample(14), kA4Paper);
   // Its own profile, so that it neither meets a running LibreOffice nor the user's settings;
   // a generous time for a busy machine.
   const std::string command = "cd " + test::ShellQuoted(folder.Path().string()) +

@@ -59,7 +59,7 @@ PaperDocument LongTest() {
 }
 
 std::vector<test::PdfPage> Typeset(const test::TempFolder& folder, const PaperDocument& paper, PaperSize size) {
-  std::ofstream(folder.Path() / "paper.pdf", std::ios::binary) << TestPaperPdf(paper, size);
+  std::ofstream(folder.Path() / "paper.pdf", std::ios::binary) << PaperPdf(paper, size);
   return test::PdfWordBoxes(folder.Path() / "paper.pdf");
 }
 
@@ -77,7 +77,7 @@ int PageOf(const std::vector<test::PdfPage>& pages, const std::string& word) {
   return found;
 }
 
-TEST(TestPaperPdf, EveryPageCarriesTheHeadingTheBookletAndItsNumber) {
+TEST(PaperPdf, EveryPageCarriesTheHeadingTheBookletAndItsNumber) {
   if (!test::HavePdftotext()) GTEST_SKIP() << "no pdftotext: install poppler-utils";
   test::TempFolder folder;
   const auto pages = Typeset(folder, LongTest(), kA4Paper);
@@ -92,7 +92,7 @@ TEST(TestPaperPdf, EveryPageCarriesTheHeadingTheBookletAndItsNumber) {
   }
 }
 
-TEST(TestPaperPdf, NoQuestionIsSplitAndAPartHeadingStaysWithItsFirstQuestion) {
+TEST(PaperPdf, NoQuestionIsSplitAndAPartHeadingStaysWithItsFirstQuestion) {
   if (!test::HavePdftotext()) GTEST_SKIP() << "no pdftotext: install poppler-utils";
   test::TempFolder folder;
   for (const PaperSize size : {kA4Paper, kLetterPaper}) {
@@ -115,7 +115,7 @@ TEST(TestPaperPdf, NoQuestionIsSplitAndAPartHeadingStaysWithItsFirstQuestion) {
   }
 }
 
-TEST(TestPaperPdf, ThePaperAndItsMargins) {
+TEST(PaperPdf, ThePaperAndItsMargins) {
   if (!test::HavePdftotext()) GTEST_SKIP() << "no pdftotext: install poppler-utils";
   test::TempFolder folder;
   for (const PaperSize size : {kA4Paper, kLetterPaper}) {
@@ -133,7 +133,7 @@ TEST(TestPaperPdf, ThePaperAndItsMargins) {
   }
 }
 
-TEST(TestPaperPdf, EveryCharacterIsShownAsItselfAndSearchable) {
+TEST(PaperPdf, EveryCharacterIsShownAsItselfAndSearchable) {
   if (!test::HavePdftotext()) GTEST_SKIP() << "no pdftotext: install poppler-utils";
   test::TempFolder folder;
   PaperDocument paper{"Ünit ½", "", {}};
@@ -147,7 +147,7 @@ TEST(TestPaperPdf, EveryCharacterIsShownAsItselfAndSearchable) {
   EXPECT_EQ(text.rfind("Ünit ½ Name:", 0), 0u) << text;
 }
 
-TEST(TestPaperPdf, ThePaperSettingAndTheEnvironment) {
+TEST(PaperPdf, ThePaperSettingAndTheEnvironment) {
   test::TempFolder folder;
   folder.Write("papersize", "letter\n");
   const std::string letterFile = (folder.Path() / "papersize").string();
