@@ -112,21 +112,7 @@ std::string CodePageTextToUtf8(CodePage page, std::string_view bytes) {
 
 std::string Utf8ToCodePage(CodePage page, std::string_view utf8) {
   if (page == CodePage::Cp437) return Utf8ToCp437(utf8);
-  std::string out;
-  out.reserve(utf8.size());
-  std::size_t at = 0;
-  while (at < utf8.size()) {
-    const Utf8Char ch = DecodeUtf8At(utf8, at);
-    if (ch.length == 0) {
-      out += '?';
-      ++at;
-      continue;
-    }
-    const int code = ch.code < 0x20 ? static_cast<int>(ch.code) : UnicodeToCodePage(page, ch.code);
-    out += static_cast<char>(code < 0 ? '?' : code);
-    at += ch.length;
-  }
-  return out;
+  return Utf8ToBytes(utf8, [page](char32_t ch) { return UnicodeToCodePage(page, ch); });
 }
 
 char32_t TypedCharacter(int key) {

@@ -121,23 +121,7 @@ std::string Cp437TextToUtf8(std::string_view cp437) {
   return out;
 }
 
-std::string Utf8ToCp437(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  std::size_t at = 0;
-  while (at < utf8.size()) {
-    const Utf8Char ch = DecodeUtf8At(utf8, at);
-    if (ch.length == 0) {
-      out += '?';
-      ++at;
-      continue;
-    }
-    const int code = ch.code < 0x20 ? static_cast<int>(ch.code) : UnicodeToCp437(ch.code);
-    out += static_cast<char>(code < 0 ? '?' : code);
-    at += ch.length;
-  }
-  return out;
-}
+std::string Utf8ToCp437(std::string_view utf8) { return Utf8ToBytes(utf8, UnicodeToCp437); }
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 

@@ -35,6 +35,23 @@ bool IsTemporaryOf(const std::string& candidate, const std::string& leaf) {
   return true;
 }
 
+// Writes the bytes to the temporary and renames it over `finalPath`
+// (CommitReplacement, holding the file open when asked); a failure removes a
+// temporary that was never committed and fails naming the file as `named`.
+void FillAndCommit(ReplacementSteps& steps, FileDescriptor& fd, const fs::path& tempPath, const fs::path& finalPath,
+                   const fs::path& named, std::string_view bytes, bool keepOpen) {
+  auto fail = [&](int e) {
+    const int failure = FailureForErrno(e);
+    Fail(failure, FileFailureReason(failure, FileKind(0), named.string()));
+  };
+  if (const int e = WriteAll(steps, fd.Get(), bytes)) {
+    fd.Discard();
+    ::unlink(tempPath.c_str());
+    fail(e);
+  }
+  if (const int e = CommitReplacement(steps, fd, tempPath, finalPath, keepOpen)) fail(e);
+}
+
 mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -185,16 +202,7 @@ FileDescriptor ReplaceWholeFileHeldOpen(const fs::path& path, std::string_view b
   RemoveLeftoverTemporaries(finalPath);
   fs::path tempPath;
   FileDescriptor fd = CreateTemporary(finalPath, tempPath);
-  auto fail = [&](int e) {
-    const int failure = FailureForErrno(e);
-    Fail(failure, FileFailureReason(failure, FileKind(0), path.string()));
-  };
-  if (const int e = WriteAll(steps, fd.Get(), bytes)) {
-    fd.Discard();
-    ::unlink(tempPath.c_str());
-    fail(e);
-  }
-  if (const int e = CommitReplacement(steps, fd, tempPath, finalPath, true)) fail(e);
+  FillAndCommit(steps, fd, tempPath, finalPath, path, bytes, true);
   return fd;
 }
 
@@ -208,16 +216,7 @@ void ReplaceWholeFileOf(const fs::path& path, std::string_view bytes, const fs::
   RemoveLeftoverTemporaries(path);
   fs::path tempPath;
   FileDescriptor fd = CreateTemporary(path, tempPath, haveOwner ? &owner : nullptr);
-  auto fail = [&](int e) {
-    const int failure = FailureForErrno(e);
-    Fail(failure, FileFailureReason(failure, FileKind(0), path.string()));
-  };
-  if (const int e = WriteAll(steps, fd.Get(), bytes)) {
-    fd.Discard();
-    ::unlink(tempPath.c_str());
-    fail(e);
-  }
-  if (const int e = CommitReplacement(steps, fd, tempPath, path)) fail(e);
+  FillAndCommit(steps, fd, tempPath, path, path, bytes, false);
 }
 
 }  // namespace kwz
