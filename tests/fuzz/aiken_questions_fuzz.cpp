@@ -8,27 +8,16 @@
 
 #include "bank/classification.h"
 #include "fuzz/fuzz_rule.h"
+#include "fuzz/imported_rules.h"
 #include "interchange/aiken_questions.h"
 #include "interchange/exchange_text.h"
 #include "interchange/text_encoding.h"
-
-namespace {
-
-void CheckPlaces(const kwz::FoundList& found) {
-  Check(found.Listed().size() <= kwz::kListedAtMost);
-  for (const kwz::Refusal& r : found.Listed()) Check(r.place.line >= 1 && r.place.column >= 1 && !r.reason.empty());
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   try {
     const kwz::ImportedQuestions read = kwz::ReadAikenQuestions(kwz::DecodedText(bytes, ""));
-    CheckPlaces(read.refusals);
-    CheckPlaces(read.warnings);
-    Check(read.records.size() <= kwz::kRecordsKeptAtMost);
-    Check(read.leftOut >= 0 && (read.leftOut == 0) == read.refusals.Empty());
+    kwz_fuzz::CheckImported(read);
     for (const kwz::QuestionRecord& record : read.records) {
       Check(kwz::ClassifyRecord(record) == kwz::QuestionType::MultipleChoice);
       const kwz::AikenText aiken = kwz::QuestionsToAiken({record});

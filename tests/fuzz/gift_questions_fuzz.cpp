@@ -11,17 +11,13 @@
 
 #include "bank/question_record.h"
 #include "fuzz/fuzz_rule.h"
+#include "fuzz/imported_rules.h"
 #include "interchange/exchange_text.h"
 #include "interchange/gift_reader.h"
 #include "interchange/gift_writer.h"
 #include "interchange/text_encoding.h"
 
 namespace {
-
-void CheckPlaces(const kwz::FoundList& found) {
-  Check(found.Listed().size() <= kwz::kListedAtMost);
-  for (const kwz::Refusal& r : found.Listed()) Check(r.place.line >= 1 && r.place.column >= 1 && !r.reason.empty());
-}
 
 // Export, then import, a record at a time: a record export does not warn of
 // comes back as it was.
@@ -42,11 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   try {
     const kwz::ImportedQuestions read = kwz::ReadGiftQuestions(kwz::DecodedText(bytes, ""));
-    CheckPlaces(read.refusals);
-    CheckPlaces(read.warnings);
-    CheckPlaces(read.notes);
-    Check(read.records.size() <= kwz::kRecordsKeptAtMost);
-    Check(read.leftOut >= 0 && (read.leftOut == 0) == read.refusals.Empty());
+    kwz_fuzz::CheckImported(read);
+    kwz_fuzz::CheckPlaces(read.notes);
     RoundTrip(read.records);
   } catch (const kwz::ImportRefused& refused) {
     Check(!refused.refusals.empty());
